@@ -1,0 +1,5 @@
+#pragma once
+namespace glim {
+// Points DoEvents at the Qt event loop (QCoreApplication::processEvents).
+void InstallEventPump();
+}  // namespace glim

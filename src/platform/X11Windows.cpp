@@ -1,0 +1,157 @@
+#include "platform/X11Windows.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/dpms.h>
+
+#include <cstring>
+#include <vector>
+
+namespace glim::x11 {
+
+namespace {
+
+int g_lastError = 0;
+
+int RecordError(Display*, XErrorEvent* e) {
+  g_lastError = e->error_code;
+  return 0;
+}
+
+// The process's own connection, opened on first use and kept, so that the
+// hidden title window lives as long as the program.
+Display* Dpy() {
+  static Display* dpy = [] {
+    Display* d = XOpenDisplay(nullptr);
+    if (d) XSetErrorHandler(RecordError);
+    return d;
+  }();
+  return dpy;
+}
+
+std::string ReadTitle(Display* d, Window w) {
+  g_lastError = 0;
+  static const Atom netWmName = XInternAtom(d, "_NET_WM_NAME", False);
+  static const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+  std::string title;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(d, w, netWmName, 0, 64, False, utf8, &type, &format, &count, &after, &data) == Success &&
+      data && type == utf8 && format == 8) {
+    title.assign(reinterpret_cast<char*>(data), count);
+  }
+  if (data) XFree(data);
+  if (title.empty() && !g_lastError) {
+    char* name = nullptr;
+    if (XFetchName(d, w, &name) && name) title = name;
+    if (name) XFree(name);
+  }
+  if (g_lastError) return "";
+  if (title.size() > 255) title.resize(255);
+  return title;
+}
+
+// Top-level windows: the children of the root window and, for windows that a
+// window manager has framed, the children of those frames.
+std::vector<Window> TopLevelWindows(Display* d) {
+  std::vector<Window> out;
+  Window root = DefaultRootWindow(d), parent = 0, *kids = nullptr;
+  unsigned int n = 0;
+  g_lastError = 0;
+  if (!XQueryTree(d, root, &root, &parent, &kids, &n)) return out;
+  for (unsigned int i = 0; i < n; ++i) {
+    out.push_back(kids[i]);
+    Window r = 0, p = 0, *inner = nullptr;
+    unsigned int m = 0;
+    if (XQueryTree(d, kids[i], &r, &p, &inner, &m)) {
+      for (unsigned int j = 0; j < m; ++j) out.push_back(inner[j]);
+      if (inner) XFree(inner);
+    }
+  }
+  if (kids) XFree(kids);
+  return out;
+}
+
+}  // namespace
+
+bool HaveDisplay() { return Dpy() != nullptr; }
+
+int CountWindowsWithTitlePrefix(const std::string& prefix) {
+  Display* d = Dpy();
+  if (!d) return -1;
+  XSync(d, False);
+  int count = 0;
+  for (Window w : TopLevelWindows(d)) {
+    const std::string title = ReadTitle(d, w);
+    if (title.size() >= prefix.size() && title.compare(0, prefix.size(), prefix) == 0) ++count;
+  }
+  return count;
+}
+
+bool WindowWithTitleExists(const std::string& title) {
+  Display* d = Dpy();
+  if (!d) return false;
+  XSync(d, False);
+  for (Window w : TopLevelWindows(d))
+    if (ReadTitle(d, w) == title) return true;
+  return false;
+}
+
+std::uint64_t CreateHiddenTitleWindow(const std::string& title) {
+  Display* d = Dpy();
+  if (!d) return 0;
+  const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+  XStoreName(d, w, title.c_str());
+  const Atom netWmName = XInternAtom(d, "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+  XChangeProperty(d, w, netWmName, utf8, 8, PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()),
+                  static_cast<int>(title.size()));
+  XSync(d, False);
+  return w;
+}
+
+void DestroyWindow(std::uint64_t window) {
+  if (Display* d = Dpy(); d && window) {
+    XDestroyWindow(d, static_cast<Window>(window));
+    XSync(d, False);
+  }
+}
+
+bool GetWindowSize(std::uint64_t window, int& width, int& height) {
+  Display* d = Dpy();
+  if (!d || window == 0 || window > 0xFFFFFFFFull) return false;
+  XWindowAttributes attrs{};
+  g_lastError = 0;
+  const Status ok = XGetWindowAttributes(d, static_cast<Window>(window), &attrs);
+  XSync(d, False);
+  if (!ok || g_lastError) return false;
+  width = attrs.width;
+  height = attrs.height;
+  return true;
+}
+
+bool MonitorPowerOff() {
+  Display* d = Dpy();
+  int event = 0, error = 0;
+  if (!d || !DPMSQueryExtension(d, &event, &error) || !DPMSCapable(d)) return false;
+  CARD16 level = 0;
+  BOOL enabled = False;
+  DPMSInfo(d, &level, &enabled);
+  if (!enabled) DPMSEnable(d);
+  const bool ok = DPMSForceLevel(d, DPMSModeOff) != 0;
+  XSync(d, False);
+  return ok;
+}
+
+void MonitorPowerOn() {
+  Display* d = Dpy();
+  int event = 0, error = 0;
+  if (!d || !DPMSQueryExtension(d, &event, &error) || !DPMSCapable(d)) return;
+  DPMSForceLevel(d, DPMSModeOn);
+  XSync(d, False);
+}
+
+}  // namespace glim::x11

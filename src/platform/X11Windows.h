@@ -1,0 +1,35 @@
+#pragma once
+// The X11 stand-ins for the Windows window-manager calls: top-level windows
+// by title (hidden ones included), the hidden title window every instance
+// carries, the geometry of a foreign window, and monitor power (DPMS).
+// Without an X display every call answers as if only this program existed.
+#include <cstdint>
+#include <string>
+
+namespace glim::x11 {
+
+// True when $DISPLAY names an X server that accepts us.
+bool HaveDisplay();
+
+// Top-level windows (hidden ones included) whose title, at most 255
+// characters of it, begins with `prefix`, letter case and all. -1 without a
+// display.
+int CountWindowsWithTitlePrefix(const std::string& prefix);
+// True when a top-level window's title is exactly `title`.
+bool WindowWithTitleExists(const std::string& title);
+
+// Creates an unmapped top-level window carrying `title` (WM_NAME and
+// _NET_WM_NAME); it lives until the process ends. 0 without a display.
+std::uint64_t CreateHiddenTitleWindow(const std::string& title);
+// Destroys a window made by CreateHiddenTitleWindow (tests).
+void DestroyWindow(std::uint64_t window);
+
+// The size of the window's client area. False when the window does not exist.
+bool GetWindowSize(std::uint64_t window, int& width, int& height);
+
+// Monitor power through the DPMS extension. MonitorPowerOff returns True when
+// it switched the monitors off (so the caller knows to switch them on again).
+bool MonitorPowerOff();
+void MonitorPowerOn();
+
+}  // namespace glim::x11

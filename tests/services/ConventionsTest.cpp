@@ -1,0 +1,150 @@
+#include "services/Conventions.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <filesystem>
+#include <unistd.h>
+
+#include "support/TempDir.h"
+
+namespace glim {
+namespace {
+
+TEST(Conventions, ValReadsTheNumberAtTheStart) {
+  struct Case {
+    const char* text;
+    double value;
+  } cases[] = {
+      {"5", 5},          {"  4.5 s", 4.5}, {"-3", -3},     {"+2.25x", 2.25}, {"abc", 0},
+      {"", 0},           {".5", 0.5},      {"1e3", 1000},  {"1e", 1},        {"88.9,28.2", 88.9},
+      {"12abc", 12},     {"0.1", 0.1},     {"1,5", 1},     {"-", 0},         {"  ", 0},
+  };
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(Val(c.text), c.value) << c.text;
+}
+
+TEST(Conventions, ValIgnoresTheLocale) {
+  const char* old = std::setlocale(LC_NUMERIC, nullptr);
+  const std::string saved = old ? old : "C";
+  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") || std::setlocale(LC_NUMERIC, "fr_FR.UTF-8")) {
+    EXPECT_DOUBLE_EQ(Val("0.7"), 0.7);
+    EXPECT_EQ(FormatSingle(0.7f), "0.7");
+  }
+  std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST(Conventions, IsNumericWantsTheWholeText) {
+  EXPECT_TRUE(IsNumeric(" 1234 "));
+  EXPECT_TRUE(IsNumeric("-1.5"));
+  EXPECT_FALSE(IsNumeric("12a"));
+  EXPECT_FALSE(IsNumeric(""));
+  EXPECT_FALSE(IsNumeric(":1234"));
+}
+
+TEST(Conventions, RoundsHalfToEvenAndReportsOverflow) {
+  EXPECT_EQ(ToInt16(2.5), 2);
+  EXPECT_EQ(ToInt16(3.5), 4);
+  EXPECT_EQ(ToInt16(-2.5), -2);
+  EXPECT_EQ(ToInt16(32767.4), 32767);
+  EXPECT_EQ(ToInt16(32767.5), std::nullopt);  // rounds to 32768
+  EXPECT_EQ(ToInt16(-32768.5), -32768);       // rounds to the even -32768
+  EXPECT_EQ(ToInt16(99999), std::nullopt);
+  EXPECT_EQ(ToInt32(2147483647.0), 2147483647);
+  EXPECT_EQ(ToInt32(2147483648.0), std::nullopt);
+  EXPECT_EQ(ToInt32(1.0 / 0.0), std::nullopt);
+}
+
+TEST(Conventions, WritesNumbersWithAPoint) {
+  EXPECT_EQ(FormatSingle(0.1f), "0.1");
+  EXPECT_EQ(FormatSingle(33.5f), "33.5");
+  EXPECT_EQ(FormatSingle(4.0f), "4");
+  EXPECT_EQ(FormatSingle(1.334375f), "1.334375");
+  EXPECT_EQ(FormatDouble(0.1), "0.1");
+  EXPECT_EQ(FormatThousands(1234567), "1,234,567");
+  EXPECT_EQ(FormatThousands(999), "999");
+  EXPECT_EQ(FormatThousands(-1000), "-1,000");
+}
+
+TEST(Conventions, ReadsAndWritesBooleans) {
+  EXPECT_STREQ(BoolText(true), "True");
+  EXPECT_STREQ(BoolText(false), "False");
+  EXPECT_EQ(ParseBool(" true "), true);
+  EXPECT_EQ(ParseBool("FALSE"), false);
+  EXPECT_EQ(ParseBool("1"), true);
+  EXPECT_EQ(ParseBool("0"), false);
+  EXPECT_EQ(ParseBool("yes"), std::nullopt);
+}
+
+TEST(Conventions, ColoursKeepRedInTheLowByte) {
+  EXPECT_EQ(RGB(255, 255, 128), 8454143);
+  EXPECT_EQ(RGB(0, 128, 128), 8421376);
+  EXPECT_EQ(RedOf(8454143), 255);
+  EXPECT_EQ(GreenOf(8421376), 128);
+  EXPECT_EQ(BlueOf(8454143), 128);
+}
+
+TEST(Conventions, PatternsMatchWithoutRegardToCase) {
+  const char* pics = "*.JPG;*.BMP;*.GIF;*.TIF;*.TIFF;*.JPEG;*.PNG";
+  EXPECT_TRUE(MatchesPatternList("a.jpg", pics));
+  EXPECT_TRUE(MatchesPatternList("B.JpEg", pics));
+  EXPECT_TRUE(MatchesPatternList("c.tiff", pics));
+  EXPECT_FALSE(MatchesPatternList("d.jpg.txt", pics));
+  EXPECT_FALSE(MatchesPatternList("jpg", pics));
+  EXPECT_TRUE(MatchesPatternList("background1.png", "background*"));
+  EXPECT_TRUE(MatchesPatternList("x", "?"));
+  EXPECT_FALSE(MatchesPatternList("xy", "?"));
+}
+
+TEST(Conventions, NamesSortWithoutRegardToCaseThenByBytes) {
+  EXPECT_TRUE(NameLess("apple", "Banana"));
+  EXPECT_TRUE(NameLess("a2", "B"));
+  EXPECT_TRUE(NameLess("A", "a"));  // tie broken by bytes
+  EXPECT_FALSE(NameLess("a", "A"));
+  EXPECT_TRUE(NameLess("ab", "abc"));
+}
+
+TEST(Conventions, DatesAreIsoText) {
+  using namespace std::chrono;
+  const Date d{year{2026}, month{3}, day{7}};
+  EXPECT_EQ(FormatDate(d), "2026-03-07");
+  EXPECT_EQ(ParseDate(" 2026-03-07 "), d);
+  EXPECT_EQ(ParseDate("2026-02-30"), std::nullopt);
+  EXPECT_EQ(ParseDate("07/03/2026"), std::nullopt);
+  EXPECT_EQ(ParseDate(""), std::nullopt);
+}
+
+TEST(Conventions, TextFilesReadAnyLineEndAndWriteCrLf) {
+  test::TempDir dir;
+  const std::string a = dir.Write("a.txt", "one\r\ntwo\nthree\rfour\r\n");
+  EXPECT_EQ(*ReadTextLines(a), (std::vector<std::string>{"one", "two", "three", "four"}));
+  EXPECT_EQ(*ReadTextLines(dir.Write("b.txt", "x\n\ny")), (std::vector<std::string>{"x", "", "y"}));
+  EXPECT_FALSE(ReadTextLines(dir / "missing.txt").has_value());
+
+  const std::string c = dir / "c.txt";
+  ASSERT_TRUE(WriteTextLines(c, {"first", "", "last"}));
+  EXPECT_EQ(test::ReadFile(c), "first\r\n\r\nlast\r\n");
+  ASSERT_TRUE(AppendTextLine(c, "more"));
+  EXPECT_EQ(test::ReadFile(c), "first\r\n\r\nlast\r\nmore\r\n");
+}
+
+TEST(Conventions, AFailedReplaceLeavesTheOldFileWhole) {
+  test::TempDir dir;
+  const std::string f = dir.Write("keep/prefs.txt", "old contents");
+  // A folder that cannot be written: the temporary file cannot be made.
+  std::filesystem::permissions(dir / "keep", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  if (::geteuid() != 0) {
+    EXPECT_FALSE(ReplaceFileAtomically(f, "new"));
+    EXPECT_EQ(test::ReadFile(f), "old contents");
+  }
+  EXPECT_FALSE(ReplaceFileAtomically(dir / "no/such/folder/file.txt", "x"));
+  std::filesystem::permissions(dir / "keep", std::filesystem::perms::owner_all);
+  EXPECT_TRUE(ReplaceFileAtomically(f, "new"));
+  EXPECT_EQ(test::ReadFile(f), "new");
+  // No temporary files are left behind.
+  int entries = 0;
+  for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir / "keep")) ++entries;
+  EXPECT_EQ(entries, 1);
+}
+
+}  // namespace
+}  // namespace glim
