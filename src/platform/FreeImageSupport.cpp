@@ -1,0 +1,55 @@
+#include "platform/FreeImageSupport.h"
+
+#include <mutex>
+
+#include "services/Conventions.h"
+#include "services/DebugLog.h"
+
+namespace glim {
+
+namespace {
+
+void OnFreeImageMessage(FREE_IMAGE_FORMAT format, const char* message) {
+  if (!Logging()) return;
+  const char* name = format == FIF_UNKNOWN ? "FreeImage" : FreeImage_GetFormatFromFIF(format);
+  BugLog(std::string(name ? name : "FreeImage") + ": " + (message ? message : ""));
+}
+
+}  // namespace
+
+void EnsureFreeImage() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    // The Debian library initialises itself when loaded; the handler is ours.
+    FreeImage_SetOutputMessage(OnFreeImageMessage);
+  });
+}
+
+bool IsDisplayableFormat(FREE_IMAGE_FORMAT format) {
+  return format == FIF_JPEG || format == FIF_PNG || format == FIF_GIF || format == FIF_TIFF || format == FIF_BMP;
+}
+
+FREE_IMAGE_FORMAT FormatFromExtension(const std::string& path) {
+  const std::string lower = ToLowerAscii(path);
+  auto ends = [&](const char* ext) { return EndsWithNoCase(lower, ext); };
+  if (ends(".jpg") || ends(".jpeg") || ends(".jpe") || ends(".jfif")) return FIF_JPEG;
+  if (ends(".png")) return FIF_PNG;
+  if (ends(".gif")) return FIF_GIF;
+  if (ends(".tif") || ends(".tiff")) return FIF_TIFF;
+  if (ends(".bmp")) return FIF_BMP;
+  return FIF_UNKNOWN;
+}
+
+FREE_IMAGE_FORMAT FormatFromContent(const std::string& path) {
+  EnsureFreeImage();
+  return FreeImage_GetFileType(path.c_str(), 0);
+}
+
+bool IsPictureFile(const std::string& path) {
+  const FREE_IMAGE_FORMAT fif = FormatFromContent(path);
+  if (!IsDisplayableFormat(fif)) return false;
+  Dib header(FreeImage_Load(fif, path.c_str(), FIF_LOAD_NOPIXELS));
+  return header && FreeImage_GetWidth(header.get()) > 0 && FreeImage_GetHeight(header.get()) > 0;
+}
+
+}  // namespace glim

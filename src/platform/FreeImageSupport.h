@@ -1,0 +1,35 @@
+#pragma once
+// The one place that sets FreeImage up: its message handler routes the
+// library's own messages to the debug log, bitmaps are held by an owning
+// handle, and the picture formats the show displays are checked here.
+#include <FreeImage.h>
+
+#include <memory>
+#include <string>
+
+namespace glim {
+
+// Initialises FreeImage once per process and installs its message handler
+// (messages go to BugLog while debug logging is on).
+void EnsureFreeImage();
+
+struct DibUnloader {
+  void operator()(FIBITMAP* dib) const {
+    if (dib) FreeImage_Unload(dib);
+  }
+};
+// An owning bitmap handle: the bitmap is unloaded when the handle goes.
+using Dib = std::unique_ptr<FIBITMAP, DibUnloader>;
+
+// The formats the show displays: JPEG, PNG, GIF, TIFF, BMP.
+bool IsDisplayableFormat(FREE_IMAGE_FORMAT format);
+// The format that the file's extension names (FIF_UNKNOWN for others).
+FREE_IMAGE_FORMAT FormatFromExtension(const std::string& path);
+// The format the file's content shows (FIF_UNKNOWN when unreadable).
+FREE_IMAGE_FORMAT FormatFromContent(const std::string& path);
+
+// The picture check of a file: it is one of the displayed formats by its
+// content, and FreeImage can read its header.
+bool IsPictureFile(const std::string& path);
+
+}  // namespace glim
