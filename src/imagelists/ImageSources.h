@@ -39,6 +39,9 @@ class WebImageCache {
   // in its list's cache folder, downloaded into it when missing. True when it
   // is there and loads as a picture; CachedPath is its cache file.
   virtual bool WebImageExists(const std::string& ThOne, std::string& CachedPath) = 0;
+  // Deletes the image files of CacheFolder that no "IMAGE>" line of
+  // lstImages names (letter case ignored); with Log it reports to BugLog.
+  virtual void VetCache(const StringList& lstImages, const std::string& CacheFolder, bool Log) = 0;
 };
 
 }  // namespace glim
