@@ -13,18 +13,14 @@ namespace glim {
 
 namespace {
 
-void Log(const std::string& line) {
-  if (Logging()) BugLog(line);
-}
-
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // `needle` (already in lower case) occurs in `text`, letter case ignored.
 bool ContainsLowered(const std::string& text, const std::string& needle) {
   if (needle.empty()) return true;
   if (text.size() < needle.size()) return false;
-  const auto it = std::search(text.begin(), text.end(), needle.begin(), needle.end(),
-                              [](char a, char b) { return Lower(a) == b; });
+  const auto it =
+      std::search(text.begin(), text.end(), needle.begin(), needle.end(), [](char a, char b) { return Lower(a) == b; });
   return it != text.end();
 }
 
@@ -39,7 +35,8 @@ std::string RandomFolderOf(const std::string& entry) {
 bool IsInRandomFolder(const std::string& entry, const std::string& folder) {
   if (folder.empty()) return false;
   if (IsWebFolder(folder))
-    return ContainsLowered(entry, ToLowerAscii(folder)) || (entry.rfind("web::", 0) == 0 && WebFolderOf(entry) == folder);
+    return ContainsLowered(entry, ToLowerAscii(folder)) ||
+           (entry.rfind("web::", 0) == 0 && WebFolderOf(entry) == folder);
   // The folder part up to the last separator; an entry without one is its
   // own folder, so that a folder drawn from it always has a member.
   return GetFolderPath(entry) == folder;
@@ -55,9 +52,8 @@ std::int64_t GetNextImageFromRandomFolder(const PoolList& mainList, const std::s
 void CollectImagesInARandomFolder(PoolList& mainList, const std::string& CRFolder, StringList& RandList) {
   RandList.Clear();
   if (CRFolder.empty()) return;
-  mainList.RemoveIfBackwards(
-      [&CRFolder](const StringListItem& item) { return IsInRandomFolder(item.text, CRFolder); },
-      [&RandList](StringListItem&& item) { RandList.AddItem(std::move(item.text), item.tag); });
+  mainList.RemoveIfBackwards([&CRFolder](const StringListItem& item) { return IsInRandomFolder(item.text, CRFolder); },
+                             [&RandList](StringListItem&& item) { RandList.AddItem(std::move(item.text), item.tag); });
 }
 
 void ImagePool::QueueLogo() {
@@ -71,21 +67,22 @@ void ImagePool::ChooseNextImage(int NumberOfImagesToAdd, bool RandImg, bool Rand
   RandomFolderFileList.Clear();
 
   if (NoValidImages) {
-    Log("There are no valid images - and we are not looking anymore. Loading the internal logo image ");
+    if (Logging())
+      BugLog("There are no valid images - and we are not looking anymore. Loading the internal logo image ");
     QueueLogo();
     return;
   }
-  Log("Choose Next Image(s) ....");
-  Log("   NumberOfImagesToAdd = " + std::to_string(NumberOfImagesToAdd));
-  Log(std::string("         Random Images = ") + BoolText(RandImg));
-  Log(std::string("        Random Folders = ") + BoolText(RandFold));
-  Log(std::string("         NewFolderOnly = ") + BoolText(NewFolderOnly));
-  Log("   Images in Imagelist = " + std::to_string(ImageList.ListCount()));
-  Log(" ");
+  if (Logging()) BugLog("Choose Next Image(s) ....");
+  if (Logging()) BugLog("   NumberOfImagesToAdd = " + std::to_string(NumberOfImagesToAdd));
+  if (Logging()) BugLog(std::string("         Random Images = ") + BoolText(RandImg));
+  if (Logging()) BugLog(std::string("        Random Folders = ") + BoolText(RandFold));
+  if (Logging()) BugLog(std::string("         NewFolderOnly = ") + BoolText(NewFolderOnly));
+  if (Logging()) BugLog("   Images in Imagelist = " + std::to_string(ImageList.ListCount()));
+  if (Logging()) BugLog(" ");
 
   using Picker = bool (ImagePool::*)(std::string&, std::int32_t&);
-  const Picker pick = !RandFold ? (RandImg ? &ImagePool::NextRandomImage : &ImagePool::NextSequentialImage)
-                      : !RandImg ? &ImagePool::NextRandomFolderImage
+  const Picker pick = !RandFold       ? (RandImg ? &ImagePool::NextRandomImage : &ImagePool::NextSequentialImage)
+                      : !RandImg      ? &ImagePool::NextRandomFolderImage
                       : NewFolderOnly ? &ImagePool::NextImageFromSameRandomFolder
                                       : &ImagePool::NextRandomFolderRandomImage;
 
@@ -144,12 +141,12 @@ void ImagePool::ChooseNextImage(int NumberOfImagesToAdd, bool RandImg, bool Rand
           caption = {entry, GetParentFolder(entry)};
         }
       } else {
-        Log("(doesn't exist)");
+        if (Logging()) BugLog("(doesn't exist)");
       }
     }
 
     if (outcome == Outcome::NoImages) {
-      Log(" AH !  There are no valid images at all !!! Loading the internal logo image ");
+      if (Logging()) BugLog(" AH !  There are no valid images at all !!! Loading the internal logo image ");
       QueueLogo();
       NoValidImages = true;
     } else if (outcome == Outcome::Queue) {
@@ -164,8 +161,8 @@ bool ImagePool::NextSequentialImage(std::string& theNext, std::int32_t& theXtra)
   theNext = ImageList.List(0);
   theXtra = ImageList.ItemData(0);
   ImageList.RemoveItem(0);
-  Log("NextSeq: remove 0 from imlist");
-  Log("NextSequentialImage > " + theNext);
+  if (Logging()) BugLog("NextSeq: remove 0 from imlist");
+  if (Logging()) BugLog("NextSequentialImage > " + theNext);
   return true;
 }
 
@@ -175,14 +172,14 @@ bool ImagePool::NextRandomImage(std::string& theNext, std::int32_t& theXtra) {
   theNext = ImageList.List(i);
   theXtra = ImageList.ItemData(i);
   ImageList.RemoveItem(i);
-  Log("NextRandom: remove " + std::to_string(i) + " from imlist");
-  Log("NextRandomImage > " + theNext);
+  if (Logging()) BugLog("NextRandom: remove " + std::to_string(i) + " from imlist");
+  if (Logging()) BugLog("NextRandomImage > " + theNext);
   return true;
 }
 
 void ImagePool::CheckThereIsARandomFolderSet() {
   if (CurrentRandomFolder.empty() || CurrentRandomFolder == "xx") {
-    Log("CurrentRandomfolder is not specified");
+    if (Logging()) BugLog("CurrentRandomfolder is not specified");
     CurrentRandomFolder = NewRandomFolder();
   }
 }
@@ -192,12 +189,12 @@ bool ImagePool::NextRandomFolderImage(std::string& theNext, std::int32_t& theXtr
   CheckThereIsARandomFolderSet();
   std::int64_t i = GetNextImageFromRandomFolder(ImageList, CurrentRandomFolder);
   if (i >= 0) {
-    Log("NextRandFolderImage: remove " + std::to_string(i) + " from imlist");
+    if (Logging()) BugLog("NextRandFolderImage: remove " + std::to_string(i) + " from imlist");
   } else {
-    Log(" There are no more images to show in " + CurrentRandomFolder);
+    if (Logging()) BugLog(" There are no more images to show in " + CurrentRandomFolder);
     CurrentRandomFolder = NewRandomFolder();
-    Log("New folder is \r" + CurrentRandomFolder);
-    Log("  and get first matching iamge ... ");
+    if (Logging()) BugLog("New folder is \r" + CurrentRandomFolder);
+    if (Logging()) BugLog("  and get first matching iamge ... ");
     // The first entry that contains the folder text: for a local folder this
     // can be an image of a sub-folder. The entry the folder was drawn from
     // always qualifies.
@@ -208,48 +205,48 @@ bool ImagePool::NextRandomFolderImage(std::string& theNext, std::int32_t& theXtr
     });
     if (first == PoolList::npos) return false;
     i = static_cast<std::int64_t>(first);
-    Log("NextRandomFolderImage2: remove " + std::to_string(i) + " from imlist");
+    if (Logging()) BugLog("NextRandomFolderImage2: remove " + std::to_string(i) + " from imlist");
   }
   const auto at = static_cast<std::size_t>(i);
   theNext = ImageList.List(at);
   theXtra = ImageList.ItemData(at);
   ImageList.RemoveItem(at);
-  Log("NextRandomFolderImage > " + theNext);
+  if (Logging()) BugLog("NextRandomFolderImage > " + theNext);
   return true;
 }
 
 bool ImagePool::NextRandomFolderRandomImage(std::string& theNext, std::int32_t& theXtra) {
-  Log("Current Random Folder is " + CurrentRandomFolder);
+  if (Logging()) BugLog("Current Random Folder is " + CurrentRandomFolder);
   if (RandomFolderFileList.empty()) {
-    Log("RandomFolderFileList is empty");
+    if (Logging()) BugLog("RandomFolderFileList is empty");
     CurrentRandomFolder = NewRandomFolder();
     CollectImagesInARandomFolder(ImageList, CurrentRandomFolder, RandomFolderFileList);
-    Log("Found " + std::to_string(RandomFolderFileList.ListCount()) + " images in that folder");
+    if (Logging()) BugLog("Found " + std::to_string(RandomFolderFileList.ListCount()) + " images in that folder");
   }
   if (RandomFolderFileList.empty()) return false;
   const auto i = static_cast<std::size_t>(RandomIndexOf(RandomFolderFileList.ListCount()));
   theNext = RandomFolderFileList.List(i);
   theXtra = RandomFolderFileList.ItemData(i);
   RandomFolderFileList.RemoveItem(i);
-  Log("NextRandomFolderRandomImage is > " + theNext);
+  if (Logging()) BugLog("NextRandomFolderRandomImage is > " + theNext);
   return true;
 }
 
 bool ImagePool::NextImageFromSameRandomFolder(std::string& theNext, std::int32_t& theXtra) {
   if (!ShowList.empty()) {
-    Log("Current Random Folder is " + CurrentRandomFolder);
+    if (Logging()) BugLog("Current Random Folder is " + CurrentRandomFolder);
   } else {
     CurrentRandomFolder = NewRandomFolder();
-    Log("New Random Folder is " + CurrentRandomFolder);
+    if (Logging()) BugLog("New Random Folder is " + CurrentRandomFolder);
     // Members left from a folder whose first pick was rejected go back to
     // the pool rather than out of the pass.
     for (const auto& item : RandomFolderFileList) ImageList.AddItem(item.text, item.tag);
     RandomFolderFileList.Clear();
     CollectImagesInARandomFolder(ImageList, CurrentRandomFolder, RandomFolderFileList);
-    Log("Found " + std::to_string(RandomFolderFileList.ListCount()) + " images in that folder");
+    if (Logging()) BugLog("Found " + std::to_string(RandomFolderFileList.ListCount()) + " images in that folder");
   }
   if (RandomFolderFileList.empty()) {
-    Log("RandomFolderFileList is empty - not adding any more images to ShowList");
+    if (Logging()) BugLog("RandomFolderFileList is empty - not adding any more images to ShowList");
     theNext = "exit";
     return true;
   }
@@ -257,7 +254,7 @@ bool ImagePool::NextImageFromSameRandomFolder(std::string& theNext, std::int32_t
   theNext = RandomFolderFileList.List(i);
   theXtra = RandomFolderFileList.ItemData(i);
   RandomFolderFileList.RemoveItem(i);
-  Log("NextImageFromSameRandomFolder is > " + theNext);
+  if (Logging()) BugLog("NextImageFromSameRandomFolder is > " + theNext);
   return true;
 }
 
@@ -270,7 +267,7 @@ std::string ImagePool::NewRandomFolder() {
     candidate = count == 0 ? std::string() : RandomFolderOf(ImageList.List(i));
     if (candidate != CurrentRandomFolder) break;
   }
-  Log("Chose new random folder after " + std::to_string(t) + " tries > " + candidate);
+  if (Logging()) BugLog("Chose new random folder after " + std::to_string(t) + " tries > " + candidate);
   return candidate;
 }
 

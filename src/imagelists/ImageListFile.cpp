@@ -38,13 +38,20 @@ void OptionFromLine(const std::string& trimmedLine, ShowListHeader& h) {
   const std::string name = parts[0].size() > 7 ? parts[0].substr(7) : std::string();
   const std::string value = parts.size() > 1 ? Trim(parts[1]) : std::string();
   auto flag = [&value](bool& target) { target = ParseBool(value).value_or(false); };
-  if (name == "RECURSE") flag(h.RECURSE);
-  else if (name == "EXCLUDEGIF") flag(h.EXCLUDEGIF);
-  else if (name == "PAGEIMAGES") flag(h.PAGEIMAGES);
-  else if (name == "LINKIMAGES") flag(h.LINKIMAGES);
-  else if (name == "PERPAGE") h.PERPAGE = FormatDouble(Val(value));
-  else if (name == "USER_NSID") h.USER_NSID = value;
-  else if (name == "GROUP_NSID") h.GROUP_NSID = value;
+  if (name == "RECURSE")
+    flag(h.RECURSE);
+  else if (name == "EXCLUDEGIF")
+    flag(h.EXCLUDEGIF);
+  else if (name == "PAGEIMAGES")
+    flag(h.PAGEIMAGES);
+  else if (name == "LINKIMAGES")
+    flag(h.LINKIMAGES);
+  else if (name == "PERPAGE")
+    h.PERPAGE = FormatDouble(Val(value));
+  else if (name == "USER_NSID")
+    h.USER_NSID = value;
+  else if (name == "GROUP_NSID")
+    h.GROUP_NSID = value;
 }
 
 }  // namespace
@@ -143,8 +150,10 @@ bool ReWriteImageList(const std::string& theFILE, const StringList& NewList, Dat
 
   for (std::size_t i = 0; i < out.size(); ++i) {
     if (isValue[i]) continue;
-    if (out[i].compare(0, 5, "COUNT") == 0) out[i] = "COUNT," + std::to_string(CountImageLines(NewList));
-    else if (out[i].compare(0, 8, "LASTSCAN") == 0) out[i] = "LASTSCAN," + FormatDate(today);
+    if (out[i].compare(0, 5, "COUNT") == 0)
+      out[i] = "COUNT," + std::to_string(CountImageLines(NewList));
+    else if (out[i].compare(0, 8, "LASTSCAN") == 0)
+      out[i] = "LASTSCAN," + FormatDate(today);
   }
   out.reserve(out.size() + NewList.ListCount());
   for (const auto& item : NewList) out.push_back(item.text);
@@ -191,9 +200,12 @@ ImageListReadResult ReadImageListFile(const std::string& ilPath, ImageListRecord
     const std::string head = t.substr(0, t.find("=="));
     const std::string name = head.size() > 7 ? head.substr(7) : std::string();
     int slot = -1;
-    if (name == "PERPAGE" || name == "RECURSE" || name == "EXCLUDEGIF") slot = 0;
-    else if (name == "GROUP_NSID" || name == "USER_NSID" || name == "PAGEIMAGES") slot = 1;
-    else if (name == "LINKIMAGES") slot = 2;
+    if (name == "PERPAGE" || name == "RECURSE" || name == "EXCLUDEGIF")
+      slot = 0;
+    else if (name == "GROUP_NSID" || name == "USER_NSID" || name == "PAGEIMAGES")
+      slot = 1;
+    else if (name == "LINKIMAGES")
+      slot = 2;
     if (slot >= 0) row.Options[static_cast<std::size_t>(slot)] = fields[1];
   }
   return ImageListReadResult::Loaded;
@@ -203,8 +215,15 @@ std::string ImageListReadErrorText(const std::string& ilPath) { return "Error lo
 
 bool WriteImageList(ImageListRecord& row) {
   row.Count = std::to_string(CountImageLines(row.Images));
-  std::vector<std::string> out = {kImageListBanner, kImageListSeparator, "TITLE", row.Title, "PATH", row.Path,
-                                  "COUNT," + row.Count, "LOCALORWEB," + row.Kind, "LASTSCAN," + row.LastScan,
+  std::vector<std::string> out = {kImageListBanner,
+                                  kImageListSeparator,
+                                  "TITLE",
+                                  row.Title,
+                                  "PATH",
+                                  row.Path,
+                                  "COUNT," + row.Count,
+                                  "LOCALORWEB," + row.Kind,
+                                  "LASTSCAN," + row.LastScan,
                                   "SCANINTERVAL," + row.ScanInterval};
   for (const std::string& option : row.Options) out.push_back("OPTION," + option);
   out.push_back("IMAGES");

@@ -164,7 +164,8 @@ void ImagePool::LoadListOfImages(std::size_t mIndex) {
     }
     if (!aborted) {
       stored = false;
-      for (const auto& item : lstTempImageList) added += AddToImageListOrOther(item.text, h.Kind, listName, h.ListTitle);
+      for (const auto& item : lstTempImageList)
+        added += AddToImageListOrOther(item.text, h.Kind, listName, h.ListTitle);
       ReWriteImageList(listFile, lstTempImageList, Today());
       if (h.Kind != "Local" && Settings().VetCacheEnabled && Services.WebCache) {
         Services.WebCache->VetCache(lstTempImageList, listFile.substr(0, listFile.size() - 4), Logging());
@@ -193,8 +194,10 @@ bool ImagePool::AddToImageListOrOther(const std::string& inLine, const std::stri
     ImageList.AddItem(fType == "Local" ? rest : WebEntry(cFold, rest, listTitle), lastId + 1);
     return true;
   }
-  if (prefix == "TITLE>") ImageTitles.AddItem(rest, lastId);
-  else if (prefix == "DESCR>") ImageDescriptions.AddItem(rest, lastId);
+  if (prefix == "TITLE>")
+    ImageTitles.AddItem(rest, lastId);
+  else if (prefix == "DESCR>")
+    ImageDescriptions.AddItem(rest, lastId);
   return false;
 }
 

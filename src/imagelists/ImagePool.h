@@ -46,14 +46,14 @@ class ImagePool {
   ImagePoolServices Services;
 
   // ---- Lists -----------------------------------------------------------------
-  PoolList ImageList;                  // the pool, tagged with image ids
-  StringList ShowList;                 // the queue; item 0 is composed next
+  PoolList ImageList;                      // the pool, tagged with image ids
+  StringList ShowList;                     // the queue; item 0 is composed next
   std::vector<CaptionEntry> CaptionsList;  // one caption per queue item
-  StringList RandomFolderFileList;     // members of the current random folder
-  StringList ImageTitles;              // "TITLE>" texts, tagged with image ids
-  StringList ImageDescriptions;        // "DESCR>" texts, tagged with image ids
-  StringList lstImageLists;            // list files of the last full load
-  StringList lstTempImageList;         // the lines of one fresh scan
+  StringList RandomFolderFileList;         // members of the current random folder
+  StringList ImageTitles;                  // "TITLE>" texts, tagged with image ids
+  StringList ImageDescriptions;            // "DESCR>" texts, tagged with image ids
+  StringList lstImageLists;                // list files of the last full load
+  StringList lstTempImageList;             // the lines of one fresh scan
 
   // ---- State -------------------------------------------------------------------
   // The folder of the current random-folder pass: a local folder with its

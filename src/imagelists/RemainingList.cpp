@@ -51,14 +51,11 @@ std::size_t ReadEntries(const std::vector<std::string>& lines, std::size_t first
 bool ImagePool::SaveRemainingList() {
   Status("Saving Remaining List...");
   if (Logging()) BugLog("Saving Remaining List(s)...");
-  std::vector<std::string> lines = {"CURRENTIMAGEPATH",
-                                    CurrentImagePath,
-                                    CaptionFolderPart,
-                                    CaptionPathPart,
-                                    (ShownImageIndex >= 0 ? " " : "") + std::to_string(ShownImageIndex),
-                                    "CURRENTRANDOMFOLDER",
-                                    CurrentRandomFolder,
-                                    "REMAININGIMAGES"};
+  std::string shownId = std::to_string(ShownImageIndex);
+  if (ShownImageIndex >= 0) shownId.insert(0, 1, ' ');  // the id is written with room for a sign
+  std::vector<std::string> lines = {"CURRENTIMAGEPATH",  CurrentImagePath, CaptionFolderPart,
+                                    CaptionPathPart,     shownId,          "CURRENTRANDOMFOLDER",
+                                    CurrentRandomFolder, "REMAININGIMAGES"};
   lines.reserve(lines.size() + ShowList.ListCount() + RandomFolderFileList.ListCount() + ImageList.ListCount());
   for (const auto& item : ShowList)
     if (item.text != CurrentImagePath) lines.push_back(RemainingEntry(item.tag, item.text));

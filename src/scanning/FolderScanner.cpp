@@ -33,10 +33,14 @@ FolderScanStatus ScanFolderTree(const std::string& Folder2Scan, bool Recurz, Str
   FolderList scanDirBox;
   bool top = true;
   while (!FoldersToScan.empty()) {
-    if (scanFileBox.SetPath(FoldersToScan.front())) {
+    // One read of the folder gives its files and, for a recursive scan, its
+    // sub-folders.
+    const bool listed = Recurz ? ListFilesAndFolders(FoldersToScan.front(), scanFileBox, scanDirBox)
+                               : scanFileBox.SetPath(FoldersToScan.front());
+    if (listed) {
       const std::string& folder = scanFileBox.Path();
       if (observer) observer->FolderStarted(folder, UseThisList.ListCount());
-      if (Recurz && scanDirBox.SetPath(folder)) {
+      if (Recurz) {
         for (std::size_t i = 0; i < scanDirBox.ListCount(); ++i)
           if (!HasLineBreak(scanDirBox.List(i))) FoldersToScan.push_back(scanDirBox.List(i));
       }

@@ -31,8 +31,8 @@ class frmScanning : public QWidget, private FolderScanObserver {
   // Appends the folder's "IMAGE>" lines to UseThisList (not emptied first).
   // WasAborted: True after Abort or a failure. FoundImageCount: the item
   // count of UseThisList, left as it was after a failure.
-  void RescanFolder(const std::string& Folder2Scan, bool Recurz, StringList& UseThisList,
-                    std::int64_t& FoundImageCount, bool& WasAborted);
+  void RescanFolder(const std::string& Folder2Scan, bool Recurz, StringList& UseThisList, std::int64_t& FoundImageCount,
+                    bool& WasAborted);
 
   // The window is loaded (shown, with its caller disabled).
   bool Loaded() const { return loaded_; }

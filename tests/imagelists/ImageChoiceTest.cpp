@@ -54,16 +54,24 @@ TEST(ImageChoice, EachOrderQueuesThePoolInItsOwnWay) {
   const Case cases[] = {
       // Pool order, and after the pass a reload starts the next one.
       {"Sequentially", false, false, {}, {"a1", "a2", "a3", "s1", "b1", "b2", "c1", "a1"}},
-      {"in Random Order", true, false, {0.5f, 0.99f, 0.0f, 0.5f, 0.4f, 0.6f, 0.9f},
+      {"in Random Order",
+       true,
+       false,
+       {0.5f, 0.99f, 0.0f, 0.5f, 0.4f, 0.6f, 0.9f},
        {"s1", "c1", "a1", "b1", "a3", "b2", "a2"}},
       // A folder's images in pool order, then a new folder (drawn from b1,
       // a1, s1, c1); the sub-folder is a folder of its own.
-      {"Sequentially from a Random Folder", false, true, {0.7f, 0.1f, 0.2f, 0.3f},
+      {"Sequentially from a Random Folder",
+       false,
+       true,
+       {0.7f, 0.1f, 0.2f, 0.3f},
        {"b1", "b2", "a1", "a2", "a3", "s1", "c1"}},
       // Each call draws a new folder and one random image of it; the
       // folder's other images go back to the end of the pool. Draws: a
       // folder, then an image; a folder equal to the current one is drawn again.
-      {"Randomly from a Random Folder", true, true,
+      {"Randomly from a Random Folder",
+       true,
+       true,
        {0.5f, 0.3f, 0.0f, 0.5f, 0.99f, 0.5f, 0.9f, 0.1f, 0.6f, 0.9f, 0.0f, 0.0f, 0.0f, 0.5f, 0.5f, 0.2f},
        {"s1", "a2", "c1", "b1", "a1", "b2", "a3"}},
   };

@@ -1,6 +1,6 @@
-#include "imagelists/ImageEntries.h"
-
 #include <gtest/gtest.h>
+
+#include "imagelists/ImageEntries.h"
 
 namespace glim {
 namespace {

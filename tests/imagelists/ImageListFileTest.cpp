@@ -1,7 +1,6 @@
-#include "imagelists/ImageListFile.h"
-
 #include <gtest/gtest.h>
 
+#include "imagelists/ImageListFile.h"
 #include "support/TempDir.h"
 
 namespace glim {
@@ -47,10 +46,10 @@ std::vector<std::string> AwkwardHeader(const std::string& title, const std::stri
 }
 
 TEST(ReWriteImageList, ChangesOnlyCountAndLastScanWhateverTheLineEnds) {
-  const StringList fresh = Lines({"IMAGE>http://h/a.jpg", "TITLE>IMAGES", "DESCR>", "image>http://h/b.jpg",
-                                  "IMAGE>http://h/c.jpg"});
-  for (const auto& [title, path] : {std::pair<std::string, std::string>{"IMAGES", "COUNT, LASTSCAN, a"},
-                                    {"COUNT, LASTSCAN, a", "LASTSCAN"}}) {
+  const StringList fresh =
+      Lines({"IMAGE>http://h/a.jpg", "TITLE>IMAGES", "DESCR>", "image>http://h/b.jpg", "IMAGE>http://h/c.jpg"});
+  for (const auto& [title, path] :
+       {std::pair<std::string, std::string>{"IMAGES", "COUNT, LASTSCAN, a"}, {"COUNT, LASTSCAN, a", "LASTSCAN"}}) {
     for (const std::string end : {"\r\n", "\n"}) {
       SCOPED_TRACE(title + (end == "\n" ? " (LF)" : " (CR LF)"));
       TempDir dir;
@@ -84,10 +83,18 @@ TEST(ReWriteImageList, LeavesAFileWithoutItsImagesLineAlone) {
 }
 
 TEST(ShowListHeader, ReadsKindsOptionsAndTheFirstImageLine) {
-  const std::vector<std::string> lines = {"Imagelist for Tovo's Glimmerly", "  TITLE  ", "  Trip, 2021  ",
-                                          "PATH", "Flickr-User-Public", "LOCALORWEB, Flickr ,x",
-                                          "OPTION,PERPAGE==120abc", "OPTION,USER_NSID== 12@N01 ",
-                                          "OPTION,RECURSE==maybe", "OPTION,none==none", "OPTION,", "IMAGES",
+  const std::vector<std::string> lines = {"Imagelist for Tovo's Glimmerly",
+                                          "  TITLE  ",
+                                          "  Trip, 2021  ",
+                                          "PATH",
+                                          "Flickr-User-Public",
+                                          "LOCALORWEB, Flickr ,x",
+                                          "OPTION,PERPAGE==120abc",
+                                          "OPTION,USER_NSID== 12@N01 ",
+                                          "OPTION,RECURSE==maybe",
+                                          "OPTION,none==none",
+                                          "OPTION,",
+                                          "IMAGES",
                                           "IMAGE>x"};
   const ShowListHeader h = ReadShowListHeader(lines);
   EXPECT_EQ(h.ListTitle, "Trip, 2021");
@@ -127,10 +134,25 @@ TEST(RescanDue, FollowsLastScanAndInterval) {
 }
 
 std::string AddedByDialog() {
-  return Join({"Imagelist for Tovo's Glimmerly", "------------------------------", "TITLE", "Holiday, 2023", "PATH",
-               "/photos/Holiday/", "COUNT,99", "LOCALORWEB,Local", "LASTSCAN,2024-01-02", "SCANINTERVAL,7",
-               "OPTION,RECURSE==True", "OPTION,none==none", "OPTION,none==none", "OPTION,none==none",
-               "OPTION,none==none", "IMAGES", "IMAGE>/photos/Holiday/a.jpg", "", "  IMAGE>/photos/Holiday/b.jpg  ",
+  return Join({"Imagelist for Tovo's Glimmerly",
+               "------------------------------",
+               "TITLE",
+               "Holiday, 2023",
+               "PATH",
+               "/photos/Holiday/",
+               "COUNT,99",
+               "LOCALORWEB,Local",
+               "LASTSCAN,2024-01-02",
+               "SCANINTERVAL,7",
+               "OPTION,RECURSE==True",
+               "OPTION,none==none",
+               "OPTION,none==none",
+               "OPTION,none==none",
+               "OPTION,none==none",
+               "IMAGES",
+               "IMAGE>/photos/Holiday/a.jpg",
+               "",
+               "  IMAGE>/photos/Holiday/b.jpg  ",
                "IMAGES"},
               "\r\n");
 }
@@ -149,8 +171,8 @@ TEST(DialogImageList, ReadsARowAndWritesBareSlotsThatTheShowStillReads) {
   EXPECT_EQ(row.ScanInterval, "7");
   EXPECT_EQ(row.Options, (std::array<std::string, 5>{"RECURSE==True", "", "", "", ""}));
   // Blank lines stay, and a second "IMAGES" is an ordinary line.
-  EXPECT_EQ(row.Images, (std::vector<std::string>{"IMAGE>/photos/Holiday/a.jpg", "", "IMAGE>/photos/Holiday/b.jpg",
-                                                  "IMAGES"}));
+  EXPECT_EQ(row.Images,
+            (std::vector<std::string>{"IMAGE>/photos/Holiday/a.jpg", "", "IMAGE>/photos/Holiday/b.jpg", "IMAGES"}));
 
   ASSERT_TRUE(WriteImageList(row));
   EXPECT_EQ(row.Count, "3");  // every line beginning with "IMAG"
@@ -165,10 +187,10 @@ TEST(DialogImageList, ReadsARowAndWritesBareSlotsThatTheShowStillReads) {
 
 TEST(DialogImageList, OptionsGoToTheirColumnsByName) {
   TempDir dir;
-  const std::string file = dir.Write(
-      "f.yil", Join({"x", "OPTION,USER_NSID==1@N0,2", "OPTION,PERPAGE==50", "OPTION,none==none",
-                     "OPTION,LINKIMAGES==True", "OPTION,SOMETHING==1", "IMAGES"},
-                    "\n"));
+  const std::string file =
+      dir.Write("f.yil", Join({"x", "OPTION,USER_NSID==1@N0,2", "OPTION,PERPAGE==50", "OPTION,none==none",
+                               "OPTION,LINKIMAGES==True", "OPTION,SOMETHING==1", "IMAGES"},
+                              "\n"));
   ImageListRecord row;
   ASSERT_EQ(ReadImageListFile(file, row), ImageListReadResult::Loaded);
   // A value with a comma keeps only the text before it.

@@ -13,10 +13,10 @@ using test::ReadFile;
 
 TEST(PoolLoading, AbortedScansSkipTheNextRescansOfTheirListAndKeepItsFile) {
   PoolKit kit;
-  const std::string web = kit.WriteList("garden", "Web", "http://h/page.html", "2024-03-04", "1",
-                                        {"IMAGE>http://h/1.jpg", "TITLE>one"});
-  const std::string local = kit.WriteList("trips", "Local", "/photos/trips/", "2000-01-01", "1",
-                                          {"IMAGE>/photos/trips/a.jpg"});
+  const std::string web =
+      kit.WriteList("garden", "Web", "http://h/page.html", "2024-03-04", "1", {"IMAGE>http://h/1.jpg", "TITLE>one"});
+  const std::string local =
+      kit.WriteList("trips", "Local", "/photos/trips/", "2000-01-01", "1", {"IMAGE>/photos/trips/a.jpg"});
   const std::string webBefore = ReadFile(web), localBefore = ReadFile(local);
 
   std::vector<int> webLoads, folderLoads;
@@ -71,8 +71,8 @@ TEST(PoolLoading, ASuccessfulRescanReplacesTheImagesRewritesTheFileAndPrunesTheC
   EXPECT_EQ(lines[6], "COUNT,2");
   EXPECT_EQ(lines[8], "LASTSCAN,2024-03-05");
   EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(h.FirstImageLine), lines.end()),
-            (std::vector<std::string>{"TITLE>stray", "IMAGE>http://h/a.jpg", "TITLE>A &quot;a&quot;",
-                                      "DESCR>about a", "IMAGE>http://h/b.jpg", "junk"}));
+            (std::vector<std::string>{"TITLE>stray", "IMAGE>http://h/a.jpg", "TITLE>A &quot;a&quot;", "DESCR>about a",
+                                      "IMAGE>http://h/b.jpg", "junk"}));
   // Only the web list's cache is pruned.
   EXPECT_EQ(kit.web.vetted, (std::vector<std::string>{kit.dir / "Imagelists/feed"}));
 

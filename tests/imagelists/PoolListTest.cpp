@@ -1,8 +1,8 @@
-#include "imagelists/PoolList.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
+
+#include "imagelists/PoolList.h"
 
 namespace glim {
 namespace {
@@ -16,8 +16,10 @@ TEST(PoolList, BehavesLikeAPlainListUnderMixedChanges) {
   for (int step = 0; step < 60000; ++step) {
     const unsigned op = gen() % 10;
     if (op < 4 || model.empty()) {
-      pool.AddItem("e" + std::to_string(next), next - 3);
-      model.push_back({"e" + std::to_string(next), next - 3});
+      std::string name = std::to_string(next);
+      name.insert(0, 1, 'e');
+      pool.AddItem(name, next - 3);
+      model.push_back({name, next - 3});
       ++next;
     } else if (op < 9) {
       const std::size_t i = gen() % model.size();
@@ -42,8 +44,7 @@ TEST(PoolList, BehavesLikeAPlainListUnderMixedChanges) {
   ASSERT_EQ(seen.size(), model.size());
   for (std::size_t i = 0; i < model.size(); ++i) EXPECT_EQ(seen[i], model[i].text);
   if (!model.empty()) {
-    EXPECT_EQ(pool.FindFirst([&](const StringListItem& it) { return it.text == model.back().text; }),
-              model.size() - 1);
+    EXPECT_EQ(pool.FindFirst([&](const StringListItem& it) { return it.text == model.back().text; }), model.size() - 1);
   }
   EXPECT_EQ(pool.FindFirst([](const StringListItem&) { return false; }), PoolList::npos);
 

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <deque>
-#include <map>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -59,8 +59,8 @@ struct ScriptedScanners : ImageScanners {
   void RefreshInteresting(StringList& list, std::string&, bool& aborted) override {
     Run("interesting", "", list, aborted);
   }
-  void GetPublicUserPhotos(StringList& list, const std::string& nsid, std::string&, const std::string&,
-                           std::int64_t&, bool& aborted) override {
+  void GetPublicUserPhotos(StringList& list, const std::string& nsid, std::string&, const std::string&, std::int64_t&,
+                           bool& aborted) override {
     Run("user", nsid, list, aborted);
   }
   void GetGroupPhotos(StringList& list, const std::string& nsid, std::string&, const std::string&, std::int64_t&,
@@ -75,10 +75,15 @@ struct FakeWebCache : WebImageCache {
   std::vector<std::string> asked;
   std::vector<std::string> vetted;  // cache folders pruned
   std::function<void()> during;     // runs inside a download
+  bool everythingCached = false;    // every address is served as "/cache/<address>"
 
   bool WebImageExists(const std::string& entry, std::string& cachedPath) override {
     asked.push_back(entry);
     if (during) during();
+    if (everythingCached) {
+      cachedPath = "/cache/" + GetURLfromEntry(entry);
+      return true;
+    }
     const auto it = cached.find(GetURLfromEntry(entry));
     if (it == cached.end()) return false;
     cachedPath = it->second;

@@ -1,10 +1,9 @@
-#include "scanning/FolderScanner.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 
+#include "scanning/FolderScanner.h"
 #include "support/TempDir.h"
 
 namespace glim {
@@ -25,8 +24,8 @@ struct Tree {
   std::string root;
   Tree() {
     root = dir.path();
-    for (const char* f : {"b.jpg", "A.JPG", "notes.txt", "x.jpe", "y.jfif", ".hidden.jpg", "sub2/c.Jpeg",
-                          "sub1/d.png", "sub1/deeper/e.TIF", ".git/f.jpg"})
+    for (const char* f : {"b.jpg", "A.JPG", "notes.txt", "x.jpe", "y.jfif", ".hidden.jpg", "sub2/c.Jpeg", "sub1/d.png",
+                          "sub1/deeper/e.TIF", ".git/f.jpg"})
       dir.Write(f, "x");
     dir.MakeDir("empty");
   }

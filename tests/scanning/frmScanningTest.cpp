@@ -1,10 +1,10 @@
-#include "scanning/frmScanning.h"
+#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
-#include <gtest/gtest.h>
 
+#include "scanning/frmScanning.h"
 #include "startup/ProcessState.h"
 #include "support/TempDir.h"
 
