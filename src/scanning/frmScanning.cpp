@@ -33,7 +33,7 @@ QPixmap FolderPicture() {
 
 }  // namespace
 
-frmScanning::frmScanning(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
+frmScanning::frmScanning() : QWidget(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint) {
   setWindowTitle("Scanning");
   lbl1 = new QLabel("Scanning defined folders for images:", this);
   lblScanningFolder = new QLabel(this);

@@ -21,7 +21,9 @@ namespace glim {
 class frmScanning : public QWidget, private FolderScanObserver {
   Q_OBJECT
  public:
-  explicit frmScanning(QWidget* parent = nullptr);
+  // A window of its own, never a child of its caller: disabling the caller
+  // would disable a child window with it.
+  frmScanning();
 
   // The caller's window, disabled while this window is open. The caller
   // sets it before each scan; the window never clears it.

@@ -159,6 +159,18 @@ TEST(ImageChoice, EntriesWithoutSeparatorsAreFoldersOfTheirOwn) {
   }
 }
 
+TEST(ImageChoice, ANewFolderIsDrawnThirtyTimesAtMost) {
+  PoolKit kit;
+  LogRecorder log;
+  kit.pool.ImageList.AddItem("/one/a.jpg", 0);
+  kit.pool.ImageList.AddItem("/one/b.jpg", 1);
+  kit.pool.CurrentRandomFolder = "/one/";
+  kit.random.draws.assign(30, 0.7f);
+  EXPECT_EQ(kit.pool.NewRandomFolder(), "/one/");
+  EXPECT_TRUE(kit.random.draws.empty());
+  EXPECT_EQ(log.Count("Chose new random folder after 31 tries > /one/"), 1u);
+}
+
 TEST(ImageChoice, WebImagesComeFromTheCacheWithTheListTitleAsFolder) {
   PoolKit kit;
   kit.WriteList("cats", "Web", "http://h/", "2024-03-05", "4000",
