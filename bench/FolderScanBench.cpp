@@ -22,22 +22,29 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 // 500 folders (25 top folders of 20 sub-folders) of 100 image files each,
-// plus a few files of other kinds.
-const std::string& Tree() {
-  static const std::string root = [] {
-    const std::string r = (fs::temp_directory_path() / "glimmerly-bench-scan").string();
-    fs::remove_all(r);
+// plus a few files of other kinds; removed when the program ends.
+struct ScanTree {
+  std::string root = (fs::temp_directory_path() / "glimmerly-bench-scan").string();
+  ScanTree() {
+    fs::remove_all(root);
     for (int top = 0; top < 25; ++top) {
       for (int sub = 0; sub < 20; ++sub) {
-        const std::string dir = r + "/Album " + std::to_string(top) + "/Day " + std::to_string(sub);
+        const std::string dir = root + "/Album " + std::to_string(top) + "/Day " + std::to_string(sub);
         fs::create_directories(dir);
         for (int f = 0; f < 100; ++f) std::ofstream(dir + "/IMG_" + std::to_string(1000 + f) + ".JPG");
         std::ofstream(dir + "/notes.txt");
       }
     }
-    return r;
-  }();
-  return root;
+  }
+  ~ScanTree() {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+};
+
+const std::string& Tree() {
+  static const ScanTree tree;
+  return tree.root;
 }
 
 double RunFind(const std::string& root) {
