@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -32,6 +33,7 @@ constexpr int kErrWrite = 57;
 constexpr int kErrOpen = 75;
 constexpr int kErrShortBody = 35764;
 constexpr int kErrRequest = 35761;
+constexpr int kErrUnexpected = 51;
 
 constexpr std::size_t kChunkBytes = 1024;
 constexpr int kPollMs = 50;
@@ -130,6 +132,16 @@ void WebCache::SetDLProgressBar(float theValue) {
 }
 
 bool WebCache::DownloadFile(const std::string& SourceURL, const std::string& SavePath) {
+  // A call from inside this download's wait would take its request and file.
+  if (DownloadInProgress) return false;
+  try {
+    return Download(SourceURL, SavePath);
+  } catch (const std::exception& e) {
+    return Failed(kErrUnexpected, e.what());
+  }
+}
+
+bool WebCache::Download(const std::string& SourceURL, const std::string& SavePath) {
   DownloadInProgress = true;
   DownloadPath = SavePath;
   createdFile_ = false;

@@ -74,6 +74,7 @@ class WebCache : public WebImageCache {
   bool DownloadFileOpen() const { return DownloadFileNumber != nullptr; }
 
  private:
+  bool Download(const std::string& SourceURL, const std::string& SavePath);
   bool Stopped();
   bool Failed(int number, const std::string& description);
   void CloseDownloadFile();

@@ -30,28 +30,44 @@ void FailReply(QNetworkReply* reply, std::int32_t code) {
 // address may carry a key that must not reach a log.
 std::string TransportErrorText(QNetworkReply::NetworkError error) {
   switch (error) {
-    case QNetworkReply::ConnectionRefusedError: return "Connection refused";
-    case QNetworkReply::RemoteHostClosedError: return "The server closed the connection";
-    case QNetworkReply::HostNotFoundError: return "Host not found";
-    case QNetworkReply::TimeoutError: return "The connection timed out";
-    case QNetworkReply::OperationCanceledError: return "The request timed out";
-    case QNetworkReply::SslHandshakeFailedError: return "The secure connection failed";
-    case QNetworkReply::TooManyRedirectsError: return "Too many redirections";
-    case QNetworkReply::InsecureRedirectError: return "Redirected from https to http";
+    case QNetworkReply::ConnectionRefusedError:
+      return "Connection refused";
+    case QNetworkReply::RemoteHostClosedError:
+      return "The server closed the connection";
+    case QNetworkReply::HostNotFoundError:
+      return "Host not found";
+    case QNetworkReply::TimeoutError:
+      return "The connection timed out";
+    case QNetworkReply::OperationCanceledError:
+      return "The request timed out";
+    case QNetworkReply::SslHandshakeFailedError:
+      return "The secure connection failed";
+    case QNetworkReply::TooManyRedirectsError:
+      return "Too many redirections";
+    case QNetworkReply::InsecureRedirectError:
+      return "Redirected from https to http";
     case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError: return "The network is not available";
-    case QNetworkReply::ProtocolUnknownError: return "Unsupported protocol";
-    default: return "Network error " + std::to_string(static_cast<int>(error));
+    case QNetworkReply::NetworkSessionFailedError:
+      return "The network is not available";
+    case QNetworkReply::ProtocolUnknownError:
+      return "Unsupported protocol";
+    default:
+      return "Network error " + std::to_string(static_cast<int>(error));
   }
 }
 
 std::string OwnFailureText(std::int32_t code) {
   switch (code) {
-    case QtHttpClient::kErrNotWebAddress: return "Only http and https addresses are fetched";
-    case QtHttpClient::kErrTooLarge: return "The reply is larger than the program accepts";
-    case QtHttpClient::kErrBadRedirect: return "Redirected to an address that is not http or https";
-    case QtHttpClient::kErrCancelled: return "Request cancelled";
-    default: return "Request failed";
+    case QtHttpClient::kErrNotWebAddress:
+      return "Only http and https addresses are fetched";
+    case QtHttpClient::kErrTooLarge:
+      return "The reply is larger than the program accepts";
+    case QtHttpClient::kErrBadRedirect:
+      return "Redirected to an address that is not http or https";
+    case QtHttpClient::kErrCancelled:
+      return "Request cancelled";
+    default:
+      return "Request failed";
   }
 }
 
@@ -104,6 +120,9 @@ QNetworkReply* QtHttpClient::Start(const std::string& url, bool plainBody) {
   request.setTransferTimeout(transferTimeoutMs_);
   request.setMaximumRedirectsAllowed(kMaxRedirects);
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+  // No cookies go out or are kept: every request stands alone.
+  request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+  request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
   // Asking for the body as it is keeps Content-Length equal to the bytes the
   // chunks deliver.
   if (plainBody) request.setRawHeader("Accept-Encoding", "identity");
@@ -148,7 +167,8 @@ QtHttpClient::Outcome QtHttpClient::Collect(QNetworkReply* reply) {
   } else {
     out.info = status ? std::to_string(status) + " OK" : "OK";
   }
-  for (const auto& [name, value] : reply->rawHeaderPairs()) out.headers.emplace_back(name.toStdString(), value.toStdString());
+  for (const auto& [name, value] : reply->rawHeaderPairs())
+    out.headers.emplace_back(name.toStdString(), value.toStdString());
   if (out.code == 0) out.body = reply->readAll();
   return out;
 }

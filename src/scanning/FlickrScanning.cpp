@@ -111,8 +111,12 @@ std::vector<FlickrPhoto> ParseRTBforPhotos(std::string_view reply, const std::fu
   std::vector<FlickrPhoto> photos;
   photos.reserve(views.size());
   for (const PhotoViews& v : views) {
-    FlickrPhoto p{std::string(v.id), std::string(v.owner), std::string(v.secret), std::string(v.server),
-                  ReplaceAll(v.title, "&amp;", "&&"), ""};
+    FlickrPhoto p{std::string(v.id),
+                  std::string(v.owner),
+                  std::string(v.secret),
+                  std::string(v.server),
+                  ReplaceAll(v.title, "&amp;", "&&"),
+                  ""};
     // A line break in a title would split its list line in two.
     std::replace(p.title.begin(), p.title.end(), '\r', ' ');
     std::replace(p.title.begin(), p.title.end(), '\n', ' ');

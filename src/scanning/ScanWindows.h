@@ -31,8 +31,8 @@ class ScanWindows : public ImageScanners {
   // property), set before every scan.
   void SetCallingWindow(QWidget* window) { calling_ = window; }
 
-  void RescanFolder(const std::string& Folder2Scan, bool Recurz, StringList& UseThisList,
-                    std::int64_t& FoundImageCount, bool& WasAborted) override;
+  void RescanFolder(const std::string& Folder2Scan, bool Recurz, StringList& UseThisList, std::int64_t& FoundImageCount,
+                    bool& WasAborted) override;
   void RescanURL(const std::string& URL2Scan, bool ExcludeGIFPNG, bool IncludeImages, bool IncludeLinks,
                  StringList& UseThisList, std::int64_t& FoundImageCount, bool& WasAborted) override;
   void RefreshInteresting(StringList& TargetList, std::string& PerPage, bool& WasAborted) override;

@@ -30,8 +30,8 @@ std::size_t FindNoCase(std::string_view text, std::string_view upperPattern, std
 
 // The text between the first complete open/close pair after `start`, unless
 // a "<url>" comes first. The last open tag before the close tag wins.
-bool FindFeedElement(std::string_view text, std::size_t start, std::string_view upperOpen,
-                     std::string_view upperClose, std::string& inner) {
+bool FindFeedElement(std::string_view text, std::size_t start, std::string_view upperOpen, std::string_view upperClose,
+                     std::string& inner) {
   std::size_t innerStart = std::string_view::npos;
   for (std::size_t i = start; i < text.size(); ++i) {
     if (text[i] != '<') continue;

@@ -123,9 +123,8 @@ void frmWebScanning::Form_Unload() {
 
 void frmWebScanning::SetStatus(const std::string& text) { SetAndRepaint(lblStatus, text); }
 
-void frmWebScanning::RescanURL(const std::string& URL2Scan, bool ExcludeGIFPNG, bool IncludeImages,
-                               bool IncludeLinks, StringList& UseThisList, std::int64_t& FoundImageCount,
-                               bool& WasAborted) {
+void frmWebScanning::RescanURL(const std::string& URL2Scan, bool ExcludeGIFPNG, bool IncludeImages, bool IncludeLinks,
+                               StringList& UseThisList, std::int64_t& FoundImageCount, bool& WasAborted) {
   // A countdown left from the scan before must not close this one.
   PauseTimer->SetEnabled(false);
   Load();
@@ -167,8 +166,9 @@ void frmWebScanning::RescanURL(const std::string& URL2Scan, bool ExcludeGIFPNG, 
   }
 
   try {
-    ScanHTML(rtbPageCode, URL2Scan, ExcludeGIFPNG, [this](const std::string& s) { SetStatus(s); }, foundImages_,
-             imageLinks_);
+    ScanHTML(
+        rtbPageCode, URL2Scan, ExcludeGIFPNG, [this](const std::string& s) { SetStatus(s); }, foundImages_,
+        imageLinks_);
     auto show = [](QListWidget* widget, const StringList& list) {
       QStringList items;
       items.reserve(static_cast<qsizetype>(list.ListCount()));

@@ -1,11 +1,10 @@
-#include "imagelists/WebCache.h"
-
 #include <FreeImage.h>
 #include <gtest/gtest.h>
 
 #include <QTimer>
 #include <filesystem>
 
+#include "imagelists/WebCache.h"
 #include "platform/FreeImageSupport.h"
 #include "platform/QtHttpClient.h"
 #include "services/DebugLog.h"
@@ -214,6 +213,22 @@ TEST_F(WebCacheTest, AStopDuringTheWaitCancelsTheRequest) {
   EXPECT_FALSE(cache.DownloadInProgress);
 }
 
+TEST_F(WebCacheTest, ADownloadAskedForDuringAnotherOneIsRefused) {
+  HttpReply slow;
+  slow.body = PictureBytes(FIF_JPEG);
+  slow.delayMs = 300;
+  server.Route("/slow.jpg", slow);
+  server.Route("/other.jpg", slow);
+  fs::create_directories(CacheFile(""));
+  bool inner = true;
+  QTimer::singleShot(50, [&] { inner = cache.DownloadFile(server.Url("/other.jpg"), CacheFile("other.jpg")); });
+  EXPECT_TRUE(cache.DownloadFile(server.Url("/slow.jpg"), CacheFile("slow.jpg")));
+  EXPECT_FALSE(inner);
+  EXPECT_TRUE(IsPictureFile(CacheFile("slow.jpg")));
+  EXPECT_FALSE(fs::exists(CacheFile("other.jpg")));
+  EXPECT_EQ(server.RequestCount(), 1u);
+}
+
 TEST_F(WebCacheTest, AStopBetweenChunksDeletesThePartialFile) {
   HttpReply big;
   big.body = PictureBytes(FIF_BMP, 64, 64);
@@ -254,8 +269,10 @@ TEST(CachedFileIsAPicture, AcceptsTheShownFormatsByContent) {
     bool picture;
   };
   const Case cases[] = {
-      {"a.jpg", PictureBytes(FIF_JPEG), true}, {"b.png", PictureBytes(FIF_PNG), true},
-      {"c.gif", PictureBytes(FIF_GIF), true},  {"d.bmp", PictureBytes(FIF_BMP), true},
+      {"a.jpg", PictureBytes(FIF_JPEG), true},
+      {"b.png", PictureBytes(FIF_PNG), true},
+      {"c.gif", PictureBytes(FIF_GIF), true},
+      {"d.bmp", PictureBytes(FIF_BMP), true},
       {"e.jpg", "<html><body>404 Not Found</body></html>", false},
       {"f.jpg", "", false},
       {"g.jpg", PictureBytes(FIF_JPEG).substr(0, 20), false},
@@ -270,9 +287,9 @@ TEST(VetCache, KeepsWhatTheListNamesAndPrunesTheRest) {
                         "title.jpg", "gone.jpeg", "gone.tiff"})
     dir.Write(std::string("Imagelists/web_1/") + f, "x");
   StringList lines;
-  for (const char* l : {"IMAGE>http://h/keep.jpg", "TITLE>title.jpg", "IMAGE>http://h/keep2.jpg",
-                        "IMAGE>http://h/LOWER.JPG", "image>http://h/gone.jpg", "IMAGE>http://h/ba.jpg",
-                        "DESCR>something"})
+  for (const char* l :
+       {"IMAGE>http://h/keep.jpg", "TITLE>title.jpg", "IMAGE>http://h/keep2.jpg", "IMAGE>http://h/LOWER.JPG",
+        "image>http://h/gone.jpg", "IMAGE>http://h/ba.jpg", "DESCR>something"})
     lines.AddItem(l);
 
   Lines log;

@@ -1,5 +1,3 @@
-#include "platform/QtHttpClient.h"
-
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -8,6 +6,7 @@
 
 #include <QElapsedTimer>
 
+#include "platform/QtHttpClient.h"
 #include "support/HttpTestServer.h"
 
 namespace glim {
@@ -189,7 +188,8 @@ TEST(QtHttpClient, TextIsHandedOutAsUtf8) {
   server.Route("/unlabelled", HttpReply::Text("caf\xE9", "text/html"));
   server.Route("/utf8", HttpReply::Text("caf\xC3\xA9", "text/html"));
   QtHttpClient http;
-  for (const char* path : {"/latin1", "/unlabelled", "/utf8"}) EXPECT_EQ(http.OpenURL(server.Url(path)).text, "caf\xC3\xA9") << path;
+  for (const char* path : {"/latin1", "/unlabelled", "/utf8"})
+    EXPECT_EQ(http.OpenURL(server.Url(path)).text, "caf\xC3\xA9") << path;
 }
 
 TEST(QtHttpClient, ErrorTextsNeverQuoteTheAddress) {

@@ -1,15 +1,16 @@
-#include "scanning/FlickrScanning.h"
-
 #include <gtest/gtest.h>
+
+#include "scanning/FlickrScanning.h"
 
 namespace glim {
 namespace {
 
 TEST(ClampPerPage, WritesBackAWholeNumberFromOneTo500) {
   const std::pair<const char*, const char*> cases[] = {
-      {"600", "500"}, {"0", "1"},      {"", "1"},         {"abc", "1"},      {"250", "250"},
-      {"500", "500"}, {"1", "1"},      {"-5", "1"},       {"12.6 per page", "13"}, {"  40", "40"},
-      {"0.4", "1"},   {"500.4", "500"}, {"1e9", "500"},
+      {"600", "500"},          {"0", "1"},     {"", "1"},    {"abc", "1"},
+      {"250", "250"},          {"500", "500"}, {"1", "1"},   {"-5", "1"},
+      {"12.6 per page", "13"}, {"  40", "40"}, {"0.4", "1"}, {"500.4", "500"},
+      {"1e9", "500"},
   };
   for (const auto& [in, out] : cases) {
     std::string perPage = in;

@@ -1,9 +1,8 @@
-#include "scanning/WebImageScanning.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "scanning/WebImageScanning.h"
 #include "services/DebugLog.h"
 #include "startup/ProcessState.h"
 
@@ -20,7 +19,8 @@ struct Scan {
   StringList page, links;
   std::vector<std::string> status;
   Scan(std::string_view text, const std::string& base, bool excludeGif = false) {
-    ScanHTML(text, base, excludeGif, [&](const std::string& s) { status.push_back(s); }, page, links);
+    ScanHTML(
+        text, base, excludeGif, [&](const std::string& s) { status.push_back(s); }, page, links);
   }
 };
 
@@ -63,8 +63,8 @@ TEST(ScanHTML, ExtensionsLetterCaseAndTheGifPngExclusion) {
     bool keptWhenExcluding;
   };
   const Case cases[] = {
-      {"a.jpg", true, true},   {"a.JPG", true, true},    {"a.Jpg", true, true},     {"a.bmp", true, true},
-      {"a.tif", true, true},   {"a.gif", true, false},   {"a.PNG", true, false},    {"a.jpeg", false, false},
+      {"a.jpg", true, true},    {"a.JPG", true, true},       {"a.Jpg", true, true},    {"a.bmp", true, true},
+      {"a.tif", true, true},    {"a.gif", true, false},      {"a.PNG", true, false},   {"a.jpeg", false, false},
       {"a.tiff", false, false}, {"a.jpg?w=2", false, false}, {"a.html", false, false}, {"a.webp", false, false},
   };
   for (const Case& c : cases) {
@@ -96,9 +96,10 @@ TEST(ScanHTML, OnlyDoubleQuotedValuesAreCollected) {
 }
 
 TEST(ScanHTML, AddressesWithBlanksOrControlCharactersAreNotListed) {
-  Scan s("<img src=\"my photo.jpg\"><img src=\"a\tb.jpg\"><img src=\"line\r\nbreak.jpg\"><img src=\"ok.jpg\">"
-         "<url> http://h/feed.jpg</url><url>http://h/x\x01y.jpg</url>",
-         "http://h/");
+  Scan s(
+      "<img src=\"my photo.jpg\"><img src=\"a\tb.jpg\"><img src=\"line\r\nbreak.jpg\"><img src=\"ok.jpg\">"
+      "<url> http://h/feed.jpg</url><url>http://h/x\x01y.jpg</url>",
+      "http://h/");
   EXPECT_EQ(Lines(s.page), V{"IMAGE>http://h/ok.jpg"});
 }
 
@@ -166,7 +167,8 @@ TEST(GetRSSTitle, TakesTheFirstCompleteTitleBeforeTheNextUrl) {
   EXPECT_TRUE(GetRSSTitle("</url><TITLE>A</Title><title>B</title>", 0, t));
   EXPECT_EQ(t, "A");
   EXPECT_FALSE(GetRSSTitle("</url><url>x.jpg</url><title>B</title>", 0, t));
-  EXPECT_FALSE(GetRSSTitle("</url></title><title>B</title>", 0, t)) << "a close tag without an open tag ends the search";
+  EXPECT_FALSE(GetRSSTitle("</url></title><title>B</title>", 0, t))
+      << "a close tag without an open tag ends the search";
   EXPECT_FALSE(GetRSSTitle("</url><title>never closed", 0, t));
   std::string d;
   EXPECT_TRUE(GetRSSDescription("</url><description></description>", 0, d));

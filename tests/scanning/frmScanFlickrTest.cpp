@@ -1,5 +1,3 @@
-#include "scanning/frmScanFlickr.h"
-
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -10,6 +8,7 @@
 
 #include "platform/QtHttpClient.h"
 #include "platform/Timer.h"
+#include "scanning/frmScanFlickr.h"
 #include "services/DebugLog.h"
 #include "services/Registry.h"
 #include "startup/ProcessState.h"
@@ -100,9 +99,15 @@ std::vector<std::string> Lines(const StringList& list) {
 }
 
 const std::vector<std::string> kNineLines = {
-    "IMAGE>http://photos.test/7/101_aaa1_o.jpg", "TITLE>Harbour", "DESCR>Boats at dusk",
-    "IMAGE>http://photos.test/8/102_bbb2_o.jpg", "TITLE>", "DESCR>",
-    "IMAGE>http://photos.test/9/103_ccc3_o.jpg", "TITLE>Fish && chips", "DESCR>",
+    "IMAGE>http://photos.test/7/101_aaa1_o.jpg",
+    "TITLE>Harbour",
+    "DESCR>Boats at dusk",
+    "IMAGE>http://photos.test/8/102_bbb2_o.jpg",
+    "TITLE>",
+    "DESCR>",
+    "IMAGE>http://photos.test/9/103_ccc3_o.jpg",
+    "TITLE>Fish && chips",
+    "DESCR>",
 };
 
 TEST_F(ScanFlickrTest, ThreePhotosGiveNineLines) {
@@ -144,7 +149,8 @@ TEST_F(ScanFlickrTest, ThreePhotosGiveNineLines) {
     EXPECT_FALSE(aborted);
     EXPECT_EQ(numFound, 3);
     EXPECT_EQ(Lines(found), kNineLines);
-    EXPECT_EQ(whatType.toStdString(), group ? "Scanning Group Photos Of Harbours" : "Scanning Public Photos Of Ann & Bob");
+    EXPECT_EQ(whatType.toStdString(),
+              group ? "Scanning Group Photos Of Harbours" : "Scanning Public Photos Of Ann & Bob");
   }
   EXPECT_EQ(RequestsFor("flickr.people.getPublicPhotos").at(0).QueryValue("user_id"), "12037949754@N01");
   EXPECT_NE(RequestsFor("flickr.people.getPublicPhotos").at(0).query.find("user_id=12037949754%40N01"),
@@ -153,8 +159,8 @@ TEST_F(ScanFlickrTest, ThreePhotosGiveNineLines) {
 }
 
 TEST_F(ScanFlickrTest, PerPageIsClampedAndSentAsAWholeNumber) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"600", "500"}, {"0", "1"}, {"", "1"}, {"abc", "1"}, {"250", "250"}, {"40 photos", "40"}};
+  const std::pair<const char*, const char*> cases[] = {{"600", "500"}, {"0", "1"},     {"", "1"},
+                                                       {"abc", "1"},   {"250", "250"}, {"40 photos", "40"}};
   for (const auto& [in, out] : cases) {
     server.ClearRequests();
     StringList list;
@@ -175,7 +181,8 @@ TEST_F(ScanFlickrTest, EmptyFailedAndErrorRepliesKeepTheListAndReportAnAbort) {
   };
   const Case cases[] = {
       {"empty", "", true},
-      {"stat=fail", "<?xml version=\"1.0\"?><rsp stat=\"fail\"><err code=\"100\" msg=\"Invalid API Key\" /></rsp>", true},
+      {"stat=fail", "<?xml version=\"1.0\"?><rsp stat=\"fail\"><err code=\"100\" msg=\"Invalid API Key\" /></rsp>",
+       true},
       {"no key", kThreePhotos, false},
   };
   for (const Case& c : cases) {

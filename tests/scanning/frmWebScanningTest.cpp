@@ -1,6 +1,3 @@
-#include "scanning/frmWebScanning.h"
-#include "scanning/ScanWindows.h"
-
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -12,6 +9,8 @@
 
 #include "platform/QtHttpClient.h"
 #include "platform/Timer.h"
+#include "scanning/ScanWindows.h"
+#include "scanning/frmWebScanning.h"
 #include "startup/ProcessState.h"
 #include "support/HttpTestServer.h"
 
@@ -117,7 +116,7 @@ TEST_F(WebScanningTest, AFailedFetchKeepsTheCallersList) {
   server.Route("/broken.html", HttpReply::Status(500, "<html><img src=\"error.jpg\"></html>"));
   server.Route("/empty.html", HttpReply::Text(""));
   for (const std::string& url : {server.Url("/missing.html"), server.Url("/broken.html"), server.Url("/empty.html"),
-                                std::string("file:///etc/hostname"), std::string("http://127.0.0.1:1/x.html")}) {
+                                 std::string("file:///etc/hostname"), std::string("http://127.0.0.1:1/x.html")}) {
     StringList list;
     list.AddItem("IMAGE>http://h/kept.jpg");
     std::int64_t count = 7;

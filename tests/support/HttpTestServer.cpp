@@ -37,16 +37,26 @@ std::string PercentDecode(std::string_view s) {
 
 const char* ReasonOf(int status) {
   switch (status) {
-    case 200: return "OK";
-    case 204: return "No Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 400: return "Bad Request";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    case 200:
+      return "OK";
+    case 204:
+      return "No Content";
+    case 301:
+      return "Moved Permanently";
+    case 302:
+      return "Found";
+    case 400:
+      return "Bad Request";
+    case 403:
+      return "Forbidden";
+    case 404:
+      return "Not Found";
+    case 500:
+      return "Internal Server Error";
+    case 503:
+      return "Service Unavailable";
+    default:
+      return "Status";
   }
 }
 
@@ -257,15 +267,17 @@ void HttpTestServer::Serve(int fd) {
                     (reply.reason.empty() ? ReasonOf(reply.status) : reply.reason) + "\r\n";
   for (const auto& [k, v] : reply.headers) out += k + ": " + v + "\r\n";
   if (reply.length == HttpReply::Length::Exact)
-    out += "Content-Length: " +
-           std::to_string(reply.announcedLength >= 0 ? reply.announcedLength : static_cast<long long>(reply.body.size())) +
-           "\r\n";
+    out +=
+        "Content-Length: " +
+        std::to_string(reply.announcedLength >= 0 ? reply.announcedLength : static_cast<long long>(reply.body.size())) +
+        "\r\n";
   if (reply.length == HttpReply::Length::Chunked) out += "Transfer-Encoding: chunked\r\n";
   out += "Connection: close\r\n\r\n";
   if (!SendAll(fd, out)) return;
 
   // The body, in pieces: slowBytes at a time when slow, else at once.
-  const std::size_t piece = reply.slowBytes > 0 ? reply.slowBytes : (reply.length == HttpReply::Length::Chunked ? 100 : 0);
+  const std::size_t piece =
+      reply.slowBytes > 0 ? reply.slowBytes : (reply.length == HttpReply::Length::Chunked ? 100 : 0);
   std::string_view body = reply.body;
   while (!body.empty()) {
     const std::size_t n = piece > 0 ? std::min(piece, body.size()) : body.size();
