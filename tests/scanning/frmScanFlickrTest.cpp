@@ -226,7 +226,15 @@ TEST_F(ScanFlickrTest, AbortDuringTheDescriptionsAddsNoLines) {
   list.AddItem("IMAGE>old");
   std::string perPage = "50";
   bool aborted = false;
-  QTimer::singleShot(200, [&] { window.cmdAbort->click(); });
+  // Abort as soon as the first description request waits.
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (!RequestsFor("flickr.photos.getinfo").empty()) {
+      watch.stop();
+      window.cmdAbort->click();
+    }
+  });
+  watch.start(10);
   window.RefreshInteresting(list, perPage, aborted);
   EXPECT_TRUE(aborted);
   EXPECT_EQ(Lines(list), std::vector<std::string>{"IMAGE>old"});
