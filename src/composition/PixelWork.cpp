@@ -60,20 +60,20 @@ bool RunYielding(const std::function<void(const CancelFlag& cancel)>& work, cons
     body();  // no thread to be had: do it here
   }
 
+  // Events run at least once, as any yielding step lets them.
   bool quit = false;
   for (;;) {
-    {
-      std::unique_lock lock(mutex);
-      if (doneSignal.wait_for(lock, std::chrono::milliseconds(8), [&] { return done; })) break;
+    if (!quit) {
+      DoEvents();
+      if (Quitting) {
+        quit = true;
+        cancel = true;
+      } else if (onWait) {
+        onWait();
+      }
     }
-    if (quit) continue;
-    DoEvents();
-    if (Quitting) {
-      quit = true;
-      cancel = true;
-      continue;
-    }
-    if (onWait) onWait();
+    std::unique_lock lock(mutex);
+    if (doneSignal.wait_for(lock, std::chrono::milliseconds(8), [&] { return done; })) break;
   }
   if (worker.joinable()) worker.join();
   if (Logging())
