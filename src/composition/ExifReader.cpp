@@ -94,42 +94,31 @@ std::string FormatFixed(double value, int decimals) {
   if (!std::isfinite(value)) throw ReadError("Overflow");
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.14e", value);
-  // buf: [-]d.dddddddddddddde[+-]x
+  // buf: [-]d.dddddddddddddde[+-]x, 15 significant digits.
   const bool negative = buf[0] == '-';
-  const char* p = buf + (negative ? 1 : 0);
   std::string digits;
+  const char* p = buf + (negative ? 1 : 0);
   for (; *p && *p != 'e'; ++p)
     if (*p != '.') digits += *p;
   const int exponent = std::atoi(p + 1);
-  // digits[0] stands at 10^exponent; keep the places down to 10^-decimals.
-  const int intDigits = exponent + 1;
-  std::string number;  // all kept digits, no point
-  if (intDigits <= 0) number = std::string(static_cast<std::size_t>(-intDigits), '0') + digits, number.insert(0, "0");
-  else number = digits;
-  const std::size_t pointAt = intDigits <= 0 ? 1 : static_cast<std::size_t>(intDigits);
-  if (number.size() < pointAt + decimals + 1) number.append(pointAt + decimals + 1 - number.size(), '0');
-  const bool roundUp = number[pointAt + decimals] >= '5';
-  number.resize(pointAt + decimals);
+  // Digits of the whole part and of `decimals` places, plus one to round by.
+  const int wholeDigits = std::max(exponent + 1, 1);
+  const std::size_t keep = static_cast<std::size_t>(wholeDigits + decimals);
+  std::string number = exponent + 1 < 1 ? std::string(static_cast<std::size_t>(-exponent), '0') + digits : digits;
+  number.resize(keep + 1, '0');
+  const bool roundUp = number[keep] >= '5';
+  number.resize(keep);
   if (roundUp) {
-    std::size_t i = number.size();
-    while (i > 0) {
-      --i;
-      if (number[i] == '9') {
-        number[i] = '0';
-      } else {
-        ++number[i];
-        break;
-      }
-      if (i == 0) number.insert(0, "1");
-    }
+    std::size_t i = keep;
+    for (; i > 0 && number[i - 1] == '9'; --i) number[i - 1] = '0';
+    if (i == 0) number = "1" + number;
+    else ++number[i - 1];
   }
-  std::string whole = number.substr(0, number.size() - decimals);
-  const std::string frac = number.substr(number.size() - decimals);
-  const std::size_t nz = whole.find_first_not_of('0');
-  whole = nz == std::string::npos ? "0" : whole.substr(nz);
-  std::string out = whole;
-  if (decimals > 0) out += "." + frac;
-  if (negative && out.find_first_not_of("0.") != std::string::npos) out.insert(0, "-");
+  std::string whole = number.substr(0, number.size() - static_cast<std::size_t>(decimals));
+  const std::size_t firstDigit = whole.find_first_not_of('0');
+  whole = firstDigit == std::string::npos ? "0" : whole.substr(firstDigit);
+  std::string out = decimals > 0 ? whole + "." + number.substr(number.size() - static_cast<std::size_t>(decimals)) : whole;
+  if (negative && out.find_first_not_of("0.") != std::string::npos) out = "-" + out;
   return out;
 }
 

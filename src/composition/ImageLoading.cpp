@@ -262,7 +262,7 @@ bool ResizeDIBImage(CompositionState& cs, Dib& rDIB, std::int32_t WLimit, std::i
     Dib sized;
     if (changed && (FreeImage_GetWidth(from) != static_cast<unsigned>(newW) ||
                     FreeImage_GetHeight(from) != static_cast<unsigned>(newH))) {
-      sized = RescaleBicubic(from, newW, newH);
+      sized = RescaleBicubic(from, newW, newH, true);
       if (!sized) {
         result.rescaleFailed = true;
         result.partial = std::move(decoded);
@@ -272,6 +272,10 @@ bool ResizeDIBImage(CompositionState& cs, Dib& rDIB, std::int32_t WLimit, std::i
       from = sized.get();
     }
     if (cancel) return;
+    if (sized && FreeImage_GetImageType(from) == FIT_BITMAP && FreeImage_GetBPP(from) == 32) {
+      result.ready = std::move(sized);  // already what the conversion would give
+      return;
+    }
     result.ready = ConvertTo32Bits(from);
     if (!result.ready) {
       result.convertFailed = true;

@@ -103,7 +103,21 @@ void ParallelFor(std::int64_t count, std::int64_t minPerSlice,
   for (std::thread& t : threads) t.join();
 }
 
-Dib RescaleBicubic(FIBITMAP* src, int width, int height) {
+namespace {
+
+// Copies a row of 24-bit pixels into a 32-bit row, alpha 255.
+void Expand24To32(const BYTE* s, BYTE* d, unsigned width) {
+  for (unsigned x = 0; x < width; ++x, s += 3, d += 4) {
+    d[FI_RGBA_BLUE] = s[FI_RGBA_BLUE];
+    d[FI_RGBA_GREEN] = s[FI_RGBA_GREEN];
+    d[FI_RGBA_RED] = s[FI_RGBA_RED];
+    d[FI_RGBA_ALPHA] = 0xFF;
+  }
+}
+
+}  // namespace
+
+Dib RescaleBicubic(FIBITMAP* src, int width, int height, bool want32Bits) {
   if (!src || width <= 0 || height <= 0) return nullptr;
   const int srcW = static_cast<int>(FreeImage_GetWidth(src));
   const int srcH = static_cast<int>(FreeImage_GetHeight(src));
@@ -125,11 +139,13 @@ Dib RescaleBicubic(FIBITMAP* src, int width, int height) {
   const std::int64_t bands = std::min<std::int64_t>(WorkerCount(), units / std::max<std::int64_t>(4 * marginUnits, 1));
   if (bands < 2) return onePiece();
 
-  Dib dst(FreeImage_Allocate(width, height, static_cast<int>(bpp), FreeImage_GetRedMask(src),
-                             FreeImage_GetGreenMask(src), FreeImage_GetBlueMask(src)));
+  const bool expand = want32Bits && bpp == 24;
+  Dib dst(FreeImage_Allocate(width, height, expand ? 32 : static_cast<int>(bpp), FI_RGBA_RED_MASK,
+                             FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK));
   if (!dst) return onePiece();
   std::atomic<bool> failed{false};
   const unsigned pitch = FreeImage_GetLine(dst.get());
+  const unsigned partPitch = expand ? static_cast<unsigned>(width) * 3 : pitch;
   ParallelFor(bands, 1, [&](std::int64_t first, std::int64_t last) {
     for (std::int64_t b = first; b < last && !failed; ++b) {
       const std::int64_t u0 = units * b / bands, u1 = units * (b + 1) / bands;
@@ -137,7 +153,7 @@ Dib RescaleBicubic(FIBITMAP* src, int width, int height) {
       const std::int64_t e1 = std::min<std::int64_t>(units, u1 + marginUnits);
       Dib part(FreeImage_RescaleRect(src, width, static_cast<int>((e1 - e0) * p), 0, static_cast<int>(e0 * q), srcW,
                                      static_cast<int>(e1 * q), FILTER_BICUBIC, FI_RESCALE_DEFAULT));
-      if (!part || FreeImage_GetBPP(part.get()) != bpp || FreeImage_GetLine(part.get()) != pitch) {
+      if (!part || FreeImage_GetBPP(part.get()) != bpp || FreeImage_GetWidth(part.get()) != static_cast<unsigned>(width)) {
         failed = true;
         return;
       }
@@ -145,8 +161,10 @@ Dib RescaleBicubic(FIBITMAP* src, int width, int height) {
       // Rows counted from the top; FreeImage's scan lines from the bottom.
       for (std::int64_t row = u0 * p; row < u1 * p; ++row) {
         const std::int64_t partRow = row - e0 * p;
-        std::memcpy(FreeImage_GetScanLine(dst.get(), static_cast<int>(height - 1 - row)),
-                    FreeImage_GetScanLine(part.get(), static_cast<int>(partH - 1 - partRow)), pitch);
+        BYTE* to = FreeImage_GetScanLine(dst.get(), static_cast<int>(height - 1 - row));
+        const BYTE* from = FreeImage_GetScanLine(part.get(), static_cast<int>(partH - 1 - partRow));
+        if (expand) Expand24To32(from, to, static_cast<unsigned>(width));
+        else std::memcpy(to, from, partPitch);
       }
     }
   });
@@ -165,16 +183,8 @@ Dib ConvertTo32Bits(FIBITMAP* src) {
                              FI_RGBA_BLUE_MASK));
   if (!dst) return nullptr;
   ParallelFor(h, 256, [&](std::int64_t first, std::int64_t last) {
-    for (std::int64_t y = first; y < last; ++y) {
-      const BYTE* s = FreeImage_GetScanLine(src, static_cast<int>(y));
-      BYTE* d = FreeImage_GetScanLine(dst.get(), static_cast<int>(y));
-      for (unsigned x = 0; x < w; ++x, s += 3, d += 4) {
-        d[FI_RGBA_BLUE] = s[FI_RGBA_BLUE];
-        d[FI_RGBA_GREEN] = s[FI_RGBA_GREEN];
-        d[FI_RGBA_RED] = s[FI_RGBA_RED];
-        d[FI_RGBA_ALPHA] = 0xFF;
-      }
-    }
+    for (std::int64_t y = first; y < last; ++y)
+      Expand24To32(FreeImage_GetScanLine(src, static_cast<int>(y)), FreeImage_GetScanLine(dst.get(), static_cast<int>(y)), w);
   });
   FreeImage_SetDotsPerMeterX(dst.get(), FreeImage_GetDotsPerMeterX(src));
   FreeImage_SetDotsPerMeterY(dst.get(), FreeImage_GetDotsPerMeterY(src));

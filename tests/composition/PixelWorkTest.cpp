@@ -51,6 +51,13 @@ TEST(RescaleBicubic, MatchesFreeImagesRescale) {
     ASSERT_EQ(FreeImage_GetHeight(ours.get()), static_cast<unsigned>(c.h));
     ASSERT_EQ(FreeImage_GetBPP(ours.get()), FreeImage_GetBPP(theirs.get()));
     EXPECT_LE(LargestDifference(ours.get(), theirs.get()), 1);
+    // Asked for 32 bits, the bands come as FreeImage's conversion gives them.
+    Dib ours32 = RescaleBicubic(src.get(), c.w, c.h, true);
+    Dib theirs32(FreeImage_ConvertTo32Bits(theirs.get()));
+    ASSERT_TRUE(ours32);
+    if (FreeImage_GetBPP(ours32.get()) == 32) {
+      EXPECT_LE(LargestDifference(ours32.get(), theirs32.get()), 1);
+    }
   }
   EXPECT_FALSE(RescaleBicubic(nullptr, 10, 10));
 }
