@@ -159,9 +159,14 @@ class clsEXIF::Parser {
     const std::uint64_t pos = h_ + o;
     const std::uint64_t n = Unsigned(pos, 2);
     const std::size_t base = records_.size();
-    records_.resize(base + n);
+    // Entries past the end of the block are never read: the walk either
+    // stops at the date entry before them, leaving the rest empty, or fails
+    // on the first of them. Room is made for them only in the first case.
+    const std::uint64_t present = (size_ - std::min<std::uint64_t>(size_, pos + 2)) / 12;
+    records_.resize(base + std::min(n, present));
     std::int32_t found = 0;
     for (std::uint64_t i = 0; i < n; ++i) {
+      if (i == present) Need(pos + 2 + 12 * i, 12);  // fails
       const std::uint64_t e = pos + 2 + 12 * i;
       TagRecord& rec = records_[base + i];
       rec.Tag = static_cast<std::int32_t>(Unsigned(e, 2));
@@ -178,7 +183,10 @@ class clsEXIF::Parser {
         if (!v) throw ReadError("Overflow");
         found = *v;
       }
-      if (rec.Tag == kTagDateTimeOriginal) break;
+      if (rec.Tag == kTagDateTimeOriginal) {
+        records_.resize(base + n);
+        break;
+      }
     }
     return found;
   }

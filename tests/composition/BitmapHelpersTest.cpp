@@ -90,12 +90,13 @@ TEST(AlphaPasteDIB, ClipsAndReportsEachFailure) {
       {10, 10, 24, 24, false, "Composite error. subDIB was 30x20 at 10,10.  backDIB was 100x60"},
       {95, 10, 24, 24, false, "Composite error. subDIB was 30x20 at 95,10.  backDIB was 100x60"},
       {10, 10, 32, 32, true, "(alpha paste ok)"},  // FreeImage pastes 24 bits onto 32
+      {10, 10, 32, 48, false, "Final pasting error"},  // not onto 16 bits a channel
       {10, 10, 32, 8, true, "(alpha paste ok)"},  // the canvas becomes 24-bit first
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.px << "," << c.py << " " << c.imageBpp << "/" << c.canvasBpp);
-    Dib canvas = MakeDib(100, 60, c.canvasBpp);
-    if (c.canvasBpp != 8)
+    Dib canvas = c.canvasBpp == 48 ? Dib(FreeImage_AllocateT(FIT_RGB16, 100, 60)) : MakeDib(100, 60, c.canvasBpp);
+    if (c.canvasBpp == 24 || c.canvasBpp == 32)
       for (int y = 0; y < 60; ++y)
         for (int x = 0; x < 100; ++x) SetPixel(canvas.get(), x, y, {0, 0, 200});
     Dib image = MakeDib(30, 20, c.imageBpp);
