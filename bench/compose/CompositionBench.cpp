@@ -45,7 +45,10 @@ void BM_BlurShadowMask(benchmark::State& state) {
     benchmark::DoNotOptimize(FreeImage_GetBits(mask.get()));
   }
 }
-BENCHMARK(BM_BlurShadowMask)->ArgsProduct({{4, 32}, {0, 1}})->ArgNames({"distance", "noMask"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlurShadowMask)
+    ->ArgsProduct({{4, 32}, {0, 1}})
+    ->ArgNames({"distance", "noMask"})
+    ->Unit(benchmark::kMillisecond);
 
 // The yardstick for the fill and the tiling: one plain pass over the canvas.
 void BM_OnePassOverCanvas(benchmark::State& state) {

@@ -116,8 +116,7 @@ QImage DrawLandscape(const QColor& skyTop, const QColor& skyBottom, const QColor
   sky.setColorAt(1, skyBottom);
   p.fillRect(QRect(0, 0, 640, 480), sky);
   if (stars) {
-    for (int i = 0; i < 60; ++i)
-      Sparkle(p, (i * 97) % 640, (i * 53) % 280, 2 + (i % 4), QColor(255, 250, 225));
+    for (int i = 0; i < 60; ++i) Sparkle(p, (i * 97) % 640, (i * 53) % 280, 2 + (i % 4), QColor(255, 250, 225));
   } else {
     QRadialGradient sun(420, 290, 90);
     sun.setColorAt(0, QColor(255, 240, 190));

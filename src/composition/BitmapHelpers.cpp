@@ -131,10 +131,14 @@ Dib TileAtCanvasDepth(FIBITMAP* tile, FIBITMAP* canvas) {
       (bpp != 8 || FreeImage_GetColorType(tile) == FreeImage_GetColorType(canvas)))
     return Dib(FreeImage_Clone(tile));
   switch (bpp) {
-    case 32: return Dib(FreeImage_ConvertTo32Bits(tile));
-    case 24: return Dib(FreeImage_ConvertTo24Bits(tile));
-    case 8: return Dib(FreeImage_ConvertTo8Bits(tile));
-    default: return nullptr;
+    case 32:
+      return Dib(FreeImage_ConvertTo32Bits(tile));
+    case 24:
+      return Dib(FreeImage_ConvertTo24Bits(tile));
+    case 8:
+      return Dib(FreeImage_ConvertTo8Bits(tile));
+    default:
+      return nullptr;
   }
 }
 
@@ -234,8 +238,7 @@ bool AlphaPasteDIB(const Dib& image, Dib& canvas, std::int32_t Px, std::int32_t 
   return true;
 }
 
-Dib MakeShadowDIB(const Dib& image, std::int32_t& distance, bool noMask, std::string& failure,
-                  StatusPanel* status) {
+Dib MakeShadowDIB(const Dib& image, std::int32_t& distance, bool noMask, std::string& failure, StatusPanel* status) {
   if (Quitting || !image) return nullptr;
   const std::int64_t W = FreeImage_GetWidth(image.get()), H = FreeImage_GetHeight(image.get());
   // Beyond 100 pixels the shadow only costs memory and time.

@@ -45,8 +45,7 @@ bool AlphaPasteDIB(const Dib& image, Dib& canvas, std::int32_t Px, std::int32_t 
 // to 1..100 (the caller's variable takes the value used). `noMask`: the image
 // keeps its own rectangular alpha (no image mask was applied). Empty on
 // failure, with the reason in `failure`.
-Dib MakeShadowDIB(const Dib& image, std::int32_t& distance, bool noMask, std::string& failure,
-                  StatusPanel* status);
+Dib MakeShadowDIB(const Dib& image, std::int32_t& distance, bool noMask, std::string& failure, StatusPanel* status);
 
 // Blurs an 8-bit mask in place: each point becomes the mean of the cubed
 // weights of its (2 radius + 1)^2 window (fewer at the edges), and points

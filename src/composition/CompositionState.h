@@ -33,9 +33,9 @@ struct CompositionState {
   // ---- The show's, by reference ----------------------------------------
   ShowSettings& Settings;
   const MonitorTable& Monitors;
-  StatusPanel* Status;     // lblBootStatus, lblBootStatus2 (none: no texts)
-  RandomSource* Random;    // the show's one generator
-  StringList* ShowList;    // the queue; item 0 is the image composed next
+  StatusPanel* Status;   // lblBootStatus, lblBootStatus2 (none: no texts)
+  RandomSource* Random;  // the show's one generator
+  StringList* ShowList;  // the queue; item 0 is the image composed next
 
   // ---- Screens and frame slots -----------------------------------------
   std::int16_t CurrentMonitor = 1;  // monitor of the frame on screen
@@ -47,13 +47,13 @@ struct CompositionState {
   std::array<std::string, 2> DimensionsText;
 
   // ---- The image being composed ----------------------------------------
-  std::int32_t ImageW = 0;               // loaded size, as stored
+  std::int32_t ImageW = 0;  // loaded size, as stored
   std::int32_t ImageH = 0;
-  std::int16_t EXIFOrientation = 1;      // 1..8; 1 when none was read
-  bool NoMaskThisImage = false;          // the built-in logo: no random mask
-  bool ImageFillsScreen = false;         // the sized image covers its screen
-  bool LoadingImage = false;             // a file is being loaded
-  std::unique_ptr<clsEXIF> EXIFReader;   // made on first use
+  std::int16_t EXIFOrientation = 1;     // 1..8; 1 when none was read
+  bool NoMaskThisImage = false;         // the built-in logo: no random mask
+  bool ImageFillsScreen = false;        // the sized image covers its screen
+  bool LoadingImage = false;            // a file is being loaded
+  std::unique_ptr<clsEXIF> EXIFReader;  // made on first use
   // Where exif.ini is read from; empty: the program's own folder.
   std::string ExifIniFolder;
 

@@ -111,13 +111,16 @@ std::string FormatFixed(double value, int decimals) {
   if (roundUp) {
     std::size_t i = keep;
     for (; i > 0 && number[i - 1] == '9'; --i) number[i - 1] = '0';
-    if (i == 0) number = "1" + number;
-    else ++number[i - 1];
+    if (i == 0)
+      number = "1" + number;
+    else
+      ++number[i - 1];
   }
   std::string whole = number.substr(0, number.size() - static_cast<std::size_t>(decimals));
   const std::size_t firstDigit = whole.find_first_not_of('0');
   whole = firstDigit == std::string::npos ? "0" : whole.substr(firstDigit);
-  std::string out = decimals > 0 ? whole + "." + number.substr(number.size() - static_cast<std::size_t>(decimals)) : whole;
+  std::string out =
+      decimals > 0 ? whole + "." + number.substr(number.size() - static_cast<std::size_t>(decimals)) : whole;
   if (negative && out.find_first_not_of("0.") != std::string::npos) out = "-" + out;
   return out;
 }
@@ -227,12 +230,22 @@ class clsEXIF::Parser {
     const std::int32_t tag = rec.Tag;
     std::string text;
     switch (rec.Format) {
-      case 2: text = Chars(b); break;
+      case 2:
+        text = Chars(b);
+        break;
       case 5:
-      case 10: text = Rational(rec, b, rec.Format == 10); break;
-      case 6: text = std::to_string(SignedAt(b, 0, 1)); break;
-      case 8: text = std::to_string(SignedAt(b, 0, 2)); break;
-      case 9: text = std::to_string(SignedAt(b, 0, 4)); break;
+      case 10:
+        text = Rational(rec, b, rec.Format == 10);
+        break;
+      case 6:
+        text = std::to_string(SignedAt(b, 0, 1));
+        break;
+      case 8:
+        text = std::to_string(SignedAt(b, 0, 2));
+        break;
+      case 9:
+        text = std::to_string(SignedAt(b, 0, 4));
+        break;
       case 7:
         if (tag == 37500) {
           for (char c : Chars(b))
@@ -253,7 +266,8 @@ class clsEXIF::Parser {
         }
         break;
       default:  // 0, 1, 3, 4, 11, 12: the first value, unsigned
-        text = std::to_string(kTypeSize[rec.Format] == 0 ? 0 : ValueAt(b, 0, static_cast<unsigned>(kTypeSize[rec.Format])));
+        text = std::to_string(kTypeSize[rec.Format] == 0 ? 0
+                                                         : ValueAt(b, 0, static_cast<unsigned>(kTypeSize[rec.Format])));
         break;
     }
     text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
@@ -295,7 +309,8 @@ class clsEXIF::Parser {
         case 41487:
           asOne();
           return FormatFixed(rec.Value, 1);
-        default: break;
+        default:
+          break;
       }
     } else {
       switch (tag) {
@@ -305,7 +320,8 @@ class clsEXIF::Parser {
         case 37380:
           asOne();
           return FormatFixed(rec.Value, 1);
-        default: break;
+        default:
+          break;
       }
     }
     if (rec.Count < 2) {

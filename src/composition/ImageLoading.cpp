@@ -124,14 +124,22 @@ struct Uprighting {
 
 Uprighting UprightingFor(int orient) {
   switch (orient) {
-    case 2: return {true, false, 0};
-    case 3: return {true, true, 0};
-    case 4: return {false, true, 0};
-    case 5: return {true, false, 90};   // transposed
-    case 6: return {false, false, 270};
-    case 7: return {true, false, 270};  // transversed
-    case 8: return {false, false, 90};
-    default: return {};
+    case 2:
+      return {true, false, 0};
+    case 3:
+      return {true, true, 0};
+    case 4:
+      return {false, true, 0};
+    case 5:
+      return {true, false, 90};  // transposed
+    case 6:
+      return {false, false, 270};
+    case 7:
+      return {true, false, 270};  // transversed
+    case 8:
+      return {false, false, 90};
+    default:
+      return {};
   }
 }
 
@@ -163,16 +171,15 @@ Dib DecodeJpegCovering(const std::string& path, std::int64_t w, std::int64_t h, 
     break;
   }
   Dib dib(FreeImage_Load(FIF_JPEG, path.c_str(), flags));
-  if (dib && flags != 0 &&
-      (FreeImage_GetWidth(dib.get()) < needW || FreeImage_GetHeight(dib.get()) < needH))
+  if (dib && flags != 0 && (FreeImage_GetWidth(dib.get()) < needW || FreeImage_GetHeight(dib.get()) < needH))
     dib.reset(FreeImage_Load(FIF_JPEG, path.c_str(), 0));
   return dib;
 }
 
 // What the sizing work leaves: the ready bitmap, or how far it got.
 struct SizingResult {
-  Dib ready;       // sized, 32 bits per pixel
-  Dib partial;     // the best bitmap short of ready (decoded, or rescaled)
+  Dib ready;    // sized, 32 bits per pixel
+  Dib partial;  // the best bitmap short of ready (decoded, or rescaled)
   bool decodeFailed = false;
   bool rescaleFailed = false;
   bool convertFailed = false;
@@ -199,7 +206,8 @@ bool LoadNextImageIntoDIB(CompositionState& cs, Dib& theDIB, bool& fNoMask) {
 std::int16_t GetEXIFOrientation(CompositionState& cs, const std::string& chkFilePath) {
   try {
     if (!cs.EXIFReader)
-      cs.EXIFReader = cs.ExifIniFolder.empty() ? std::make_unique<clsEXIF>() : std::make_unique<clsEXIF>(cs.ExifIniFolder);
+      cs.EXIFReader =
+          cs.ExifIniFolder.empty() ? std::make_unique<clsEXIF>() : std::make_unique<clsEXIF>(cs.ExifIniFolder);
     cs.EXIFReader->SetImageFile(chkFilePath);
     return cs.EXIFReader->GetOrientation();
   } catch (const std::exception&) {
@@ -225,8 +233,10 @@ bool ResizeDIBImage(CompositionState& cs, Dib& rDIB, std::int32_t WLimit, std::i
   if (!rDIB) return false;
   const bool pending = cs.Pending.header == rDIB.get() && !FreeImage_HasPixels(rDIB.get());
   const int orient = cs.EXIFOrientation;
-  if (pending) SetBootStatus(cs, "Rotating image based on EXIF tag ... ");
-  else ApplyEXIFOrientationToDIB(cs, rDIB, cs.EXIFOrientation);
+  if (pending)
+    SetBootStatus(cs, "Rotating image based on EXIF tag ... ");
+  else
+    ApplyEXIFOrientationToDIB(cs, rDIB, cs.EXIFOrientation);
   if (Quitting) return false;
   SetBootStatus(cs, "Resizing...");
 
@@ -432,8 +442,9 @@ bool NextDIBIsAnHPano(std::int32_t imageW, std::int32_t imageH, std::int32_t scr
   const std::int64_t W = imageW, H = imageH, SW = screenW, SH = screenH;
   if (!(W > SW && W - SW > H - SH)) return false;
   // The width once the image is scaled to the screen's height.
-  const double scaledW = H > SH ? RoundHalfEven(static_cast<double>(SH) * static_cast<double>(W) / static_cast<double>(H))
-                                : static_cast<double>(W);
+  const double scaledW = H > SH
+                             ? RoundHalfEven(static_cast<double>(SH) * static_cast<double>(W) / static_cast<double>(H))
+                             : static_cast<double>(W);
   if (scaledW - static_cast<double>(SW) < 0.15 * static_cast<double>(SW)) return false;
   Log("This image is a horizontal pano");
   return true;

@@ -41,8 +41,7 @@ bool NewDimensions(CompositionState& cs, const Dib& dib, std::int32_t WLimit, st
                    bool ForceToFit, std::int16_t Orient, std::int32_t& newW, std::int32_t& newH);
 // The same for a bitmap of width x height.
 bool NewDimensionsForSize(CompositionState& cs, std::int64_t width, std::int64_t height, std::int32_t WLimit,
-                          std::int32_t HLimit, bool IgnorexAR, bool ForceToFit, std::int32_t& newW,
-                          std::int32_t& newH);
+                          std::int32_t HLimit, bool IgnorexAR, bool ForceToFit, std::int32_t& newW, std::int32_t& newH);
 
 // Whether an image is a horizontal panorama for a screen: wider than the
 // screen by more than it is higher, and still wider by 15 % of the screen

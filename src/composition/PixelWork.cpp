@@ -122,8 +122,8 @@ Dib RescaleBicubic(FIBITMAP* src, int width, int height, bool want32Bits) {
   const int srcW = static_cast<int>(FreeImage_GetWidth(src));
   const int srcH = static_cast<int>(FreeImage_GetHeight(src));
   const unsigned bpp = FreeImage_GetBPP(src);
-  const bool bandable = FreeImage_GetImageType(src) == FIT_BITMAP && (bpp == 24 || bpp == 32) && srcW > 0 &&
-                        srcH > 0 && static_cast<std::int64_t>(width) * height >= kMinBandedPixels;
+  const bool bandable = FreeImage_GetImageType(src) == FIT_BITMAP && (bpp == 24 || bpp == 32) && srcW > 0 && srcH > 0 &&
+                        static_cast<std::int64_t>(width) * height >= kMinBandedPixels;
   auto onePiece = [&] { return Dib(FreeImage_Rescale(src, width, height, FILTER_BICUBIC)); };
   if (!bandable || WorkerCount() < 2) return onePiece();
 
@@ -140,8 +140,8 @@ Dib RescaleBicubic(FIBITMAP* src, int width, int height, bool want32Bits) {
   if (bands < 2) return onePiece();
 
   const bool expand = want32Bits && bpp == 24;
-  Dib dst(FreeImage_Allocate(width, height, expand ? 32 : static_cast<int>(bpp), FI_RGBA_RED_MASK,
-                             FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK));
+  Dib dst(FreeImage_Allocate(width, height, expand ? 32 : static_cast<int>(bpp), FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK,
+                             FI_RGBA_BLUE_MASK));
   if (!dst) return onePiece();
   std::atomic<bool> failed{false};
   const unsigned pitch = FreeImage_GetLine(dst.get());
@@ -153,7 +153,8 @@ Dib RescaleBicubic(FIBITMAP* src, int width, int height, bool want32Bits) {
       const std::int64_t e1 = std::min<std::int64_t>(units, u1 + marginUnits);
       Dib part(FreeImage_RescaleRect(src, width, static_cast<int>((e1 - e0) * p), 0, static_cast<int>(e0 * q), srcW,
                                      static_cast<int>(e1 * q), FILTER_BICUBIC, FI_RESCALE_DEFAULT));
-      if (!part || FreeImage_GetBPP(part.get()) != bpp || FreeImage_GetWidth(part.get()) != static_cast<unsigned>(width)) {
+      if (!part || FreeImage_GetBPP(part.get()) != bpp ||
+          FreeImage_GetWidth(part.get()) != static_cast<unsigned>(width)) {
         failed = true;
         return;
       }
@@ -163,8 +164,10 @@ Dib RescaleBicubic(FIBITMAP* src, int width, int height, bool want32Bits) {
         const std::int64_t partRow = row - e0 * p;
         BYTE* to = FreeImage_GetScanLine(dst.get(), static_cast<int>(height - 1 - row));
         const BYTE* from = FreeImage_GetScanLine(part.get(), static_cast<int>(partH - 1 - partRow));
-        if (expand) Expand24To32(from, to, static_cast<unsigned>(width));
-        else std::memcpy(to, from, partPitch);
+        if (expand)
+          Expand24To32(from, to, static_cast<unsigned>(width));
+        else
+          std::memcpy(to, from, partPitch);
       }
     }
   });
@@ -184,7 +187,8 @@ Dib ConvertTo32Bits(FIBITMAP* src) {
   if (!dst) return nullptr;
   ParallelFor(h, 256, [&](std::int64_t first, std::int64_t last) {
     for (std::int64_t y = first; y < last; ++y)
-      Expand24To32(FreeImage_GetScanLine(src, static_cast<int>(y)), FreeImage_GetScanLine(dst.get(), static_cast<int>(y)), w);
+      Expand24To32(FreeImage_GetScanLine(src, static_cast<int>(y)),
+                   FreeImage_GetScanLine(dst.get(), static_cast<int>(y)), w);
   });
   FreeImage_SetDotsPerMeterX(dst.get(), FreeImage_GetDotsPerMeterX(src));
   FreeImage_SetDotsPerMeterY(dst.get(), FreeImage_GetDotsPerMeterY(src));

@@ -22,8 +22,7 @@ using CancelFlag = std::atomic<bool>;
 // waits for the work to end, so nothing the work uses goes away under it.
 // FreeImage's messages raised by the work reach the debug log (while logging)
 // from the calling thread. Returns false when Quitting was set.
-bool RunYielding(const std::function<void(const CancelFlag& cancel)>& work,
-                 const std::function<void()>& onWait = {});
+bool RunYielding(const std::function<void(const CancelFlag& cancel)>& work, const std::function<void()>& onWait = {});
 
 // Calls fn(begin, end) over slices of [0, count) on up to the machine's
 // number of cores (at least `minPerSlice` items a slice), and returns when all

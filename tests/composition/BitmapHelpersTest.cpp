@@ -1,8 +1,7 @@
-#include "composition/BitmapHelpers.h"
-
 #include <gtest/gtest.h>
 
 #include "TestImages.h"
+#include "composition/BitmapHelpers.h"
 #include "startup/ProcessState.h"
 #include "support/TempDir.h"
 
@@ -89,9 +88,9 @@ TEST(AlphaPasteDIB, ClipsAndReportsEachFailure) {
       {3, -7, 32, 24, false, "One of the pasting offsets is negative.  Px / Py = 3 / -7"},
       {10, 10, 24, 24, false, "Composite error. subDIB was 30x20 at 10,10.  backDIB was 100x60"},
       {95, 10, 24, 24, false, "Composite error. subDIB was 30x20 at 95,10.  backDIB was 100x60"},
-      {10, 10, 32, 32, true, "(alpha paste ok)"},  // FreeImage pastes 24 bits onto 32
+      {10, 10, 32, 32, true, "(alpha paste ok)"},      // FreeImage pastes 24 bits onto 32
       {10, 10, 32, 48, false, "Final pasting error"},  // not onto 16 bits a channel
-      {10, 10, 32, 8, true, "(alpha paste ok)"},  // the canvas becomes 24-bit first
+      {10, 10, 32, 8, true, "(alpha paste ok)"},       // the canvas becomes 24-bit first
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.px << "," << c.py << " " << c.imageBpp << "/" << c.canvasBpp);
@@ -101,7 +100,8 @@ TEST(AlphaPasteDIB, ClipsAndReportsEachFailure) {
         for (int x = 0; x < 100; ++x) SetPixel(canvas.get(), x, y, {0, 0, 200});
     Dib image = MakeDib(30, 20, c.imageBpp);
     for (int y = 0; y < 20; ++y)
-      for (int x = 0; x < 30; ++x) SetPixel(image.get(), x, y, {250, 0, 0, static_cast<std::uint8_t>(x == 0 ? 0 : 255)});
+      for (int x = 0; x < 30; ++x)
+        SetPixel(image.get(), x, y, {250, 0, 0, static_cast<std::uint8_t>(x == 0 ? 0 : 255)});
     std::string failure;
     EXPECT_EQ(AlphaPasteDIB(image, canvas, c.px, c.py, failure), c.pasted);
     EXPECT_EQ(failure, c.failure);

@@ -91,8 +91,10 @@ std::string ExifBuilder::Jpeg(const std::string& rest) const {
   out += static_cast<char>(len & 0xFF);
   out += block;
   // `rest` is a whole JPEG file: its own SOI is dropped.
-  if (rest.size() >= 2 && rest.compare(0, 2, "\xFF\xD8") == 0) out += rest.substr(2);
-  else out += rest;
+  if (rest.size() >= 2 && rest.compare(0, 2, "\xFF\xD8") == 0)
+    out += rest.substr(2);
+  else
+    out += rest;
   return out;
 }
 

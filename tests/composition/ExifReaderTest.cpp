@@ -1,10 +1,9 @@
-#include "composition/ExifReader.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "ExifFixture.h"
+#include "composition/ExifReader.h"
 #include "composition/IniFile.h"
 #include "support/TempDir.h"
 
@@ -39,7 +38,7 @@ TEST_P(ExifByteOrder, AnswersTheShowsQuestionsFromBothDirectories) {
   EXPECT_EQ(r.exif.GetDescription(), "Lake at dawn");
   EXPECT_EQ(r.exif.GetOrigDate(), "2004:07:01 10:00:00");
   std::string text;
-  EXPECT_EQ(r.exif.MetaInfo(34665, text), 50);  // 8 + (2 + 3 x 12 + 4)
+  EXPECT_EQ(r.exif.MetaInfo(34665, text), 50);                      // 8 + (2 + 3 x 12 + 4)
   EXPECT_EQ(r.exif.MetaInfo(274, text), GetParam() ? 6 : 6 << 16);  // the raw value field
   EXPECT_EQ(text, "6");
   EXPECT_EQ(r.exif.MetaInfo(999, text), 0);
@@ -81,23 +80,49 @@ TEST_P(ExifByteOrder, DecodesEachTypeAndTag) {
       {"MaxApertureValue", [](const ExifBuilder& b) { return b.Rational(37381, 3, 1); }, "2.8"},
       {"FocalLength", [](const ExifBuilder& b) { return b.Rational(37386, 1, 4); }, "0.3"},  // 0.25 away from 0
       {"CompressedBitsPerPixel", [](const ExifBuilder& b) { return b.Rational(37122, 5, 2); }, "5/2"},
-      {"WhitePoint", [](const ExifBuilder& b) { return b.Rationals(318, {{313, 1000}, {329, 1000}}); },
+      {"WhitePoint",
+       [](const ExifBuilder& b) {
+         return b.Rationals(318, {{313, 1000}, {329, 1000}});
+       },
        "0.313/0.329"},
       {"ShutterSpeedValue", [](const ExifBuilder& b) { return b.Rational(37377, 8, 1, 10); }, "256"},
       {"ShutterSpeedValue negative", [](const ExifBuilder& b) { return b.Rational(37377, 0xFFFFFFFF, 1, 10); }, "1"},
       {"ExposureBiasValue", [](const ExifBuilder& b) { return b.Rational(37380, 0xFFFFFFFE, 3, 10); }, "-0.7"},
       {"other SRATIONAL", [](const ExifBuilder& b) { return b.Rational(37379, 0xFFFFFFFB, 2, 10); }, "-5/2"},
-      {"SBYTE", [&](const ExifBuilder&) { return ExifEntry{41495, 6, 1, bytes({0xFF})}; }, "-1"},
-      {"SSHORT", [](const ExifBuilder& b) { return ExifEntry{41495, 8, 1, b.U16(65535)}; }, "-1"},
-      {"SLONG", [](const ExifBuilder& b) { return ExifEntry{41495, 9, 1, b.U32(0xFFFFFFFE)}; }, "-2"},
+      {"SBYTE",
+       [&](const ExifBuilder&) {
+         return ExifEntry{41495, 6, 1, bytes({0xFF})};
+       },
+       "-1"},
+      {"SSHORT",
+       [](const ExifBuilder& b) {
+         return ExifEntry{41495, 8, 1, b.U16(65535)};
+       },
+       "-1"},
+      {"SLONG",
+       [](const ExifBuilder& b) {
+         return ExifEntry{41495, 9, 1, b.U32(0xFFFFFFFE)};
+       },
+       "-2"},
       {"SHORT", [](const ExifBuilder& b) { return b.Short(40961, 1); }, "1"},
       {"LONG", [](const ExifBuilder& b) { return b.Long(40962, 4000); }, "4000"},
-      {"BYTE", [&](const ExifBuilder&) { return ExifEntry{41495, 1, 1, bytes({200})}; }, "200"},
+      {"BYTE",
+       [&](const ExifBuilder&) {
+         return ExifEntry{41495, 1, 1, bytes({200})};
+       },
+       "200"},
       {"ExifVersion", [](const ExifBuilder& b) { return b.Undefined(36864, "0221"); }, "2.21"},
       {"FlashPixVersion", [](const ExifBuilder& b) { return b.Undefined(40960, "0100"); }, "1.00"},
-      {"ComponentsConfiguration", [&](const ExifBuilder&) { return ExifEntry{37121, 7, 4, bytes({1, 2, 3, 0})}; },
+      {"ComponentsConfiguration",
+       [&](const ExifBuilder&) {
+         return ExifEntry{37121, 7, 4, bytes({1, 2, 3, 0})};
+       },
        "YCbCr"},
-      {"FileSource", [&](const ExifBuilder&) { return ExifEntry{41728, 7, 1, bytes({3})}; }, "3"},
+      {"FileSource",
+       [&](const ExifBuilder&) {
+         return ExifEntry{41728, 7, 1, bytes({3})};
+       },
+       "3"},
       {"MakerNote", [](const ExifBuilder& b) { return b.Undefined(37500, std::string("Ab\x01\x1F\x7F\x80z", 7)); },
        "Ab\x7Fz"},
       {"UserComment", [](const ExifBuilder& b) { return b.Undefined(37510, std::string("ASCII\0\0\0Hi", 10)); },
@@ -130,14 +155,24 @@ TEST_P(ExifByteOrder, ResolutionAndTagNames) {
 
 TEST(ExifReader, EntriesThatCannotBeDecodedFailTheRead) {
   const std::function<ExifEntry(const ExifBuilder&)> bad[] = {
-      [](const ExifBuilder& b) { return b.Rational(33434, 0, 1); },                  // 1 / 0 exposure
-      [](const ExifBuilder& b) { return b.Rationals(318, {{1, 0}, {2, 3}}); },       // x / 0 in a list
-      [](const ExifBuilder& b) { return b.Rational(37378, 0xFFFFFFFF, 1); },         // sqrt(2)^(2^32): infinite
-      [](const ExifBuilder& b) { return b.Rational(37377, 0x7FFFFFFF, 1, 10); },     // 2^(2^31): infinite
-      [](const ExifBuilder&) { return ExifEntry{37121, 7, 4, {1, 2, 7, 0}}; },   // no component 7
-      [](const ExifBuilder&) { return ExifEntry{271, 13, 1, {0, 0, 0, 0}}; },    // no type 13
-      [](const ExifBuilder& b) { return ExifEntry{33434, 5, 0, b.U32(1)}; },       // a rational in 4 bytes
-      [](const ExifBuilder& b) { return ExifEntry{271, 12, 0, b.U32(1)}; },        // a double in 4 bytes
+      [](const ExifBuilder& b) { return b.Rational(33434, 0, 1); },  // 1 / 0 exposure
+      [](const ExifBuilder& b) {
+        return b.Rationals(318, {{1, 0}, {2, 3}});
+      },                                                                          // x / 0 in a list
+      [](const ExifBuilder& b) { return b.Rational(37378, 0xFFFFFFFF, 1); },      // sqrt(2)^(2^32): infinite
+      [](const ExifBuilder& b) { return b.Rational(37377, 0x7FFFFFFF, 1, 10); },  // 2^(2^31): infinite
+      [](const ExifBuilder&) {
+        return ExifEntry{37121, 7, 4, {1, 2, 7, 0}};
+      },  // no component 7
+      [](const ExifBuilder&) {
+        return ExifEntry{271, 13, 1, {0, 0, 0, 0}};
+      },  // no type 13
+      [](const ExifBuilder& b) {
+        return ExifEntry{33434, 5, 0, b.U32(1)};
+      },  // a rational in 4 bytes
+      [](const ExifBuilder& b) {
+        return ExifEntry{271, 12, 0, b.U32(1)};
+      },  // a double in 4 bytes
   };
   for (std::size_t i = 0; i < std::size(bad); ++i) {
     SCOPED_TRACE(i);
@@ -256,8 +291,8 @@ TEST(ExifReader, TruncatedAndCraftedBlocksFailCleanly) {
       ASSERT_TRUE(status == 1 || status == 2) << "cut at " << n;
     }
 
-    const std::uint32_t nasty[] = {0, 1, 3, 4, 5, 8, 0xFF, 0xFFFF, 4090, 4096, 0x7FFFFFFF, 0x80000000,
-                                   0xFFFFFFF0, 0xFFFFFFFF};
+    const std::uint32_t nasty[] = {0,      1,    3,    4,          5,          8,          0xFF,
+                                   0xFFFF, 4090, 4096, 0x7FFFFFFF, 0x80000000, 0xFFFFFFF0, 0xFFFFFFFF};
     // Byte positions of every field of every entry of both directories.
     const std::size_t tiff = 6, ifd0 = tiff + 8, exifDir = ifd0 + 2 + 12 * 4 + 4;
     std::vector<std::size_t> entryStarts;

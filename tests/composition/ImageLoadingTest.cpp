@@ -1,10 +1,9 @@
-#include "composition/ImageLoading.h"
-
 #include <gtest/gtest.h>
 
 #include "ExifFixture.h"
 #include "TestImages.h"
 #include "composition/BuiltinPictures.h"
+#include "composition/ImageLoading.h"
 #include "startup/ProcessState.h"
 #include "support/TempDir.h"
 
@@ -110,19 +109,15 @@ TEST(PanoramaTests, Boundaries) {
     std::int32_t w, h, sw, sh;
     bool horizontal, vertical;
   } cases[] = {
-      {3000, 1000, 1600, 1200, true, false},
-      {1800, 1000, 1600, 1200, false, false},
-      {1840, 1000, 1600, 1200, true, false},   // exactly 15 % over
-      {1839, 1000, 1600, 1200, false, false},
-      {4000, 1500, 1600, 1200, true, false},   // 3200 wide at screen height
-      {2200, 1500, 1600, 1200, false, false},  // 1760 wide at screen height
-      {1600, 1000, 1600, 1200, false, false},  // not wider than the screen
-      {2000, 2500, 1600, 1200, false, false},  // overflows more in height
-      {500, 1500, 1600, 1200, false, true},
-      {800, 1380, 1600, 1200, false, true},    // exactly 15 % over
-      {800, 1379, 1600, 1200, false, false},
-      {900, 1500, 1600, 1200, false, false},   // 0.6 is not below 0.6
-      {500, 1200, 1600, 1200, false, false},   // not higher than the screen
+      {3000, 1000, 1600, 1200, true, false},  {1800, 1000, 1600, 1200, false, false},
+      {1840, 1000, 1600, 1200, true, false},                                          // exactly 15 % over
+      {1839, 1000, 1600, 1200, false, false}, {4000, 1500, 1600, 1200, true, false},  // 3200 wide at screen height
+      {2200, 1500, 1600, 1200, false, false},                                         // 1760 wide at screen height
+      {1600, 1000, 1600, 1200, false, false},                                         // not wider than the screen
+      {2000, 2500, 1600, 1200, false, false},                                         // overflows more in height
+      {500, 1500, 1600, 1200, false, true},   {800, 1380, 1600, 1200, false, true},   // exactly 15 % over
+      {800, 1379, 1600, 1200, false, false},  {900, 1500, 1600, 1200, false, false},  // 0.6 is not below 0.6
+      {500, 1200, 1600, 1200, false, false},                                          // not higher than the screen
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " on " << c.sw << "x" << c.sh);
@@ -140,14 +135,29 @@ Dib StoredFor(FIBITMAP* d, int o) {
     for (int x = 0; x < (turned ? H : W); ++x) {
       int dx = x, dy = y;
       switch (o) {
-        case 2: dx = W - 1 - x; break;
-        case 3: dx = W - 1 - x, dy = H - 1 - y; break;
-        case 4: dy = H - 1 - y; break;
-        case 5: dx = y, dy = x; break;
-        case 6: dx = W - 1 - y, dy = x; break;
-        case 7: dx = W - 1 - y, dy = H - 1 - x; break;
-        case 8: dx = y, dy = H - 1 - x; break;
-        default: break;
+        case 2:
+          dx = W - 1 - x;
+          break;
+        case 3:
+          dx = W - 1 - x, dy = H - 1 - y;
+          break;
+        case 4:
+          dy = H - 1 - y;
+          break;
+        case 5:
+          dx = y, dy = x;
+          break;
+        case 6:
+          dx = W - 1 - y, dy = x;
+          break;
+        case 7:
+          dx = W - 1 - y, dy = H - 1 - x;
+          break;
+        case 8:
+          dx = y, dy = H - 1 - x;
+          break;
+        default:
+          break;
       }
       test::SetPixel(s.get(), x, y, GetPixel(d, dx, dy));
     }
@@ -203,13 +213,11 @@ TEST_F(ImageLoadingTest, LargeJpegsAreDecodedReducedButNotBelowTheTarget) {
     int boxW, boxH;
     unsigned w, h;
   } cases[] = {
-      {1, 400, 300, 400, 300},     // a quarter is exactly the size
-      {1, 500, 300, 400, 300},
-      {1, 700, 500, 667, 500},     // a half, then shrunk
-      {6, 1920, 1080, 1440, 1080}, // whole, turned, then shrunk
-      {8, 300, 400, 533, 400},     // a half, turned, then shrunk
-      {5, 400, 300, 400, 300},
-      {7, 400, 300, 400, 300},
+      {1, 400, 300, 400, 300},                               // a quarter is exactly the size
+      {1, 500, 300, 400, 300},     {1, 700, 500, 667, 500},  // a half, then shrunk
+      {6, 1920, 1080, 1440, 1080},                           // whole, turned, then shrunk
+      {8, 300, 400, 533, 400},                               // a half, turned, then shrunk
+      {5, 400, 300, 400, 300},     {7, 400, 300, 400, 300},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.orientation << " in " << c.boxW << "x" << c.boxH);
@@ -225,8 +233,7 @@ TEST_F(ImageLoadingTest, LargeJpegsAreDecodedReducedButNotBelowTheTarget) {
     EXPECT_EQ(FreeImage_GetBPP(image.get()), 32u);
     EXPECT_EQ(cs.ImageW, static_cast<std::int32_t>(FreeImage_GetWidth(stored.get())));
     EXPECT_EQ(cs.DimensionsText[1], "1600 x 1200");
-    EXPECT_EQ(status.lines2.back(),
-              "photo ... resized to (" + std::to_string(c.w) + "x" + std::to_string(c.h) + ")");
+    EXPECT_EQ(status.lines2.back(), "photo ... resized to (" + std::to_string(c.w) + "x" + std::to_string(c.h) + ")");
     const std::vector<Rgba> got = test::QuarterColours(image.get());
     for (int q = 0; q < 4; ++q) EXPECT_TRUE(test::Near(got[q], quarters[q], 24)) << "quarter " << q;
   }
@@ -240,8 +247,8 @@ TEST_F(ImageLoadingTest, OtherFormatsLoadWholeAndReportTheSteps) {
   EXPECT_EQ(FreeImage_GetHeight(image.get()), 100u);
   EXPECT_EQ(cs.EXIFOrientation, 1);
   EXPECT_FALSE(cs.LoadingImage);
-  EXPECT_EQ(status.lines, (std::vector<std::string>{"Loading image ...", "Rotating image based on EXIF tag ... ",
-                                                    "Resizing..."}));
+  EXPECT_EQ(status.lines,
+            (std::vector<std::string>{"Loading image ...", "Rotating image based on EXIF tag ... ", "Resizing..."}));
   // Not resized: only made 32-bit, and nothing added to the second line.
   status.lines2.clear();
   ASSERT_TRUE(LoadAndSize(1920, 1080));
@@ -251,9 +258,9 @@ TEST_F(ImageLoadingTest, OtherFormatsLoadWholeAndReportTheSteps) {
 
 TEST_F(ImageLoadingTest, ItemsThatDoNotLoad) {
   const std::string text = dir.Write("text.jpg", "not a picture");
-  for (const std::string& entry : {std::string(), text, dir / "missing.png", std::string("INTERNAL"),
-                                   std::string("INTERNAL:4"), std::string("INTERNAL:-1"),
-                                   std::string("INTERNAL:99999"), std::string("internal:0")}) {
+  for (const std::string& entry :
+       {std::string(), text, dir / "missing.png", std::string("INTERNAL"), std::string("INTERNAL:4"),
+        std::string("INTERNAL:-1"), std::string("INTERNAL:99999"), std::string("internal:0")}) {
     SCOPED_TRACE(entry);
     queue.Clear();
     if (!entry.empty()) queue.AddItem(entry);

@@ -1,5 +1,3 @@
-#include "composition/PixelWork.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,6 +5,7 @@
 #include <random>
 
 #include "TestImages.h"
+#include "composition/PixelWork.h"
 #include "startup/ProcessState.h"
 
 namespace glim {

@@ -39,7 +39,8 @@ std::vector<std::uint8_t> NaiveBlur(FIBITMAP* mask, int r, int s, int percent, b
   };
   if (noMask) {
     for (int x = 0; x < W; ++x)
-      for (int y = 0; y < H; ++y) M[y * W + x] = hidden(x, y) ? 0 : static_cast<std::uint8_t>(std::floor(mean(x, y) * 0.9));
+      for (int y = 0; y < H; ++y)
+        M[y * W + x] = hidden(x, y) ? 0 : static_cast<std::uint8_t>(std::floor(mean(x, y) * 0.9));
   } else {
     for (int x = 0; x < W; x += 2)
       for (int y = 0; y < H; y += 2) {

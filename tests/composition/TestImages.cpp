@@ -42,7 +42,8 @@ Dib MakeQuarters(int width, int height, int bpp) {
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       const bool right = x >= width / 2, bottom = y >= height / 2;
-      Rgba c = !bottom ? (!right ? Rgba{255, 0, 0} : Rgba{0, 255, 0}) : (!right ? Rgba{0, 0, 255} : Rgba{255, 255, 255});
+      Rgba c =
+          !bottom ? (!right ? Rgba{255, 0, 0} : Rgba{0, 255, 0}) : (!right ? Rgba{0, 0, 255} : Rgba{255, 255, 255});
       SetPixel(dib.get(), x, y, c);
     }
   return dib;
