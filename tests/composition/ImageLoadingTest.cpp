@@ -189,7 +189,7 @@ TEST_F(ImageLoadingTest, JpegsAreLoadedTurnedAndSized) {
     Dib stored = StoredFor(upright.get(), o);
     test::ExifBuilder exif(o % 2 == 0);
     exif.Ifd0(exif.Short(274, static_cast<std::uint16_t>(o)));
-    const std::string path = dir.Write("o" + std::to_string(o) + ".jpg",
+    const std::string path = dir.Write(std::to_string(o) + "-turned.jpg",
                                        exif.Jpeg(test::Encode(stored.get(), FIF_JPEG, JPEG_QUALITYSUPERB)));
     Queue(path);
     ASSERT_TRUE(LoadAndSize(1920, 1080));
