@@ -124,13 +124,17 @@ void SetStatus(StatusPanel* status, const std::string& text) {
   if (status) status->SetBootStatus(text);
 }
 
-// Tile converted to the canvas's depth, or empty.
-Dib TileAtCanvasDepth(FIBITMAP* tile, FIBITMAP* canvas) {
+// Whether the tile's pixels can be copied into the canvas as they are.
+bool SameLayout(FIBITMAP* tile, FIBITMAP* canvas) {
   const unsigned bpp = FreeImage_GetBPP(canvas);
-  if (FreeImage_GetImageType(tile) == FIT_BITMAP && FreeImage_GetBPP(tile) == bpp &&
-      (bpp != 8 || FreeImage_GetColorType(tile) == FreeImage_GetColorType(canvas)))
-    return Dib(FreeImage_Clone(tile));
-  switch (bpp) {
+  return FreeImage_GetImageType(tile) == FIT_BITMAP && FreeImage_GetBPP(tile) == bpp &&
+         (bpp != 8 || FreeImage_GetColorType(tile) == FreeImage_GetColorType(canvas));
+}
+
+// The tile converted to the canvas's depth, or empty.
+Dib TileAtCanvasDepth(FIBITMAP* tile, FIBITMAP* canvas) {
+  if (SameLayout(tile, canvas)) return Dib(FreeImage_Clone(tile));
+  switch (FreeImage_GetBPP(canvas)) {
     case 32:
       return Dib(FreeImage_ConvertTo32Bits(tile));
     case 24:
@@ -310,20 +314,36 @@ void BlurShadowMask(Dib& mask, std::int16_t radius, std::int32_t shift, std::int
 
 bool TileBackground(const std::string& tilePath, Dib& canvas, std::string& failure) {
   if (Quitting || !canvas) return false;
+  Dib tile;
   try {
-    Dib tile;
     std::int32_t format = 0;
     if (!LoadIntoDIB(tilePath, tile, failure, format)) return false;
-    const std::int64_t tw = FreeImage_GetWidth(tile.get()), th = FreeImage_GetHeight(tile.get());
+  } catch (...) {
+    failure = "Big Time Tiling error";
+    return false;
+  }
+  return TileBackgroundWith(tile.get(), canvas, failure);
+}
+
+bool TileBackgroundWith(FIBITMAP* tile, Dib& canvas, std::string& failure) {
+  if (Quitting || !canvas || !tile) return false;
+  try {
+    const std::int64_t tw = FreeImage_GetWidth(tile), th = FreeImage_GetHeight(tile);
     const std::int64_t cw = FreeImage_GetWidth(canvas.get()), ch = FreeImage_GetHeight(canvas.get());
     failure.clear();
 
-    // One conversion to the canvas's depth, then whole rows are copied.
+    // The tile at the canvas's depth (converted once), then whole rows are
+    // copied.
     const unsigned bpp = FreeImage_GetBPP(canvas.get());
-    Dib piece = bpp % 8 == 0 && FreeImage_GetImageType(canvas.get()) == FIT_BITMAP
-                    ? TileAtCanvasDepth(tile.get(), canvas.get())
-                    : nullptr;
-    tile.reset();
+    const bool usable = bpp % 8 == 0 && FreeImage_GetImageType(canvas.get()) == FIT_BITMAP;
+    Dib converted;
+    FIBITMAP* piece = nullptr;
+    if (usable && SameLayout(tile, canvas.get())) {
+      piece = tile;
+    } else if (usable) {
+      converted = TileAtCanvasDepth(tile, canvas.get());
+      piece = converted.get();
+    }
     if (!piece || tw <= 0 || th <= 0 || cw <= 0 || ch <= 0) {
       failure = "Tilebackground : Pasting error onto 0,0";
       return false;
@@ -335,7 +355,7 @@ bool TileBackground(const std::string& tilePath, Dib& canvas, std::string& failu
       BYTE* row = TopRow(canvas.get(), static_cast<int>(y));
       if (y < th) {
         // The tiles across the row are copies of the first.
-        std::memcpy(row, TopRow(piece.get(), static_cast<int>(y)), static_cast<std::size_t>(firstW) * bytesPerPixel);
+        std::memcpy(row, TopRow(piece, static_cast<int>(y)), static_cast<std::size_t>(firstW) * bytesPerPixel);
         RepeatFirstBytes(row, static_cast<std::size_t>(firstW) * bytesPerPixel,
                          static_cast<std::size_t>(cw) * bytesPerPixel);
       } else {

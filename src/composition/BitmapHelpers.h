@@ -58,6 +58,9 @@ void BlurShadowMask(Dib& mask, std::int16_t radius, std::int32_t shift, std::int
 // Covers the canvas with copies of the picture in `tilePath`, from the top
 // left corner, converted once to the canvas's bit depth.
 bool TileBackground(const std::string& tilePath, Dib& canvas, std::string& failure);
+// The same with a picture already decoded (any depth; converted on the way
+// when it differs from the canvas's).
+bool TileBackgroundWith(FIBITMAP* tile, Dib& canvas, std::string& failure);
 
 // Fills the bitmap with the colour (0x00BBGGRR), alpha 255.
 bool FillDIB(Dib& dib, std::int32_t colour);

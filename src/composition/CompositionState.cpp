@@ -18,6 +18,22 @@ void CompositionState::ResetForShow() {
   EXIFReader.reset();
   BootStatus2Text.clear();
   Pending = {};
+  CurrentLayout = ShowLayout::Normal;
+  StackImageNumber = 0;
+  StackInProgress = false;
+  BorderThisStack = false;
+  FourUpImageNumber = 0;
+  FourUpInProgress = false;
+  FourUpCellW = FourUpCellH = 0;
+  FourUpPointsX.clear();
+  FourUpPointsY.clear();
+  TargetLeft = TargetTop = TargetWidth = TargetHeight = 0;
+  CanvasDIB.reset();
+  CanvasW = CanvasH = 0;
+  NextFrameReady = false;
+  MaskUses = 0;
+  MaskLoaded = false;
+  Decoded.Clear();
 }
 
 void SetBootStatus(CompositionState& cs, const std::string& text) {
