@@ -47,4 +47,39 @@ inline bool WriteBenchPhoto(const std::string& path, int width, int height) {
   return FreeImage_Save(FIF_JPEG, dib.get(), path.c_str(), 90) != FALSE;
 }
 
+// An image mask: an ellipse with a soft edge, white inside, as an 8-bit
+// greyscale JPEG.
+inline bool WriteBenchMask(const std::string& path, int width, int height) {
+  EnsureFreeImage();
+  Dib dib(FreeImage_Allocate(width, height, 8));
+  if (!dib) return false;
+  for (int y = 0; y < height; ++y) {
+    BYTE* line = FreeImage_GetScanLine(dib.get(), y);
+    const double fy = (y + 0.5) / height * 2 - 1;
+    for (int x = 0; x < width; ++x) {
+      const double fx = (x + 0.5) / width * 2 - 1;
+      const double r = std::sqrt(fx * fx + fy * fy);
+      line[x] = static_cast<BYTE>(std::clamp((1.0 - r) * 12.0 * 255.0, 0.0, 255.0));
+    }
+  }
+  return FreeImage_Save(FIF_JPEG, dib.get(), path.c_str(), 90) != FALSE;
+}
+
+// A background tile: a soft pattern, as a JPEG.
+inline bool WriteBenchTile(const std::string& path, int width, int height) {
+  EnsureFreeImage();
+  Dib dib(FreeImage_Allocate(width, height, 24));
+  if (!dib) return false;
+  for (int y = 0; y < height; ++y) {
+    BYTE* line = FreeImage_GetScanLine(dib.get(), y);
+    for (int x = 0; x < width; ++x) {
+      const double v = 0.5 + 0.25 * std::sin(x * 0.05) + 0.25 * std::cos(y * 0.07);
+      line[3 * x + FI_RGBA_RED] = static_cast<BYTE>(60 + 60 * v);
+      line[3 * x + FI_RGBA_GREEN] = static_cast<BYTE>(50 + 40 * v);
+      line[3 * x + FI_RGBA_BLUE] = static_cast<BYTE>(40 + 30 * v);
+    }
+  }
+  return FreeImage_Save(FIF_JPEG, dib.get(), path.c_str(), 90) != FALSE;
+}
+
 }  // namespace glim::bench

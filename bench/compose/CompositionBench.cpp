@@ -1,6 +1,7 @@
 // Composition benchmarks: the shadow blur at small and large distances, the
-// fill and the tiling against one plain pass over the canvas, and loading,
-// orienting and sizing a large JPEG for a 4K screen.
+// fill and the tiling against one plain pass over the canvas, loading,
+// orienting and sizing a large JPEG for a 4K screen, and whole frames of the
+// three layouts.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "BenchPhoto.h"
+#include "ComposeRig.h"
 #include "composition/BitmapHelpers.h"
 #include "composition/CompositionState.h"
 #include "composition/ImageLoading.h"
@@ -112,6 +114,45 @@ void BM_LoadOrientAndSize(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadOrientAndSize)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Whole frames for a 3840 x 2160 screen from a 6000 x 4000 photo: Normal
+// with a shadow on the background colour; four-up and pile frames with
+// shadows, a mask and a tiled background, averaged over their sets.
+void BM_Frame(benchmark::State& state) {
+  const std::string photo = TempPath("photo-6000x4000.jpg");
+  const std::string mask = TempPath("mask-1200x900.jpg");
+  const std::string tile = TempPath("tile-512.jpg");
+  if ((!std::filesystem::exists(photo) && !bench::WriteBenchPhoto(photo, 6000, 4000)) ||
+      (!std::filesystem::exists(mask) && !bench::WriteBenchMask(mask, 1200, 900)) ||
+      (!std::filesystem::exists(tile) && !bench::WriteBenchTile(tile, 512, 512))) {
+    state.SkipWithError("cannot write the pictures");
+    return;
+  }
+  const auto layout = static_cast<std::int16_t>(state.range(0));
+  bench::ComposeRig rig(3840, 2160, {photo});
+  if (layout != ShowLayout::Normal) {
+    rig.settings.UseImageMasks = true;
+    rig.settings.MaskPercent = 100;
+    rig.settings.ImageMaskFile = mask;
+    rig.settings.UseBackgroundImages = true;
+    rig.settings.BackgroundPercent = 100;
+    rig.settings.BackgroundImage = tile;
+  }
+  for (auto _ : state) {
+    if (!rig.Frame(layout)) {
+      state.SkipWithError("the frame failed");
+      return;
+    }
+  }
+}
+BENCHMARK(BM_Frame)
+    ->Arg(ShowLayout::Normal)
+    ->Arg(ShowLayout::ImageStack)
+    ->Arg(ShowLayout::FourUp)
+    ->ArgName("layout")
+    ->Iterations(8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace glim

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Loads, orients and sizes a 6000 x 4000 JPEG for a 3840 x 2160 screen with
+# Composes a whole Normal frame (load, orient, size, shadow, paste on the
+# background colour) of a 6000 x 4000 JPEG for a 3840 x 2160 screen with
 # glimmerly-compose and makes the same size with vipsthumbnail, alternating
 # runs, and prints their median wall times, the ratio, and peak memory.
 #   bench/compose/compare-vipsthumbnail.sh BUILD_DIR [RUNS] [IMAGE]

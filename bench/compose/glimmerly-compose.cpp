@@ -1,28 +1,34 @@
-// glimmerly-compose: composes one frame from the given images as the show
-// would, with the show's default settings and a fixed random seed, and
-// writes it. For now it loads, orients and sizes each image for the layout's
-// target; the sized image of the last one is written.
+// glimmerly-compose: composes whole frames from the given images as the
+// show would (load, orient, size, effects, shadow, paste onto the canvas),
+// with the show's default settings and a fixed random seed, and writes the
+// picture on screen after the last frame.
 //
-//   glimmerly-compose --screen WxH [--layout normal|stack|fourup] [--seed N]
+//   glimmerly-compose --screen WxH [--layout normal|stack|fourup] [--frames N]
+//                     [--background FILE] [--background-colour RRGGBB]
+//                     [--mask FILE] [--no-shadow] [--seed N] [--time]
 //                     [--out FILE.png] [--verbose] IMAGE...
-#include <cmath>
+//
+// Frames take the images in turn (from the first again when they run out);
+// a pile or four-up set goes on while it is in progress, as in the show.
+// Without --frames there is one frame per image. --background tiles the
+// file behind every new canvas; --mask masks every image with the file.
+// --time prints the milliseconds of each frame.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "composition/CompositionState.h"
-#include "composition/ImageLoading.h"
-#include "services/Events.h"
-#include "settings/ShowSettings.h"
-#include "show/MonitorTable.h"
+#include "ComposeRig.h"
+#include "services/Conventions.h"
 
 namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: glimmerly-compose --screen WxH [--layout normal|stack|fourup] [--seed N] [--out FILE.png] "
-               "[--verbose] IMAGE...\n");
+               "usage: glimmerly-compose --screen WxH [--layout normal|stack|fourup] [--frames N] "
+               "[--background FILE] [--background-colour RRGGBB] [--mask FILE] [--no-shadow] [--seed N] [--time] "
+               "[--out FILE.png] [--verbose] IMAGE...\n");
   return 2;
 }
 
@@ -40,29 +46,43 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 
 int main(int argc, char** argv) {
   int screenW = 0, screenH = 0;
-  std::string layout = "normal", out;
+  std::string layoutName = "normal", out, background, mask;
+  long frames = 0;
+  long colour = -1;
   unsigned long seed = 1;
-  bool verbose = false;
+  bool verbose = false, timing = false, shadows = true;
   std::vector<std::string> images;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    const char* v = nullptr;
     if (arg == "--screen") {
-      const char* v = next();
-      if (!v || !ParseSize(v, screenW, screenH)) return Usage();
+      if (!(v = next()) || !ParseSize(v, screenW, screenH)) return Usage();
     } else if (arg == "--layout") {
-      const char* v = next();
-      if (!v) return Usage();
-      layout = v;
-      if (layout != "normal" && layout != "stack" && layout != "fourup") return Usage();
+      if (!(v = next())) return Usage();
+      layoutName = v;
+      if (layoutName != "normal" && layoutName != "stack" && layoutName != "fourup") return Usage();
+    } else if (arg == "--frames") {
+      if (!(v = next()) || (frames = std::strtol(v, nullptr, 10)) <= 0) return Usage();
+    } else if (arg == "--background") {
+      if (!(v = next())) return Usage();
+      background = v;
+    } else if (arg == "--background-colour") {
+      if (!(v = next())) return Usage();
+      colour = std::strtol(v, nullptr, 16);
+    } else if (arg == "--mask") {
+      if (!(v = next())) return Usage();
+      mask = v;
+    } else if (arg == "--no-shadow") {
+      shadows = false;
     } else if (arg == "--seed") {
-      const char* v = next();
-      if (!v) return Usage();
+      if (!(v = next())) return Usage();
       seed = std::strtoul(v, nullptr, 10);
     } else if (arg == "--out") {
-      const char* v = next();
-      if (!v) return Usage();
+      if (!(v = next())) return Usage();
       out = v;
+    } else if (arg == "--time") {
+      timing = true;
     } else if (arg == "--verbose") {
       verbose = true;
     } else if (!arg.empty() && arg[0] == '-') {
@@ -72,50 +92,44 @@ int main(int argc, char** argv) {
     }
   }
   if (screenW == 0 || images.empty()) return Usage();
+  if (frames == 0) frames = static_cast<long>(images.size());
 
-  glim::ShowSettings settings;
-  glim::MonitorTable monitors;
-  monitors.MonWidth[0] = monitors.MonWidth[1] = screenW;
-  monitors.MonHeight[0] = monitors.MonHeight[1] = screenH;
-  monitors.MonitorEnabled[1] = true;
-  monitors.CommonHeight = screenH;
-  glim::SeededRandomSource random(static_cast<std::uint32_t>(seed));
-  glim::StringList queue;
-  glim::CompositionState cs(settings, monitors, nullptr, &random, &queue);
-
-  // The layout's target box, as frame assembly sizes images for it.
-  int targetW = screenW, targetH = screenH;
-  bool forceFit = false;
-  if (layout == "stack") {
-    targetW = static_cast<int>(std::nearbyint(screenW * 0.8f));
-    targetH = static_cast<int>(std::nearbyint(screenH * 0.8f));
-    forceFit = true;
-  } else if (layout == "fourup") {
-    targetW = static_cast<int>(std::nearbyint(screenW * 0.49f));
-    targetH = static_cast<int>(std::nearbyint(screenH * 0.49f));
-    forceFit = true;
+  glim::bench::ComposeRig rig(screenW, screenH, images, static_cast<std::uint32_t>(seed));
+  glim::ShowSettings& s = rig.settings;
+  s.AddShadows = shadows;
+  if (colour >= 0) s.BackgroundColour = glim::RGB((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
+  if (!background.empty()) {
+    s.UseBackgroundImages = true;
+    s.BackgroundPercent = 100;
+    s.BackgroundImage = background;
   }
+  if (!mask.empty()) {
+    s.UseImageMasks = true;
+    s.MaskPercent = 100;
+    s.ImageMaskFile = mask;
+  }
+  const std::int16_t layout = layoutName == "stack"    ? glim::ShowLayout::ImageStack
+                              : layoutName == "fourup" ? glim::ShowLayout::FourUp
+                                                       : glim::ShowLayout::Normal;
 
   int failures = 0;
-  glim::Dib last;
-  for (const std::string& path : images) {
-    queue.Clear();
-    queue.AddItem(path);
-    glim::Dib image;
-    bool noMask = false;
-    const bool ok = glim::LoadNextImageIntoDIB(cs, image, noMask) &&
-                    glim::ResizeDIBImage(cs, image, targetW, targetH, false, forceFit);
-    if (!ok) {
-      std::fprintf(stderr, "glimmerly-compose: cannot load %s\n", path.c_str());
+  for (long f = 0; f < frames; ++f) {
+    const auto start = std::chrono::steady_clock::now();
+    const bool ready = rig.Frame(layout);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (!ready) {
+      std::fprintf(stderr, "glimmerly-compose: frame %ld could not be composed\n", f + 1);
       ++failures;
       continue;
     }
+    if (timing) std::printf("frame %ld: %.1f ms\n", f + 1, ms);
     if (verbose)
-      std::printf("%s: %s, orientation %d -> %ux%u\n", path.c_str(), cs.DimensionsText[1].c_str(), cs.EXIFOrientation,
-                  FreeImage_GetWidth(image.get()), FreeImage_GetHeight(image.get()));
-    last = std::move(image);
+      std::printf("frame %ld: layout %d, image %dx%d (from %s), canvas %dx%d, pile %d, set %d\n", f + 1,
+                  rig.cs.CurrentLayout, rig.cs.ImageW, rig.cs.ImageH, rig.cs.DimensionsText[rig.cs.FrameSlot].c_str(),
+                  rig.cs.CanvasW, rig.cs.CanvasH, rig.cs.StackImageNumber, rig.cs.FourUpImageNumber);
   }
-  if (!out.empty() && last && !FreeImage_Save(FIF_PNG, last.get(), out.c_str(), PNG_Z_BEST_SPEED)) {
+  const glim::Dib& picture = rig.onScreen.Picture();
+  if (!out.empty() && picture && !FreeImage_Save(FIF_PNG, picture.get(), out.c_str(), PNG_Z_BEST_SPEED)) {
     std::fprintf(stderr, "glimmerly-compose: cannot write %s\n", out.c_str());
     return 1;
   }

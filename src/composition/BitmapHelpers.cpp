@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -47,8 +49,9 @@ const std::array<std::uint32_t, 256>& CubeWeights() {
 
 // The blur of BlurShadowMask over the mask's pixels. Windows are summed with
 // running column sums and a prefix sum per row, so the cost does not depend
-// on the radius. Returns false when cancelled (the mask stays as far as it
-// got). `rowsDone` counts finished rows for the progress text.
+// on the radius; bands of rows are blurred on several threads, each band
+// starting its own sums. Returns false when cancelled (the mask stays as far
+// as it got). `rowsDone` counts finished rows for the progress text.
 bool BlurPixels(FIBITMAP* mask, std::int64_t r, std::int64_t s, float factor, bool noMask, const CancelFlag& cancel,
                 std::atomic<std::int64_t>& rowsDone) {
   const std::int64_t W = Width(mask), H = Height(mask);
@@ -56,66 +59,79 @@ bool BlurPixels(FIBITMAP* mask, std::int64_t r, std::int64_t s, float factor, bo
   r = std::max<std::int64_t>(r, 0);
   const auto& cube = CubeWeights();
 
-  // G: the mask as it came; the mask itself is rebuilt from zero.
-  std::vector<BYTE> grid(static_cast<std::size_t>(W * H));
-  std::vector<std::uint32_t> colSum(static_cast<std::size_t>(W), 0);
-  std::vector<std::uint64_t> prefix(static_cast<std::size_t>(W + 1), 0);
-  for (std::int64_t y = 0; y < H; ++y) {
-    BYTE* line = FreeImage_GetScanLine(mask, static_cast<int>(y));
-    std::memcpy(&grid[static_cast<std::size_t>(y * W)], line, static_cast<std::size_t>(W));
-    std::memset(line, 0, static_cast<std::size_t>(W));
-  }
+  // G: the mask as it came; the mask itself is rebuilt from zero. Filled on
+  // the threads, so that its pages are first touched in parallel.
+  std::unique_ptr<BYTE[]> grid(new BYTE[static_cast<std::size_t>(W * H)]);
+  ParallelFor(H, 64, [&](std::int64_t first, std::int64_t last) {
+    for (std::int64_t y = first; y < last; ++y) {
+      BYTE* line = FreeImage_GetScanLine(mask, static_cast<int>(y));
+      std::memcpy(&grid[static_cast<std::size_t>(y * W)], line, static_cast<std::size_t>(W));
+      std::memset(line, 0, static_cast<std::size_t>(W));
+    }
+  });
   auto G = [&](std::int64_t x, std::int64_t y) { return grid[static_cast<std::size_t>(y * W + x)]; };
-  auto addRow = [&](std::int64_t y, bool add) {
-    const BYTE* g = &grid[static_cast<std::size_t>(y * W)];
-    if (add)
-      for (std::int64_t x = 0; x < W; ++x) colSum[x] += cube[g[x]];
-    else
-      for (std::int64_t x = 0; x < W; ++x) colSum[x] -= cube[g[x]];
-  };
-  // The window rows of row y are [y - r, y + r] within the mask.
-  for (std::int64_t y = 0; y <= std::min(r, H - 1); ++y) addRow(y, true);
-
   auto hidden = [&](std::int64_t x, std::int64_t y) {
     const std::int64_t hx = x + s, hy = y - s;
     return hx >= 0 && hx < W && hy >= 0 && hy < H && G(hx, hy) >= 254;
   };
 
+  // With a mask only every other row and column is worked out, each value
+  // filling its block of four; bands therefore start on even rows.
   const std::int64_t step = noMask ? 1 : 2;
-  for (std::int64_t y = 0; y < H; ++y) {
-    if (cancel) return false;
-    if (y > 0) {
-      if (y + r < H) addRow(y + r, true);
-      if (y - r - 1 >= 0) addRow(y - r - 1, false);
-    }
-    if (y % step != 0) continue;
-    const std::int64_t rows = std::min(y + r, H - 1) - std::max<std::int64_t>(y - r, 0) + 1;
-    for (std::int64_t x = 0; x < W; ++x) prefix[x + 1] = prefix[x] + colSum[x];
-    BYTE* out = FreeImage_GetScanLine(mask, static_cast<int>(y));
-    BYTE* outAbove = y + 1 < H ? FreeImage_GetScanLine(mask, static_cast<int>(y + 1)) : nullptr;
-    for (std::int64_t x = 0; x < W; x += step) {
-      if (hidden(x, y)) {
-        out[x] = 0;
-        continue;
+  std::atomic<bool> cancelled{false};
+  ParallelFor((H + 1) / 2, 32, [&](std::int64_t firstPair, std::int64_t lastPair) {
+    const std::int64_t y0 = 2 * firstPair, y1 = std::min(2 * lastPair, H);
+    std::vector<std::uint32_t> colSum(static_cast<std::size_t>(W), 0);
+    std::vector<std::uint64_t> prefix(static_cast<std::size_t>(W + 1), 0);
+    auto addRow = [&](std::int64_t y, bool add) {
+      const BYTE* g = &grid[static_cast<std::size_t>(y * W)];
+      if (add)
+        for (std::int64_t x = 0; x < W; ++x) colSum[x] += cube[g[x]];
+      else
+        for (std::int64_t x = 0; x < W; ++x) colSum[x] -= cube[g[x]];
+    };
+    // The window rows of row y are [y - r, y + r] within the mask.
+    for (std::int64_t y = std::max<std::int64_t>(y0 - r, 0); y <= std::min(y0 + r, H - 1); ++y) addRow(y, true);
+
+    for (std::int64_t y = y0; y < y1; ++y) {
+      if (cancel || cancelled) {
+        cancelled = true;
+        return;
       }
-      const std::int64_t x0 = std::max<std::int64_t>(x - r, 0), x1 = std::min(x + r, W - 1);
-      const std::uint64_t sum = prefix[x1 + 1] - prefix[x0];
-      const std::uint64_t n = static_cast<std::uint64_t>((x1 - x0 + 1) * rows);
-      const std::uint64_t mean = std::min<std::uint64_t>(sum / n, 255);
-      if (noMask) {
-        out[x] = static_cast<BYTE>(mean * 9 / 10);  // floor(mean x 0.9)
-      } else {
-        const BYTE v = static_cast<BYTE>(std::clamp(std::floor(static_cast<double>(factor) * mean), 0.0, 255.0));
-        out[x] = v;
-        if (x + 1 < W) out[x + 1] = v;
-        if (outAbove) {
-          outAbove[x] = v;
-          if (x + 1 < W) outAbove[x + 1] = v;
+      if (y > y0) {
+        if (y + r < H) addRow(y + r, true);
+        if (y - r - 1 >= 0) addRow(y - r - 1, false);
+      }
+      rowsDone.fetch_add(1);
+      if (y % step != 0) continue;
+      const std::int64_t rows = std::min(y + r, H - 1) - std::max<std::int64_t>(y - r, 0) + 1;
+      for (std::int64_t x = 0; x < W; ++x) prefix[x + 1] = prefix[x] + colSum[x];
+      BYTE* out = FreeImage_GetScanLine(mask, static_cast<int>(y));
+      BYTE* outAbove = y + 1 < H ? FreeImage_GetScanLine(mask, static_cast<int>(y + 1)) : nullptr;
+      for (std::int64_t x = 0; x < W; x += step) {
+        if (hidden(x, y)) {
+          out[x] = 0;
+          continue;
+        }
+        const std::int64_t x0 = std::max<std::int64_t>(x - r, 0), x1 = std::min(x + r, W - 1);
+        const std::uint64_t sum = prefix[x1 + 1] - prefix[x0];
+        const std::uint64_t n = static_cast<std::uint64_t>((x1 - x0 + 1) * rows);
+        const std::uint64_t mean = std::min<std::uint64_t>(sum / n, 255);
+        if (noMask) {
+          out[x] = static_cast<BYTE>(mean * 9 / 10);  // floor(mean x 0.9)
+        } else {
+          const BYTE v = static_cast<BYTE>(std::clamp(std::floor(static_cast<double>(factor) * mean), 0.0, 255.0));
+          out[x] = v;
+          if (x + 1 < W) out[x + 1] = v;
+          if (outAbove) {
+            outAbove[x] = v;
+            if (x + 1 < W) outAbove[x + 1] = v;
+          }
         }
       }
     }
-    rowsDone = y + 1;
-  }
+  });
+  if (cancelled) return false;
   rowsDone = H;
   return true;
 }
@@ -191,6 +207,55 @@ Dib RotateDIB(Dib& dib, double angle) {
   return rotated;
 }
 
+namespace {
+
+// (a x fg + (255 - a) x bg) / 255, rounded: an opaque pixel keeps its colour
+// and a transparent one leaves the canvas as it was.
+inline BYTE Blend(unsigned fg, unsigned bg, unsigned a) {
+  const unsigned v = a * fg + (255 - a) * bg + 128;
+  return static_cast<BYTE>((v + (v >> 8)) >> 8);  // the nearest whole of x / 255, halves up
+}
+
+// Lays the clipW x clipH top-left part of a 32-bit image over the 24-bit
+// canvas at Px, Py (top-based), row by row on several threads. `alphaOnly`:
+// the image is an 8-bit alpha of black (a shadow).
+void BlendOnto(FIBITMAP* image, bool alphaOnly, FIBITMAP* canvas, std::int64_t Px, std::int64_t Py,
+               std::int64_t clipW, std::int64_t clipH) {
+  ParallelFor(clipH, 64, [&](std::int64_t first, std::int64_t last) {
+    for (std::int64_t y = first; y < last; ++y) {
+      const BYTE* src = TopRow(image, static_cast<int>(y));
+      BYTE* dst = TopRow(canvas, static_cast<int>(Py + y)) + Px * 3;
+      for (std::int64_t x = 0; x < clipW; ++x, dst += 3) {
+        if (alphaOnly) {
+          const unsigned a = src[x];
+          if (a == 0) continue;
+          dst[0] = Blend(0, dst[0], a);
+          dst[1] = Blend(0, dst[1], a);
+          dst[2] = Blend(0, dst[2], a);
+        } else {
+          const BYTE* p = src + 4 * x;
+          const unsigned a = p[FI_RGBA_ALPHA];
+          if (a == 255) {
+            dst[FI_RGBA_BLUE] = p[FI_RGBA_BLUE];
+            dst[FI_RGBA_GREEN] = p[FI_RGBA_GREEN];
+            dst[FI_RGBA_RED] = p[FI_RGBA_RED];
+          } else if (a != 0) {
+            dst[FI_RGBA_BLUE] = Blend(p[FI_RGBA_BLUE], dst[FI_RGBA_BLUE], a);
+            dst[FI_RGBA_GREEN] = Blend(p[FI_RGBA_GREEN], dst[FI_RGBA_GREEN], a);
+            dst[FI_RGBA_RED] = Blend(p[FI_RGBA_RED], dst[FI_RGBA_RED], a);
+          }
+        }
+      }
+    }
+  });
+}
+
+bool IsPlain(FIBITMAP* dib, unsigned bpp) {
+  return FreeImage_GetImageType(dib) == FIT_BITMAP && FreeImage_GetBPP(dib) == bpp;
+}
+
+}  // namespace
+
 bool AlphaPasteDIB(const Dib& image, Dib& canvas, std::int32_t Px, std::int32_t Py, std::string& failure) {
   failure = "(not set)";
   if (Quitting) return false;
@@ -209,6 +274,18 @@ bool AlphaPasteDIB(const Dib& image, Dib& canvas, std::int32_t Px, std::int32_t 
   }
   const std::int64_t clipW = Px + subW > backW ? backW - Px : subW;
   const std::int64_t clipH = Py + subH > backH ? backH - Py : subH;
+
+  // A 32-bit image onto the 24-bit canvas, the frame's own case, is blended
+  // in place; anything else goes through FreeImage's composite.
+  if (IsPlain(image.get(), 32) && IsPlain(canvas.get(), 24)) {
+    if (clipW <= 0 || clipH <= 0) {
+      failure = "Copy from canvas error";
+      return false;
+    }
+    BlendOnto(image.get(), false, canvas.get(), Px, Py, clipW, clipH);
+    failure = "(alpha paste ok)";
+    return true;
+  }
 
   Dib region;
   if (clipW > 0 && clipH > 0)
@@ -242,7 +319,8 @@ bool AlphaPasteDIB(const Dib& image, Dib& canvas, std::int32_t Px, std::int32_t 
   return true;
 }
 
-Dib MakeShadowDIB(const Dib& image, std::int32_t& distance, bool noMask, std::string& failure, StatusPanel* status) {
+Dib MakeShadowMask(const Dib& image, std::int32_t& distance, bool noMask, std::string& failure,
+                   StatusPanel* status) {
   if (Quitting || !image) return nullptr;
   const std::int64_t W = FreeImage_GetWidth(image.get()), H = FreeImage_GetHeight(image.get());
   // Beyond 100 pixels the shadow only costs memory and time.
@@ -257,7 +335,15 @@ Dib MakeShadowDIB(const Dib& image, std::int32_t& distance, bool noMask, std::st
     failure = "MakeShadowDIB Error: creating temp shadow DIB";
     return nullptr;
   }
-  {
+  if (IsPlain(image.get(), 32)) {
+    // The alpha bytes go straight into the mask, d - 1 from its left and top.
+    const int maskH32 = static_cast<int>(maskH);
+    for (std::int64_t y = 0; y < H; ++y) {
+      const BYTE* src = TopRow(image.get(), static_cast<int>(y));
+      BYTE* dst = FreeImage_GetScanLine(mask.get(), maskH32 - 1 - static_cast<int>(y + d - 1)) + (d - 1);
+      for (std::int64_t x = 0; x < W; ++x) dst[x] = src[4 * x + FI_RGBA_ALPHA];
+    }
+  } else {
     Dib alpha(FreeImage_GetChannel(image.get(), FICC_ALPHA));
     if (!alpha || !FreeImage_Paste(mask.get(), alpha.get(), d - 1, d - 1, 255)) {
       failure = "MakeShadowDIB Error: pasting old alpha channel onto new";
@@ -267,9 +353,14 @@ Dib MakeShadowDIB(const Dib& image, std::int32_t& distance, bool noMask, std::st
   if (Quitting) return nullptr;
   BlurShadowMask(mask, static_cast<std::int16_t>(d), d, 100, noMask, status);
   if (Quitting) return nullptr;
+  return mask;
+}
 
-  Dib shadow(FreeImage_Allocate(static_cast<int>(maskW), static_cast<int>(maskH), 32, FI_RGBA_RED_MASK,
-                                FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK));
+Dib MakeShadowDIB(const Dib& image, std::int32_t& distance, bool noMask, std::string& failure, StatusPanel* status) {
+  Dib mask = MakeShadowMask(image, distance, noMask, failure, status);
+  if (!mask) return nullptr;
+  const int maskW = static_cast<int>(FreeImage_GetWidth(mask.get())), maskH = static_cast<int>(FreeImage_GetHeight(mask.get()));
+  Dib shadow(FreeImage_Allocate(maskW, maskH, 32, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK));
   if (!shadow) {
     failure = "MakeShadowDIB Error: creating new 32b shadow";
     return nullptr;
@@ -279,6 +370,35 @@ Dib MakeShadowDIB(const Dib& image, std::int32_t& distance, bool noMask, std::st
     return nullptr;
   }
   return shadow;
+}
+
+bool ShadowPasteDIB(const Dib& mask, Dib& canvas, std::int32_t Px, std::int32_t Py, std::string& failure) {
+  failure = "(not set)";
+  if (Quitting || !mask || !canvas) return false;
+  if (!IsPlain(mask.get(), 8) || !IsPlain(canvas.get(), 24)) {
+    // The general way: the shadow as a black picture with that alpha.
+    const int w = static_cast<int>(FreeImage_GetWidth(mask.get())), h = static_cast<int>(FreeImage_GetHeight(mask.get()));
+    Dib shadow(FreeImage_Allocate(w, h, 32, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK));
+    if (!shadow || !FreeImage_SetChannel(shadow.get(), mask.get(), FICC_ALPHA)) {
+      failure = "MakeShadowDIB Error: creating new 32b shadow";
+      return false;
+    }
+    return AlphaPasteDIB(shadow, canvas, Px, Py, failure);
+  }
+  const std::int64_t subW = FreeImage_GetWidth(mask.get()), subH = FreeImage_GetHeight(mask.get());
+  const std::int64_t backW = FreeImage_GetWidth(canvas.get()), backH = FreeImage_GetHeight(canvas.get());
+  if (Px < 0 || Py < 0) {
+    failure = "One of the pasting offsets is negative.  Px / Py = " + std::to_string(Px) + " / " + std::to_string(Py);
+    return false;
+  }
+  const std::int64_t clipW = std::min(subW, backW - Px), clipH = std::min(subH, backH - Py);
+  if (clipW <= 0 || clipH <= 0) {
+    failure = "Copy from canvas error";
+    return false;
+  }
+  BlendOnto(mask.get(), true, canvas.get(), Px, Py, clipW, clipH);
+  failure = "(alpha paste ok)";
+  return true;
 }
 
 void BlurShadowMask(Dib& mask, std::int16_t radius, std::int32_t shift, std::int16_t percent, bool noMask,

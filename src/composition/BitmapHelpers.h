@@ -36,7 +36,8 @@ Dib RotateDIB(Dib& dib, double angle);
 
 // Lays `image` (32 bits with alpha) over the canvas at Px, Py (from the top
 // left), clipped at the canvas's right and bottom edges. A canvas of fewer
-// than 24 bits per pixel is first replaced by a 24-bit copy.
+// than 24 bits per pixel is first replaced by a 24-bit copy. Each pixel
+// becomes (alpha x image + (255 - alpha) x canvas) / 255, rounded.
 bool AlphaPasteDIB(const Dib& image, Dib& canvas, std::int32_t Px, std::int32_t Py, std::string& failure);
 
 // A black 32-bit bitmap, `distance` pixels larger on every side than the
@@ -46,6 +47,13 @@ bool AlphaPasteDIB(const Dib& image, Dib& canvas, std::int32_t Px, std::int32_t 
 // keeps its own rectangular alpha (no image mask was applied). Empty on
 // failure, with the reason in `failure`.
 Dib MakeShadowDIB(const Dib& image, std::int32_t& distance, bool noMask, std::string& failure, StatusPanel* status);
+
+// MakeShadowDIB's shadow as its 8-bit alpha alone (the colour is black):
+// what ShadowPasteDIB lays over the canvas.
+Dib MakeShadowMask(const Dib& image, std::int32_t& distance, bool noMask, std::string& failure, StatusPanel* status);
+// Lays a shadow made by MakeShadowMask over the canvas at Px, Py, as
+// AlphaPasteDIB lays MakeShadowDIB's black picture.
+bool ShadowPasteDIB(const Dib& mask, Dib& canvas, std::int32_t Px, std::int32_t Py, std::string& failure);
 
 // Blurs an 8-bit mask in place: each point becomes the mean of the cubed
 // weights of its (2 radius + 1)^2 window (fewer at the edges), and points

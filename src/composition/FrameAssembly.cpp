@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "composition/BitmapHelpers.h"
 #include "composition/ImageEffects.h"
@@ -79,15 +81,55 @@ bool AdvanceCounters(CompositionState& cs, std::int16_t Layout) {
   return newCanvas;
 }
 
+// A new canvas is at least the size of the screen.
+std::int32_t NewCanvasWidth(const CompositionState& cs) {
+  return std::max(cs.ImageW, cs.Monitors.MonWidth[ScreenIndex(cs.NextScreen)]);
+}
+std::int32_t NewCanvasHeight(const CompositionState& cs) {
+  return std::max(cs.ImageH, cs.Monitors.MonHeight[ScreenIndex(cs.NextScreen)]);
+}
+
+Dib BlankCanvas(std::int32_t w, std::int32_t h) { return Dib(w > 0 && h > 0 ? FreeImage_Allocate(w, h, 24) : nullptr); }
+
+// The blank canvas of a new frame, allocated on a helper thread while the
+// effects work: the first touch of that much fresh memory is slow (the
+// system zeroes it page by page), and the effects do not need it.
+class CanvasInAdvance {
+ public:
+  CanvasInAdvance() = default;
+  CanvasInAdvance(const CanvasInAdvance&) = delete;
+  CanvasInAdvance& operator=(const CanvasInAdvance&) = delete;
+  ~CanvasInAdvance() {
+    if (thread_.joinable()) thread_.join();
+  }
+  void Start(std::int32_t w, std::int32_t h) {
+    w_ = w;
+    h_ = h;
+    try {
+      thread_ = std::thread([this] { dib_ = BlankCanvas(w_, h_); });
+    } catch (const std::system_error&) {
+      // made when it is needed
+    }
+  }
+  Dib Take(std::int32_t w, std::int32_t h) {
+    if (thread_.joinable()) thread_.join();
+    if (dib_ && w == w_ && h == h_) return std::move(dib_);
+    return BlankCanvas(w, h);
+  }
+
+ private:
+  std::thread thread_;
+  std::int32_t w_ = 0, h_ = 0;
+  Dib dib_;
+};
+
 // Step 14 for a new canvas: at least the size of the screen, covered with a
 // background picture or the background colour unless the image covers it.
-Dib NewCanvas(CompositionState& cs) {
-  const std::size_t screen = ScreenIndex(cs.NextScreen);
-  cs.CanvasW = std::max(cs.ImageW, cs.Monitors.MonWidth[screen]);
-  cs.CanvasH = std::max(cs.ImageH, cs.Monitors.MonHeight[screen]);
+Dib NewCanvas(CompositionState& cs, CanvasInAdvance& blank) {
+  cs.CanvasW = NewCanvasWidth(cs);
+  cs.CanvasH = NewCanvasHeight(cs);
   Log("The canvas DIB is " + std::to_string(cs.CanvasW) + " x " + std::to_string(cs.CanvasH));
-  Dib canvas;
-  if (cs.CanvasW > 0 && cs.CanvasH > 0) canvas.reset(FreeImage_Allocate(cs.CanvasW, cs.CanvasH, 24));
+  Dib canvas = blank.Take(cs.CanvasW, cs.CanvasH);
   if (!canvas) return canvas;
   Log("Canvas DIB created");
   if (cs.ImageFillsScreen) return canvas;
@@ -134,6 +176,7 @@ void AssembleCanvas(CompositionState& cs, std::int16_t Layout) {
   const ShowSettings& s = cs.Settings;
   // The frame's bitmaps; whatever is left of them goes when this returns.
   Dib image, mask, shadow, canvas;
+  CanvasInAdvance blank;
   cs.NextFrameReady = false;
   cs.CanvasDIB.reset();
 
@@ -195,6 +238,7 @@ void AssembleCanvas(CompositionState& cs, std::int16_t Layout) {
   if (!ResizeDIBImage(cs, image, targetW, targetH, false, forceFit) || Quitting) return;
   cs.ImageW = Width(image);
   cs.ImageH = Height(image);
+  if (newCanvas) blank.Start(NewCanvasWidth(cs), NewCanvasHeight(cs));
   Log(" ");
   Log("The DIB is now " + std::to_string(cs.ImageW) + " x " + std::to_string(cs.ImageH));
 
@@ -246,7 +290,7 @@ void AssembleCanvas(CompositionState& cs, std::int16_t Layout) {
   mask.reset();
 
   if (newCanvas) {
-    canvas = NewCanvas(cs);
+    canvas = NewCanvas(cs, blank);
     if (Quitting) return;
   } else {
     canvas = cs.OnScreen ? cs.OnScreen->CopyPictureOnScreen() : nullptr;
@@ -256,7 +300,7 @@ void AssembleCanvas(CompositionState& cs, std::int16_t Layout) {
       // Without the picture on screen the image would be lost: it starts a
       // canvas of its own instead.
       Log("(no picture on screen: new canvas)");
-      canvas = NewCanvas(cs);
+      canvas = NewCanvas(cs, blank);
       if (Quitting) return;
     }
   }
@@ -269,7 +313,7 @@ void AssembleCanvas(CompositionState& cs, std::int16_t Layout) {
 
   std::string failure;
   if (shadow) {
-    if (AlphaPasteDIB(shadow, canvas, X, Y, failure)) {
+    if (ShadowPasteDIB(shadow, canvas, X, Y, failure)) {
       Log("Shadow pasted onto canvas OK");
       shadow.reset();
     } else {

@@ -188,7 +188,7 @@ bool UseAMask(CompositionState& cs, Dib& alDIB, std::int32_t targW, std::int32_t
 }
 
 Dib MakeImageShadow(CompositionState& cs, const Dib& image, bool masked, std::string& failure) {
-  return MakeShadowDIB(image, cs.Settings.ShadowDistance, !masked, failure, cs.Status);
+  return MakeShadowMask(image, cs.Settings.ShadowDistance, !masked, failure, cs.Status);
 }
 
 bool ApplyBackgroundToDIB(CompositionState& cs, Dib& theDIB) {

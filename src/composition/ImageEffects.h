@@ -35,8 +35,9 @@ bool ConvertToBlackAndWhite(CompositionState& cs, Dib& image);
 // image gets no mask.
 bool UseAMask(CompositionState& cs, Dib& alDIB, std::int32_t targW, std::int32_t targH);
 
-// The image's drop shadow (null on failure, with the reason in `failure`):
-// `masked` when the image's alpha came from a mask.
+// The image's drop shadow as its 8-bit alpha, for ShadowPasteDIB (null on
+// failure, with the reason in `failure`): `masked` when the image's alpha
+// came from a mask.
 Dib MakeImageShadow(CompositionState& cs, const Dib& image, bool masked, std::string& failure);
 
 // Tiles a background picture over a new canvas by its chance. False when

@@ -123,6 +123,38 @@ TEST(AlphaPasteDIB, ClipsAndReportsEachFailure) {
   }
 }
 
+TEST(AlphaPasteDIB, BlendsByTheAlphaAndAShadowMaskDarkensAlike) {
+  test::QuitGuard guard;
+  Dib canvas = MakeDib(4, 1, 24);
+  for (int x = 0; x < 4; ++x) SetPixel(canvas.get(), x, 0, {200, 100, 0});
+  Dib image = MakeDib(4, 1, 32);
+  const std::uint8_t alphas[] = {0, 1, 128, 255};
+  for (int x = 0; x < 4; ++x) SetPixel(image.get(), x, 0, {0, 255, 51, alphas[x]});
+  std::string failure;
+  ASSERT_TRUE(AlphaPasteDIB(image, canvas, 0, 0, failure));
+  // (a x image + (255 - a) x canvas) / 255, to the nearest.
+  EXPECT_EQ(GetPixel(canvas.get(), 0, 0), (Rgba{200, 100, 0}));
+  EXPECT_EQ(GetPixel(canvas.get(), 1, 0), (Rgba{199, 101, 0}));
+  EXPECT_EQ(GetPixel(canvas.get(), 2, 0), (Rgba{100, 178, 26}));
+  EXPECT_EQ(GetPixel(canvas.get(), 3, 0), (Rgba{0, 255, 51}));
+
+  // The shadow's 8-bit alpha gives what its black 32-bit picture gives.
+  Dib photo = MakeDib(40, 30, 32);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) SetPixel(photo.get(), x, y, {9, 9, 9, static_cast<std::uint8_t>(x * 6)});
+  std::int32_t distance = 5;
+  Dib picture = MakeShadowDIB(photo, distance, false, failure, nullptr);
+  Dib mask = MakeShadowMask(photo, distance, false, failure, nullptr);
+  ASSERT_TRUE(picture && mask);
+  Dib one = test::MakeQuarters(60, 40, 24), two = test::MakeQuarters(60, 40, 24);
+  ASSERT_TRUE(AlphaPasteDIB(picture, one, 12, 6, failure));
+  ASSERT_TRUE(ShadowPasteDIB(mask, two, 12, 6, failure));
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 60; ++x) ASSERT_EQ(GetPixel(one.get(), x, y), GetPixel(two.get(), x, y)) << x << "," << y;
+  EXPECT_FALSE(ShadowPasteDIB(mask, two, 60, 0, failure));
+  EXPECT_EQ(failure, "Copy from canvas error");
+}
+
 TEST(FillDIB, WritesTheColourInItsByteOrder) {
   test::QuitGuard guard;
   for (const int bpp : {24, 32}) {

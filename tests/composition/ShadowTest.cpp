@@ -68,7 +68,8 @@ std::vector<std::uint8_t> Pixels(FIBITMAP* mask) {
 TEST(BlurShadowMask, GivesTheValuesOfTheStraightforwardBlur) {
   test::QuitGuard guard;
   std::mt19937 rng(7);
-  const std::pair<int, int> sizes[] = {{1, 1}, {2, 3}, {13, 9}, {24, 17}, {5, 31}, {40, 1}};
+  // Tall masks are blurred in bands of rows on several threads.
+  const std::pair<int, int> sizes[] = {{1, 1}, {2, 3}, {13, 9}, {24, 17}, {5, 31}, {40, 1}, {37, 300}, {9, 259}};
   for (const auto& [w, h] : sizes) {
     for (const int d : {1, 3, 8}) {
       for (const bool noMask : {false, true}) {
