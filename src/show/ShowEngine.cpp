@@ -10,6 +10,7 @@
 #include "services/Conventions.h"
 #include "services/DebugLog.h"
 #include "services/Registry.h"
+#include "settings/ShowIntake.h"
 #include "startup/ProcessState.h"
 #include "show/ShowLog.h"
 
@@ -42,7 +43,8 @@ std::uint32_t SystemClock::Seed() {
 
 // ---- handlers and queued work ---------------------------------------------------
 
-ShowEngine::ShowEngine(const ShowParts& parts) : p_(parts), view_(*parts.view), clock_(*parts.clock) {}
+ShowEngine::ShowEngine(const ShowParts& parts, ShowState& state)
+    : p_(parts), view_(*parts.view), clock_(*parts.clock), s_(state) {}
 
 ShowEngine::HandlerScope::~HandlerScope() {
   if (--e_.depth_ == 0 && !e_.unwinding_) e_.RunQueued();
@@ -122,11 +124,6 @@ void ShowEngine::StartShow() {
   stopTest();
 }
 
-std::int32_t ShowEngine::WatchdogInterval() const {
-  const std::int32_t interval = s_.settings.ImageInterval;
-  return interval > 50 ? 60000 : interval * 1000 + 10000;
-}
-
 void ShowEngine::Initialize() {
   TheDebugLog().CloseDebugLog();
   TheDebugLog().Logging = false;
@@ -151,7 +148,7 @@ void ShowEngine::Initialize() {
   p_.pool->ResetForShow();
 
   // The show's own defaults, before the settings are taken.
-  s_.settings = ShowSettings{};
+  ShowDefaultPrefs(s_.settings);
   s_.StackInProgress = false;
   s_.FourUpInProgress = false;
   s_.SoundLoaded = {};
@@ -166,7 +163,7 @@ void ShowEngine::Initialize() {
   s_.NextChangeTime = clock_.NowMs();
   ReadPerfSettings();
   p_.intake->ReadPrefsFromConfigForm(s_);
-  p_.LongProcessTimer->SetInterval(WatchdogInterval());
+  p_.LongProcessTimer->SetInterval(WatchdogInterval(s_.settings.ImageInterval));
 
   ShowLog("Initialization ... ");
   p_.composer->ResetForShow();
@@ -195,7 +192,7 @@ void ShowEngine::Initialize() {
     s_.SlotNumSteps[slot] = 0;
   }
 
-  rng_.Seed(clock_.Seed());
+  s_.rng.Seed(clock_.Seed());
 
   const CursorPoint pos = view_.CursorPos();
   s_.MouseStartX = static_cast<float>(pos.x);

@@ -87,13 +87,12 @@ inline constexpr const char* kLogoEntry = "INTERNAL:0";
 
 class ShowEngine {
  public:
-  explicit ShowEngine(const ShowParts& parts);
+  ShowEngine(const ShowParts& parts, ShowState& state);
   ShowEngine(const ShowEngine&) = delete;
   ShowEngine& operator=(const ShowEngine&) = delete;
 
   ShowState& State() { return s_; }
   const ShowState& State() const { return s_; }
-  RandomSource& Rng() { return rng_; }
 
   // ---- entry points (handlers of the show window and its timers)
   void StartShow();
@@ -179,13 +178,11 @@ class ShowEngine {
   void PlayAudio(std::int16_t channel);
   void PlayBackgroundMusic();
   void ShowTrappedAsyncKeys();
-  std::int32_t WatchdogInterval() const;
 
   ShowParts p_;
   ShowView& view_;
   ShowClock& clock_;
-  ShowState s_;
-  SeededRandomSource rng_;
+  ShowState& s_;
 
   std::array<ScreenPicturePtr, 4> prevCanvas_{};
   int savedScreens_ = 0;

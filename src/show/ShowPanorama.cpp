@@ -28,7 +28,7 @@ void ShowEngine::NewCheckAndSetupPanoScrolling(std::int32_t canW, std::int32_t c
     IsAPano = true;
     HPano = true;
     ShowLog("    Horizontal Scrolling Panoramic Image");
-    const int r = static_cast<int>(std::floor(rng_.Rnd() * 100.0f));
+    const int r = static_cast<int>(std::floor(s_.rng.Rnd() * 100.0f));
     if (r < 50) {
       ShowLog("    Moving to left edge");
       scrStep = step;
@@ -43,7 +43,7 @@ void ShowEngine::NewCheckAndSetupPanoScrolling(std::int32_t canW, std::int32_t c
   } else if (canH > m.height) {
     IsAPano = true;
     ShowLog("    Vertical Scrolling Panoramic Image");
-    const int r = static_cast<int>(std::floor(rng_.Rnd() * 100.0f));
+    const int r = static_cast<int>(std::floor(s_.rng.Rnd() * 100.0f));
     if (r < 50) {
       ShowLog("    Moving to top edge");
       scrStep = step;

@@ -119,7 +119,7 @@ void ShowEngine::PrepNextFrame() {
     } else if (s_.FourUpInProgress) {
       layout = kLayoutFourUp;
     } else {
-      const int r = static_cast<int>(std::floor(rng_.Rnd() * 100.0f));
+      const int r = static_cast<int>(std::floor(s_.rng.Rnd() * 100.0f));
       ShowLog("Choosing Layout ... " + std::to_string(r));
       layout = LayoutForDraw(r, s_.settings.LayoutThreshold);
     }

@@ -9,6 +9,9 @@
 #include <string>
 
 #include "platform/FreeImageSupport.h"
+#include "services/Events.h"
+#include "services/FileListing.h"
+#include "services/StringList.h"
 #include "settings/ShowSettings.h"
 #include "show/MonitorInfo.h"
 
@@ -22,6 +25,9 @@ inline constexpr std::int16_t kLayoutFourUp = 2;
 struct ShowState {
   ShowSettings settings;
   MonitorInfo mon;
+  // The show's one random generator, seeded once at every show start; the
+  // image choice and the composition draw from it too.
+  SeededRandomSource rng;
 
   // ---- hand-over from the composition
   Dib CanvasDIB;
@@ -81,6 +87,12 @@ struct ShowState {
   std::int16_t ScrollInterval = 50;
   std::int32_t ScrollCount = 0;
   std::int32_t ScrollStartTime = 0;
+
+  // ---- lists the settings intake fills for the composition and the sound
+  StringList lstBackgroundImages;
+  StringList lstMasks;
+  FileList SoundsFileBox{"*.mp3;*.wav;*.mid"};
+  std::string CurrentRandomFolder;
 
   // ---- sound
   std::array<bool, 3> SoundLoaded{};

@@ -220,6 +220,7 @@ struct ShowRig {
   FakeIntake intake;
   FakeHost host;
   std::vector<DisplayDevice> devices{{0, 0, 1920, 1080, true, true}};
+  ShowState state;
   std::unique_ptr<ShowEngine> engine;
 
   ShowRig() {
@@ -235,8 +236,8 @@ struct ShowRig {
     parts.host = &host;
     parts.displayDevices = [this] { return devices; };
     parts.primaryScreen = [] { return ScreenRect{0, 0, 1920, 1080}; };
-    engine = std::make_unique<ShowEngine>(parts);
-    composer.state = &engine->State();
+    engine = std::make_unique<ShowEngine>(parts, state);
+    composer.state = &state;
     intake.settings.LayoutThreshold = {100, 100, 100};
   }
   ShowEngine& e() { return *engine; }
