@@ -240,7 +240,10 @@ bool GstAudioEngine::PlayTrack(std::int16_t player) {
 bool GstAudioEngine::StopTrack(std::int16_t player) {
   Channel* ch = LoadedChannel(player);
   if (!ch || ch->broken) return false;
-  return gst_element_set_state(ch->player, GST_STATE_PAUSED) != GST_STATE_CHANGE_FAILURE;
+  if (gst_element_set_state(ch->player, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) return false;
+  // Wait (bounded) until the sink has really halted, so the position read
+  // right after a stop stays put and no buffer still in flight is played.
+  return gst_element_get_state(ch->player, nullptr, nullptr, GST_SECOND) != GST_STATE_CHANGE_FAILURE;
 }
 
 bool GstAudioEngine::TerminateEngine(std::int16_t player) {

@@ -242,8 +242,13 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
 }
 
 bool MatchesPatternList(std::string_view name, std::string_view patterns) {
-  for (const std::string& raw : Split(patterns, ";")) {
-    const std::string p = Trim(raw);
+  // Called for every name of every listed folder: walk the patterns in place.
+  while (!patterns.empty()) {
+    const std::size_t semi = patterns.find(';');
+    std::string_view p = patterns.substr(0, semi);
+    patterns = semi == std::string_view::npos ? std::string_view() : patterns.substr(semi + 1);
+    while (!p.empty() && IsBlank(p.front())) p.remove_prefix(1);
+    while (!p.empty() && IsBlank(p.back())) p.remove_suffix(1);
     if (!p.empty() && WildcardMatch(name, p)) return true;
   }
   return false;

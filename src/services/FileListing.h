@@ -8,6 +8,8 @@
 
 namespace glim {
 
+class FolderList;
+
 class FileList {
  public:
   FileList() = default;
@@ -30,6 +32,7 @@ class FileList {
   const std::string& Path() const { return path_; }
 
  private:
+  friend bool ListFilesAndFolders(const std::string&, FileList&, FolderList&);
   std::string pattern_ = "*";
   std::string path_;
   std::vector<std::string> names_;
@@ -48,9 +51,16 @@ class FolderList {
   const std::string& Path() const { return path_; }
 
  private:
+  friend bool ListFilesAndFolders(const std::string&, FileList&, FolderList&);
+  void SetPaths(const std::vector<std::string>& names);
   std::string path_;
   std::vector<std::string> paths_;
 };
+
+// Points both lists at `folder` with one read of it: the matching files and
+// the sub-folders, as SetPath of each would list them. False when it cannot
+// be read.
+bool ListFilesAndFolders(const std::string& folder, FileList& files, FolderList& folders);
 
 // The folder path in the listing's form: no trailing separator but for "/".
 std::string NormaliseFolderPath(const std::string& folder);

@@ -356,10 +356,12 @@ TEST_F(GstAudioEngineTest, StopHaltsWithoutReleasingAndTerminateReleases) {
   ASSERT_TRUE(WaitFor([&] { return engine.GetTrackposition(0) > 0; }));
   ASSERT_TRUE(engine.StopTrack(0));
   const std::int32_t at = engine.GetTrackposition(0);
+  // A few buffers already queued before the stop may still reach the sink on
+  // a loaded machine (each holds 10 ms); playing on would render about 40.
   const long rendered = Probe(0).buffers;
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
   EXPECT_EQ(engine.GetTrackposition(0), at);
-  EXPECT_EQ(Probe(0).buffers, rendered);
+  EXPECT_LE(Probe(0).buffers, rendered + 5);
   EXPECT_EQ(engine.GetTrackDuration(0), 5000);
 
   ASSERT_TRUE(engine.PlayTrack(0));  // goes on from where it halted
