@@ -37,20 +37,14 @@ bool ShowEngine::NewCrossfade(Dib& nextDIB, std::int32_t nextX, std::int32_t nex
 
   // Only a photo change takes the photo off the head of the queue; the start
   // panel and the night pictures are no photos.
-  StringList& queue = p_.pool->ShowList();
-  if (photoChange && !queue.empty()) {
-    s_.CurrentImagePath = queue.List(0);
-    s_.ShownImageIndex = queue.ItemData(0);
+  PhotoOnScreen photo;
+  if (photoChange && p_.pool->TakeQueueHeadOnScreen(photo)) {
+    s_.CurrentImagePath = photo.CurrentImagePath;
+    s_.ShownImageIndex = photo.ShownImageIndex;
+    s_.CaptionPathPart = photo.CaptionPathPart;
+    s_.CaptionFolderPart = photo.CaptionFolderPart;
     s_.LastPhotoFolder = s_.PhotoFolder;
     s_.PhotoFolder = GetFolderPath(s_.CurrentImagePath);
-    queue.RemoveItem(0);
-    StringList& captions = p_.pool->CaptionsList();
-    if (!captions.empty()) {
-      const std::vector<std::string> parts = Split(captions.List(0), "|");
-      s_.CaptionPathPart = Trim(parts[0]);
-      s_.CaptionFolderPart = parts.size() > 1 ? Trim(parts[1]) : std::string();
-      captions.RemoveItem(0);
-    }
   }
   if (s_.settings.PlayMusic) PlayBackgroundMusic();
 

@@ -109,6 +109,11 @@ void ShowEngine::StartShow() {
   p_.pool->LoadImageLists();
   if (stopTest()) return;
   poolLoaded_ = true;
+  const PhotoOnScreen restored = p_.pool->PhotoRecord();
+  s_.CurrentImagePath = restored.CurrentImagePath;
+  s_.ShownImageIndex = restored.ShownImageIndex;
+  s_.CaptionPathPart = restored.CaptionPathPart;
+  s_.CaptionFolderPart = restored.CaptionFolderPart;
 
   if (NightModeShouldBeOn()) FadeToNight();
   view_.SetBootStatus("Loading first image ... ");

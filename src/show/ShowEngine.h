@@ -83,7 +83,6 @@ struct ShowParts {
 
 // Consecutive failed compositions after which the built-in logo is queued.
 inline constexpr int kMaxFailedCompositions = 20;
-inline constexpr const char* kLogoEntry = "INTERNAL:0";
 
 class ShowEngine {
  public:

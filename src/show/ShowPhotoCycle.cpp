@@ -137,15 +137,11 @@ void ShowEngine::PrepNextFrame() {
     }
 
     ShowLog("STARTING PREPNEXTFRAME OVER AGAIN ... :-( ");
-    StringList& queue = p_.pool->ShowList();
-    StringList& captions = p_.pool->CaptionsList();
-    if (!queue.empty()) queue.RemoveItem(0);
-    if (!captions.empty()) captions.RemoveItem(0);
+    p_.pool->DropQueueHead();
     if (++failures >= kMaxFailedCompositions) {
       // Nothing composes: show the built-in logo rather than try forever.
       ShowLog("Too many images failed in a row - showing the logo");
-      queue.InsertItem(0, kLogoEntry, 0);
-      captions.InsertItem(0, std::string(kLogoEntry) + "|", 0);
+      p_.pool->QueueLogoFirst();
       failures = 0;
       if (logoQueued) clock_.Sleep(200);  // even the logo fails: do not burn the processor
       logoQueued = true;

@@ -143,18 +143,35 @@ class FrameComposer {
   virtual void AssembleCanvas(std::int16_t Layout) = 0;
 };
 
-// The image pool and the show's lists.
+// The photo on screen: its queue entry, its image id and the two halves of
+// its caption entry.
+struct PhotoOnScreen {
+  std::string CurrentImagePath;
+  std::int32_t ShownImageIndex = 0;
+  std::string CaptionPathPart;
+  std::string CaptionFolderPart;
+};
+
+// The image pool and the show queue.
 class ShowPool {
  public:
   virtual ~ShowPool() = default;
-  // Rescan skips, the resumed flag and the remaining-list paths of a new show.
+  // Empty lists, rescan skips, the resumed flag and the remaining-list paths
+  // of a new show.
   virtual void ResetForShow() = 0;
   // Builds the pool or resumes it from the remaining-list files; may yield.
   virtual void LoadImageLists() = 0;
+  // The photo on screen as the pool knows it (a resumed pass restores it).
+  virtual PhotoOnScreen PhotoRecord() = 0;
   // Writes remain.lst, remain-t.lst and remain-d.lst from the show's lists.
   virtual void SaveRemainingList() = 0;
-  virtual StringList& ShowList() = 0;
-  virtual StringList& CaptionsList() = 0;
+  // The queue's first photo goes on screen and leaves the queue with its
+  // caption; false (and nothing changes) when the queue is empty.
+  virtual bool TakeQueueHeadOnScreen(PhotoOnScreen& photo) = 0;
+  // A failed composition: the queue's first entry and its caption go.
+  virtual void DropQueueHead() = 0;
+  // The built-in logo goes to the head of the queue.
+  virtual void QueueLogoFirst() = 0;
   // Closes and deletes the file of a download in progress; clears the flag.
   virtual void StopDownload() = 0;
 };

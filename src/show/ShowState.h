@@ -92,7 +92,6 @@ struct ShowState {
   StringList lstBackgroundImages;
   StringList lstMasks;
   FileList SoundsFileBox{"*.mp3;*.wav;*.mid"};
-  std::string CurrentRandomFolder;
 
   // ---- sound
   std::array<bool, 3> SoundLoaded{};

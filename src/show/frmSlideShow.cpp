@@ -129,10 +129,7 @@ frmSlideShow::frmSlideShow(ShowHost& host, const ModuleFactory& makeModules, QWi
 
 frmSlideShow::~frmSlideShow() {
   if (TheDebugLog().Sink() == this) TheDebugLog().SetSink(nullptr);
-  if (inputGrabbed_) {
-    releaseKeyboard();
-    releaseMouse();
-  }
+  if (inputGrabbed_) releaseKeyboard();
 }
 
 void frmSlideShow::BuildControls() {
@@ -227,6 +224,9 @@ void frmSlideShow::BuildControls() {
   Label2->setGeometry(8, 4, 400, 18);
   lblCloseDebugWindow = new QLabel(kDebugWindowClose, picDeBug);
   lblCloseDebugWindow->setGeometry(kDebugWindowWidth - 48, 4, 40, 18);
+  lblCloseDebugWindow->installEventFilter(this);
+  picDeBug->setMouseTracking(true);
+  picDeBug->installEventFilter(this);
   lstDebug = new QListWidget(picDeBug);
   lstDebug->setGeometry(6, 24, kDebugWindowWidth - 12, kDebugWindowHeight - 30);
   lstDebug->setFocusPolicy(Qt::NoFocus);
@@ -301,17 +301,17 @@ void frmSlideShow::ShowWindow() {
   QTimer::singleShot(250, this, [this] { GrabInput(); });
 }
 
+// The keyboard only: the pointer stays free for the Abort buttons of the
+// scan windows that can open over the show.
 void frmSlideShow::GrabInput() {
   if (!isVisible()) return;
   grabKeyboard();
-  grabMouse(QCursor(Qt::BlankCursor));
   inputGrabbed_ = true;
 }
 
 void frmSlideShow::HideWindow() {
   if (inputGrabbed_) {
     releaseKeyboard();
-    releaseMouse();
     inputGrabbed_ = false;
   }
   hide();
@@ -353,17 +353,20 @@ void frmSlideShow::ShowStatusPanel(bool visible) {
   }
 }
 
-void frmSlideShow::ShowDownloadBar(bool visible) {
-  picDLProgressBar->setVisible(visible);
-  if (visible) {
-    picDLProgressBar->raise();
-    picDLProgressBar->repaint();
-  }
+void frmSlideShow::ShowDLPicture(DLPicture which, bool visible) {
+  QWidget* picture = which == DLPicture::picDLProgressBar ? static_cast<QWidget*>(picDLProgressBar)
+                     : which == DLPicture::picDLProgress  ? picDLProgress
+                                                          : picDLStart;
+  picture->setVisible(visible);
+  if (!visible) return;
+  if (picture == picDLProgressBar) picDLProgressBar->raise();
+  picture->repaint();
 }
 
-void frmSlideShow::SetDLProgressBar(double fraction) {
-  fraction = std::clamp(fraction, 0.0, 1.0);
-  picDLProgress->resize(static_cast<int>(fraction * picDLProgressBar->width()), kDownloadBarHeight);
+void frmSlideShow::SetDLProgressWidth(float fraction) {
+  fraction = std::clamp(fraction, 0.0f, 1.0f);
+  picDLProgress->resize(static_cast<int>(fraction * static_cast<float>(picDLProgressBar->width())),
+                        kDownloadBarHeight);
   if (picDLProgressBar->isVisible()) picDLProgressBar->repaint();
 }
 
@@ -654,15 +657,18 @@ void frmSlideShow::keyReleaseEvent(QKeyEvent* event) {
 
 void frmSlideShow::mouseMoveEvent(QMouseEvent*) { engine_->Form_MouseMove(); }
 
+bool frmSlideShow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lblCloseDebugWindow && event->type() == QEvent::MouseButtonRelease) {
+    engine_->lblCloseDebugWindow_Click();
+    return true;
+  }
+  // Pointer moves over the debug window count as moves over the show.
+  if (watched == picDeBug && event->type() == QEvent::MouseMove) engine_->Form_MouseMove();
+  return QWidget::eventFilter(watched, event);
+}
+
 void frmSlideShow::mouseReleaseEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
-  // The pointer is grabbed by the window: the debug window's own clicks are
-  // sorted out here.
-  if (picDeBug->isVisible() && picDeBug->geometry().contains(p)) {
-    if (lblCloseDebugWindow->geometry().translated(picDeBug->pos()).contains(p))
-      engine_->lblCloseDebugWindow_Click();
-    return;
-  }
   if (surface_->fadeFromVisible) engine_->FadeFrom_Click();
   else if (surface_->photoVisible && surface_->PhotoRect().contains(p)) engine_->thePhoto_Click();
   else if (!surface_->backdrop.isNull()) engine_->Backdrop_Click();

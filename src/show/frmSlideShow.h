@@ -15,6 +15,7 @@
 #include <set>
 
 #include "platform/Timer.h"
+#include "imagelists/WebCache.h"
 #include "services/DebugLog.h"
 #include "show/ShowEngine.h"
 
@@ -22,7 +23,7 @@ namespace glim {
 
 class ShowSurface;
 
-class frmSlideShow : public QWidget, public ShowView, public DebugLogSink {
+class frmSlideShow : public QWidget, public ShowView, public DebugLogSink, public DownloadProgressView {
   Q_OBJECT
  public:
   // The parts of the show that live in other modules, made for this window
@@ -48,9 +49,9 @@ class frmSlideShow : public QWidget, public ShowView, public DebugLogSink {
   ShowState& State() { return state_; }
   void SetStampFunction(StampFunction stamp) { stamp_ = std::move(stamp); }
 
-  // The download progress bar (picDLProgressBar), for the image download.
-  void ShowDownloadBar(bool visible);
-  void SetDLProgressBar(double fraction);
+  // ---- DownloadProgressView: the download bar of the image download
+  void ShowDLPicture(DLPicture which, bool visible) override;
+  void SetDLProgressWidth(float fraction) override;
 
   // ---- ShowView
   void SetBootStatus(const std::string& text) override;
@@ -128,6 +129,7 @@ class frmSlideShow : public QWidget, public ShowView, public DebugLogSink {
   void keyReleaseEvent(QKeyEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   class TimerPort : public ShowTimer {

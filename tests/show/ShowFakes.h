@@ -148,6 +148,7 @@ class FakeComposer : public FrameComposer {
   std::vector<int> layouts;
   std::vector<const void*> frames;  // stack address of every call
   int failuresLeft = 0;             // the next so many calls fail
+  std::vector<std::uint32_t> colours;  // 0xRRGGBB of the frames, in turn
   std::function<void(int call)> onAssemble;
 
   void ResetForShow() override {}
@@ -162,6 +163,11 @@ class FakeComposer : public FrameComposer {
     ShowState& s = *state;
     const ScreenRect screen = s.mon.Screen(s.NextScreen);
     s.CanvasDIB = SmallDib(screen.width, screen.height);
+    if (!colours.empty()) {
+      const std::uint32_t c = colours[(layouts.size() - 1) % colours.size()];
+      RGBQUAD q{static_cast<BYTE>(c & 255), static_cast<BYTE>((c >> 8) & 255), static_cast<BYTE>((c >> 16) & 255), 0};
+      FreeImage_FillBackground(s.CanvasDIB.get(), &q);
+    }
     s.CanvasW = screen.width;
     s.CanvasH = screen.height;
     s.DimensionsText[static_cast<std::size_t>(s.NextFrameSlot)] = "640 x 480";
@@ -171,7 +177,8 @@ class FakeComposer : public FrameComposer {
 
 class FakePool : public ShowPool {
  public:
-  StringList queue, captions;
+  StringList queue, captions;  // captions as "path|folder"
+  PhotoOnScreen restored;       // what a resumed pass restores
   int loads = 0, saves = 0, downloadStops = 0;
   std::function<void()> onLoad;
   // Entries put into the queue by every load.
@@ -186,9 +193,26 @@ class FakePool : public ShowPool {
     }
     if (onLoad) onLoad();
   }
+  PhotoOnScreen PhotoRecord() override { return restored; }
   void SaveRemainingList() override { ++saves; }
-  StringList& ShowList() override { return queue; }
-  StringList& CaptionsList() override { return captions; }
+  bool TakeQueueHeadOnScreen(PhotoOnScreen& photo) override {
+    if (queue.empty()) return false;
+    photo.CurrentImagePath = queue.List(0);
+    photo.ShownImageIndex = queue.ItemData(0);
+    const std::string caption = captions.List(0);
+    photo.CaptionPathPart = caption.substr(0, caption.find('|'));
+    photo.CaptionFolderPart = caption.substr(caption.find('|') + 1);
+    DropQueueHead();
+    return true;
+  }
+  void DropQueueHead() override {
+    if (!queue.empty()) queue.RemoveItem(0);
+    if (!captions.empty()) captions.RemoveItem(0);
+  }
+  void QueueLogoFirst() override {
+    queue.InsertItem(0, "INTERNAL:0", 0);
+    captions.InsertItem(0, " | ", 0);
+  }
   void StopDownload() override { ++downloadStops; }
 };
 
