@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <thread>
+#include <vector>
 
 #include "services/Conventions.h"
 
@@ -43,20 +46,41 @@ namespace {
 
 // Two channels at once (bytes 0 and 2, or 1 and 3, spread to 16-bit lanes):
 // (s × a + d × (255 − a)) / 255 rounded, exact for every input.
-inline std::uint32_t BlendLanes(std::uint32_t s, std::uint32_t d, std::uint32_t a) {
-  std::uint32_t t = s * a + d * (255 - a) + 0x00800080u;
-  t = (t + ((t >> 8) & 0x00FF00FFu)) >> 8;
-  return t & 0x00FF00FFu;
+inline std::uint32_t BlendPixel(std::uint32_t sp, std::uint32_t dp, std::uint32_t a) {
+  std::uint32_t lo = (sp & 0x00FF00FFu) * a + (dp & 0x00FF00FFu) * (255 - a) + 0x00800080u;
+  std::uint32_t hi = ((sp >> 8) & 0x00FF00FFu) * a + ((dp >> 8) & 0x00FF00FFu) * (255 - a) + 0x00800080u;
+  lo = ((lo + ((lo >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  hi = ((hi + ((hi >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  return lo | (hi << 8);
 }
 
+// The same for eight pixels at once in vector registers (AVX2 where the
+// processor has it, two SSE halves elsewhere).
+typedef std::uint32_t Pixels8 __attribute__((vector_size(32)));
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+[[gnu::target_clones("avx2", "default")]]
+#endif
 void BlendRow(std::uint32_t* d, const std::uint32_t* s, int n, std::uint32_t a) {
-  for (int i = 0; i < n; ++i) {
-    const std::uint32_t sp = s[i], dp = d[i];
-    const std::uint32_t lo = BlendLanes(sp & 0x00FF00FFu, dp & 0x00FF00FFu, a);
-    const std::uint32_t hi = BlendLanes((sp >> 8) & 0x00FF00FFu, (dp >> 8) & 0x00FF00FFu, a);
-    d[i] = lo | (hi << 8);
+  const std::uint32_t na = 255 - a;
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    Pixels8 sp, dp;
+    std::memcpy(&sp, s + i, sizeof sp);
+    std::memcpy(&dp, d + i, sizeof dp);
+    Pixels8 lo = (sp & 0x00FF00FFu) * a + (dp & 0x00FF00FFu) * na + 0x00800080u;
+    Pixels8 hi = ((sp >> 8) & 0x00FF00FFu) * a + ((dp >> 8) & 0x00FF00FFu) * na + 0x00800080u;
+    lo = ((lo + ((lo >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    hi = ((hi + ((hi >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    const Pixels8 r = lo | (hi << 8);
+    std::memcpy(d + i, &r, sizeof r);
   }
+  for (; i < n; ++i) d[i] = BlendPixel(s[i], d[i], a);
 }
+
+// Above this many pixels a step is shared out among a few threads, so that
+// a 4K step stays short; the user-interface thread waits for them.
+constexpr std::int64_t kPixelsPerThread = 1 << 20;
 
 }  // namespace
 
@@ -68,11 +92,28 @@ void BlendConstantAlpha(PixelBlock dst, int x, int y, ConstPixelBlock src, int a
   const int x1 = std::min(x + src.width, dst.width), y1 = std::min(y + src.height, dst.height);
   if (x0 >= x1 || y0 >= y1) return;
   const int n = x1 - x0;
-  for (int row = y0; row < y1; ++row) {
-    std::uint32_t* d = dst.bits + row * dst.stride + x0;
-    const std::uint32_t* s = src.bits + (row - y) * src.stride + (x0 - x);
-    BlendRow(d, s, n, static_cast<std::uint32_t>(alpha));
+  auto blendRows = [&](int from, int to) {
+    for (int row = from; row < to; ++row) {
+      std::uint32_t* d = dst.bits + row * dst.stride + x0;
+      const std::uint32_t* s = src.bits + (row - y) * src.stride + (x0 - x);
+      BlendRow(d, s, n, static_cast<std::uint32_t>(alpha));
+    }
+  };
+  const std::int64_t pixels = static_cast<std::int64_t>(n) * (y1 - y0);
+  const int threads = static_cast<int>(
+      std::clamp<std::int64_t>(pixels / kPixelsPerThread, 1, std::max(1u, std::min(4u, std::thread::hardware_concurrency()))));
+  if (threads == 1) {
+    blendRows(y0, y1);
+    return;
   }
+  std::vector<std::thread> helpers;
+  const int rows = y1 - y0;
+  for (int t = 1; t < threads; ++t) {
+    const int from = y0 + rows * t / threads, to = y0 + rows * (t + 1) / threads;
+    helpers.emplace_back(blendRows, from, to);
+  }
+  blendRows(y0, y0 + rows / threads);
+  for (std::thread& h : helpers) h.join();
 }
 
 }  // namespace glim

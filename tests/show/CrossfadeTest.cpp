@@ -93,6 +93,16 @@ TEST(CrossfadeMath, BlendIsExactPerByteAndClipped) {
   }
 }
 
+TEST(CrossfadeMath, LargeBlendsSharedAmongThreadsCoverEveryRow) {
+  const int w = 2500, h = 1000;  // enough pixels to be shared out
+  std::vector<std::uint32_t> dst(static_cast<std::size_t>(w) * h, 0xFF000000u), src(dst.size(), 0xFFFFFFFFu);
+  src[static_cast<std::size_t>(h - 1) * w + 3] = 0xFF0000FFu;
+  BlendConstantAlpha({dst.data(), w, h, w}, 0, 0, {src.data(), w, h, w}, 51);
+  std::size_t wrong = 0;
+  for (std::size_t i = 0; i < dst.size(); ++i) wrong += dst[i] != (i == static_cast<std::size_t>(h - 1) * w + 3 ? 0xFF000033u : 0xFF333333u);
+  EXPECT_EQ(wrong, 0u);
+}
+
 TEST(CrossfadeMath, SixtyFiveStepsEndNearlyAtTheNewFrame) {
   std::uint32_t d = 0xFF000000u;
   const std::uint32_t s = 0xFFFFFFFFu;
