@@ -139,8 +139,11 @@ TEST_F(ShowEngineTest, NightAlreadyBegunEntersNightModeBeforeTheFirstFrame) {
   EXPECT_EQ(rig.mainTimer.interval, 60000);
   EXPECT_FALSE(rig.view.monitorOn);
   EXPECT_EQ(rig.view.status, "");  // no "Next image ready" at night
-  // The queue keeps its head for the first photo after waking.
+  // The night fades are no photo changes: the queue keeps its head for the
+  // first photo after waking, and the slots and size texts stay.
   EXPECT_EQ(rig.pool.queue.ListCount(), 50u);
+  EXPECT_EQ(rig.s().FrameSlot, 0);
+  EXPECT_EQ(rig.s().DimensionsText[1], "640 x 480");
   // No photo changes at night, however late.
   rig.clock.now += 3'600'000;
   rig.e().MainTimer_Timer();
@@ -149,6 +152,33 @@ TEST_F(ShowEngineTest, NightAlreadyBegunEntersNightModeBeforeTheFirstFrame) {
   rig.e().Form_KeyDown(vk::Escape);
   EXPECT_TRUE(rig.view.monitorOn);
   EXPECT_EQ(rig.host.handOvers, 1);
+}
+
+TEST_F(ShowEngineTest, TheShowWakesWhenTheNightEndsAndTheNightKeyOverrides) {
+  rig.intake.settings.NightMode = true;
+  rig.intake.settings.NightZone.fill(false);
+  for (int z = 40; z < 60; ++z) rig.intake.settings.NightZone[z] = true;
+  rig.clock.secondsSinceMidnight = 12 * 3600;
+  Start();
+  ASSERT_TRUE(rig.s().NightModeOn);
+  rig.clock.secondsSinceMidnight = 15 * 3600;  // zone 60: the night is over
+  rig.e().MainTimer_Timer();
+  EXPECT_FALSE(rig.s().NightModeOn);
+  EXPECT_TRUE(rig.view.monitorOn);
+  EXPECT_EQ(rig.s().CurrentImagePath, "/photos/p0.jpg");  // the first photo came at once
+  EXPECT_EQ(rig.mainTimer.interval, 1000);
+  EXPECT_FALSE(rig.s().NightModeChanging);
+
+  // N by day: asleep, and the override keeps it so outside the night range.
+  rig.e().Form_KeyDown(vk::N);
+  EXPECT_TRUE(rig.s().NightModeOn);
+  EXPECT_TRUE(rig.s().NightModeOverride);
+  rig.clock.now += 120000;
+  rig.e().MainTimer_Timer();
+  EXPECT_TRUE(rig.s().NightModeOn);
+  rig.e().Form_KeyDown(vk::N);  // and N again wakes it
+  EXPECT_FALSE(rig.s().NightModeOn);
+  EXPECT_FALSE(rig.s().NightModeOverride);
 }
 
 TEST_F(ShowEngineTest, MissingInstallFolderIsReportedOnceAndTheShowGoesOn) {
