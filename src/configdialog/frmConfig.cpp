@@ -143,6 +143,11 @@ frmConfig::frmConfig(Services services, QWidget* parent) : QWidget(parent), serv
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   setWindowTitle("Glimmerly Settings");
   resize(kConfigFormWidth, 500);
+  // The pages were laid out for a small dialog font; the desktop's default
+  // font at that size keeps every caption within its place.
+  QFont small = font();
+  small.setPixelSize(11);
+  setFont(small);
   if (!services_.msgBox) services_.msgBox = [](const std::string&) {};
   if (!services_.showOpen) services_.showOpen = [](const std::string&, const std::string&) { return std::string(); };
   if (!services_.showColor) services_.showColor = [] { return std::optional<std::int32_t>(); };

@@ -122,10 +122,19 @@ constexpr std::array<int, PageStack::kPages> kDesignedPageHeights{120, 219, 455,
 // ---- Frame ---------------------------------------------------------------------
 
 void frmConfig::BuildFrame() {
-  cmdOk = MakeButton(this, "cmdOk", "Ok", R(488, 6, 72, 24));
-  cmdApply = MakeButton(this, "cmdApply", "Apply Changes", R(565, 6, 72, 24));
-  cmdCancel = MakeButton(this, "cmdCancel", "Cancel", R(642, 6, 72, 24));
-  cmdHelp = MakeButton(this, "cmdHelp", "Help", R(719, 6, 72, 24));
+  cmdOk = MakeButton(this, "cmdOk", "Ok", R(488, 6, 60, 24));
+  cmdApply = MakeButton(this, "cmdApply", "Apply Changes", R(554, 6, 94, 24));
+  cmdCancel = MakeButton(this, "cmdCancel", "Cancel", R(654, 6, 68, 24));
+  cmdHelp = MakeButton(this, "cmdHelp", "Help", R(728, 6, 63, 24));
+
+  auto* logo = MakePicture(this, "imgTitleLogo", R(8, 6, 30, 30));
+  logo->setPixmap(BuiltinPixmap("logo.png"));
+  auto* name = MakeLabel(this, "lblTitle", "Glimmerly", R(46, 8, 200, 26));
+  QFont big = name->font();
+  big.setPixelSize(20);
+  big.setBold(true);
+  name->setFont(big);
+  MakeLabel(this, "lblImageLists", "Image Lists", R(8, 52, 200, 16))->setFont(Bold(font()));
 
   // The list buttons 0, 1 and 3 stand above the table; 2 (delete) stands in
   // the details panel.
@@ -162,7 +171,7 @@ void frmConfig::BuildFrame() {
   }
   cmdNukeRemlist = MakeButton(this, "cmdNukeRemlist", "Reset Slideshow", R(112, 76, 100, 24));
   cmdNukeRemlist->setToolTip("Start the next slideshow from the beginning of every image list.");
-  cmdRunShow = MakeButton(this, "cmdRunShow", "Preview Slideshow", R(216, 76, 109, 24));
+  cmdRunShow = MakeButton(this, "cmdRunShow", "Preview Slideshow", R(215, 76, 110, 24));
 
   lvwFolderList = new ImageListTable(this);
   lvwFolderList->setObjectName("lvwFolderList");
@@ -287,25 +296,25 @@ void frmConfig::BuildPages() {
                                       "If there are images with filenames starting with the word \"background\" in "
                                       "the same folder as the current image, then use that as the background.",
                                       R(0, 0, 0, 0));
-    WrapCaption(chkUseLocalBackground, R(10, 26, 415, 32));
+    WrapCaption(chkUseLocalBackground, R(10, 26, 415, 42));
     optRandomBackgroundImage =
-        MakeRadio(p, "optRandomBackgroundImage", "Use a random background that changes.", R(10, 60, 300, 18));
+        MakeRadio(p, "optRandomBackgroundImage", "Use a random background that changes.", R(10, 68, 300, 18));
     optRandomBackgroundImage->setToolTip("Random background images are selected from images found in the Backgrounds "
                                          "folder.");
-    lblBackgroundImagesFolder = MakeLabel(p, "lblBackgroundImagesFolder", "", R(28, 78, 320, 16));
+    lblBackgroundImagesFolder = MakeLabel(p, "lblBackgroundImagesFolder", "", R(28, 85, 320, 16));
     optSpecificbackgroundImage =
-        MakeRadio(p, "optSpecificbackgroundImage", "Use a specific background image:", R(10, 98, 300, 18));
-    txtBackgroundImage = MakeEdit(p, "txtBackgroundImage", R(28, 118, 260, 20));
-    cmdBrowseBackground = MakeButton(p, "cmdBrowseBackground", "Browse ..", R(292, 117, 60, 22));
-    picBackgroundPreview = MakePicture(p, "picBackgroundPreview", R(360, 60, 65, 65));
+        MakeRadio(p, "optSpecificbackgroundImage", "Use a specific background image:", R(10, 102, 300, 18));
+    txtBackgroundImage = MakeEdit(p, "txtBackgroundImage", R(28, 121, 260, 20));
+    cmdBrowseBackground = MakeButton(p, "cmdBrowseBackground", "Browse ..", R(292, 120, 60, 22));
+    picBackgroundPreview = MakePicture(p, "picBackgroundPreview", R(360, 72, 65, 65));
     picBackgroundPreview->setScaledContents(false);
     picBackgroundPreview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picBackgroundPreview->setFrameShape(QFrame::Box);
-    picRandomBackground = MakePicture(p, "picRandomBackground", R(360, 60, 65, 65));
+    picRandomBackground = MakePicture(p, "picRandomBackground", R(360, 72, 65, 65));
     picRandomBackground->hide();
     Label8 = MakeLabel(p, "Label8", "How often should background image be shown:", R(10, 146, 300, 16));
-    BuildSlider(11, p, 10, 164, 250);
-    lblBackgroundWarning = MakeWarning(p, "lblBackgroundWarning", "", R(10, 194, 415, 16));
+    BuildSlider(11, p, 10, 163, 250);
+    lblBackgroundWarning = MakeWarning(p, "lblBackgroundWarning", "", R(10, 198, 415, 16));
     lblBackgroundWarning->hide();
     // Held and saved, never shown.
     txtRandomBackgroundChangeInterval = MakeEdit(p, "txtRandomBackgroundChangeInterval", R(300, 190, 40, 20));
@@ -369,20 +378,20 @@ void frmConfig::BuildPages() {
         positions[static_cast<std::size_t>(k)] = o;
       }
     }
-    chkFloatingCaptions = MakeCheck(p, "chkFloatingCaptions", "Floating Caption Boxes", R(10, 310, 200, 18));
+    chkFloatingCaptions = MakeCheck(p, "chkFloatingCaptions", "Floating Caption Boxes", R(10, 310, 160, 18));
     chkShowExtension =
-        MakeCheck(p, "chkShowExtension", "Show file extension (.JPG, .BMP etc.)", R(10, 328, 300, 18));
-    chkUseDSCFilter = MakeCheck(p, "chkUseDSCFilter", "Filter Boring File Names", R(10, 348, 200, 18));
+        MakeCheck(p, "chkShowExtension", "Show file extension (.JPG, .BMP etc.)", R(175, 310, 250, 18));
+    chkUseDSCFilter = MakeCheck(p, "chkUseDSCFilter", "Filter Boring File Names", R(10, 330, 200, 18));
     MakeLabel(p, "lblDSCExplain",
               "Digital Cameras don't give photos the most interesting file names (like DSC01432). Here you can "
               "specify how to caption images with these types of filenames.",
-              R(10, 367, 300, 44), true);
+              R(10, 349, 312, 52), true);
     MakeLabel(p, "lblDSCPrefixes", "If the image file name starts with any of the prefixes in this list,",
-              R(10, 411, 300, 18), true);
+              R(10, 401, 312, 28), true);
     cmbDSCFilter = MakeCombo(p, "cmbDSCFilter", R(10, 430, 300, 21));
-    lstDSCFilter = Place(new QListWidget(p), "lstDSCFilter", R(320, 348, 72, 100));
-    cmdAddPrefix = MakeButton(p, "cmdAddPrefix", "+", R(396, 348, 26, 22));
-    cmdRemovePrefix = MakeButton(p, "cmdRemovePrefix", "-", R(396, 374, 26, 22));
+    lstDSCFilter = Place(new QListWidget(p), "lstDSCFilter", R(330, 330, 62, 100));
+    cmdAddPrefix = MakeButton(p, "cmdAddPrefix", "+", R(396, 330, 26, 22));
+    cmdRemovePrefix = MakeButton(p, "cmdRemovePrefix", "-", R(396, 356, 26, 22));
   }
 
   // 3: panoramas
@@ -439,9 +448,9 @@ void frmConfig::BuildPages() {
     BuildSlider(12, p, 30, 64, 220);
     chkUseImageMasks = MakeCheck(p, "chkUseImageMasks", "Use Alpha Channel Image Mask", R(10, 94, 300, 18));
     optRandomImageMasks =
-        MakeRadio(p, "optRandomImageMasks", "Use a random mask that changes every ", R(28, 114, 215, 18));
-    txtRandomMaskChangeInterval = MakeEdit(p, "txtRandomMaskChangeInterval", R(245, 113, 35, 20));
-    Label21 = MakeLabel(p, "Label21", "images.", R(284, 113, 50, 20));
+        MakeRadio(p, "optRandomImageMasks", "Use a random mask that changes every ", R(28, 114, 232, 18));
+    txtRandomMaskChangeInterval = MakeEdit(p, "txtRandomMaskChangeInterval", R(262, 113, 35, 20));
+    Label21 = MakeLabel(p, "Label21", "images.", R(301, 113, 40, 20));
     Label22 = MakeLabel(p, "Label22", "(masks are taken from the Masks folder)", R(46, 133, 250, 14));
     optUseSpecificMask = MakeRadio(p, "optUseSpecificMask", "Specify image mask:", R(28, 150, 200, 18));
     txtImageMask = MakeEdit(p, "txtImageMask", R(46, 170, 220, 20));
@@ -457,7 +466,8 @@ void frmConfig::BuildPages() {
     lblImageMaskWarning->hide();
     BuildSlider(10, p, 30, 212, 220);
     chkAddShadows = MakeCheck(p, "chkAddShadows", "Add Shadows (applies only to images smaller than the screen)",
-                              R(10, 244, 340, 18));
+                              R(0, 0, 0, 0));
+    WrapCaption(chkAddShadows, R(10, 240, 340, 28));
     imgShadowON = MakePicture(p, "imgShadowON", R(360, 236, 60, 45));
     imgShadowOff = MakePicture(p, "imgShadowOff", R(360, 236, 60, 45));
     Label29 = MakeLabel(p, "Label29", "Shadow size:", R(28, 270, 80, 20));

@@ -443,6 +443,24 @@ TEST_F(SetUpTest, TextBoxesRefuseWhatWouldSplitAPreferencesLine) {
   EXPECT_EQ(dlg->Prefs().Keyword, "sea side");
 }
 
+TEST_F(SetUpTest, LoadingTheLayoutBoxesLeavesTheStoredShares) {
+  Preferences stored;
+  DefaultPrefs(stored, ListedFonts());
+  stored.LayoutEnabled = {0, 1, 0};
+  stored.LayoutSetting[0] = 70;
+  stored.LayoutSetting[1] = 20;
+  stored.LayoutSetting[2] = 10;
+  ASSERT_TRUE(SavePrefs(stored, PrefsPath(), NoPreferencesView(), kTestWrittenAt));
+  Open();
+  EXPECT_TRUE(dlg->Prefs() == stored);
+  EXPECT_EQ(dlg->lblLayoutSetting[0]->text(), "70 %");
+  EXPECT_FALSE(ApplyEnabled());
+  // Switched off by the user, a layout's share goes to 0.
+  dlg->chkLayout[1]->click();
+  EXPECT_EQ(dlg->Prefs().LayoutSetting[1], 0.0f);
+  EXPECT_EQ(dlg->lblLayoutSetting[1]->text(), "0 %");
+}
+
 TEST_F(SetUpTest, BackgroundsFolderIsCounted) {
   install.MakeDir("Backgrounds");
   Open();
@@ -621,7 +639,7 @@ TEST_F(FrameTest, TheBackgroundDragsTheDialogControlsDoNot) {
   Open();
   dlg->move(100, 100);
   const QPoint start = dlg->pos();
-  const QPoint grab(200, 20);  // the empty top row left of the buttons
+  const QPoint grab(350, 20);  // the empty top row left of the buttons
   ASSERT_EQ(dlg->childAt(grab), nullptr);
   SendMouse(dlg.get(), QEvent::MouseButtonPress, grab, start + grab, Qt::LeftButton);
   SendMouse(dlg.get(), QEvent::MouseMove, grab, start + grab + QPoint(40, 25), Qt::LeftButton);
