@@ -60,7 +60,6 @@ QImage DrawLogo() {
   return img;
 }
 
-
 // ---- Settings dialog pictures ----------------------------------------------------
 
 QImage Transparent(int w, int h) {

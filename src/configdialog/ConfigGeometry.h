@@ -22,8 +22,8 @@ inline constexpr int kDetailsHeight = 127;
 
 // Everything FormatConfigForm derives from the screen height.
 struct ConfigFormSizes {
-  int ScreenHeight = 0;  // S
-  int BaseHeight = 0;    // B
+  int ScreenHeight = 0;    // S
+  int BaseHeight = 0;      // B
   int ExpandedHeight = 0;  // E
   int PortalHeight = 0;    // B - 70
   // The dialog's height once laid out: the viewport's bottom plus 14 (B - 20).

@@ -285,9 +285,8 @@ void frmConfig::RunSaver() {
 }
 
 void frmConfig::Initialize() {
-  Step("install folder", [] {
-    InstallPath = GetRegString("installDir", QCoreApplication::applicationDirPath().toStdString());
-  });
+  Step("install folder",
+       [] { InstallPath = GetRegString("installDir", QCoreApplication::applicationDirPath().toStdString()); });
   Step("common dialog", [this] { CommonDialogInitDir_ = InstallPath; });
   Step("pictures folder", [this] {
     MyPicturesFolder = GetMyPicturesFolder();
@@ -380,8 +379,9 @@ void frmConfig::cmdCancel_Click() { close(); }
 void frmConfig::cmdHelp_Click() {
   const std::string target = InstallPath + "/Help/index.html";
   if (!FileExists(target)) {
-    MsgBox("I can't find the help file on your computer.\r\nI'll try and open the Help files on the web.\r\n"
-           "(please connect to the internet if you are not already connected)");
+    MsgBox(
+        "I can't find the help file on your computer.\r\nI'll try and open the Help files on the web.\r\n"
+        "(please connect to the internet if you are not already connected)");
     return;
   }
   services_.shellOpen(target);
@@ -494,8 +494,7 @@ void frmConfig::SetLayoutSlider(std::int16_t Index, std::int16_t SliderSetting) 
   const int maxLeft = bar.x() + bar.width() - 12;
   int position = static_cast<int>(std::floor(SliderSetting / 100.0 * (maxLeft - minLeft))) + minLeft;
   position = std::clamp(position, minLeft, maxLeft);
-  lblLayoutSetting[i]->setText(
-      QString::number(static_cast<long long>(std::floor(prefs_.LayoutSetting[i]))) + " %");
+  lblLayoutSetting[i]->setText(QString::number(static_cast<long long>(std::floor(prefs_.LayoutSetting[i]))) + " %");
   imgLayoutSlider[i]->move(position, imgLayoutSlider[i]->y());
 }
 
@@ -571,10 +570,10 @@ void frmConfig::chkScrollAllVerticalImages_Click() {
 void frmConfig::chkUseImageMasks_Click() {
   CheckForImageMask();
   const bool on = prefs_.UseImageMasks == 1;
-  for (QWidget* w : {static_cast<QWidget*>(optRandomImageMasks), static_cast<QWidget*>(Label21),
-                     static_cast<QWidget*>(Label22), static_cast<QWidget*>(txtRandomMaskChangeInterval),
-                     static_cast<QWidget*>(txtImageMask), static_cast<QWidget*>(optUseSpecificMask),
-                     static_cast<QWidget*>(lblLayoutSetting[10])})
+  for (QWidget* w :
+       {static_cast<QWidget*>(optRandomImageMasks), static_cast<QWidget*>(Label21), static_cast<QWidget*>(Label22),
+        static_cast<QWidget*>(txtRandomMaskChangeInterval), static_cast<QWidget*>(txtImageMask),
+        static_cast<QWidget*>(optUseSpecificMask), static_cast<QWidget*>(lblLayoutSetting[10])})
     w->setEnabled(on);
   if (on) {
     optRandomImageMasks_Click();
@@ -700,8 +699,7 @@ void frmConfig::txtBackgroundImage_Change() {
 }
 
 void frmConfig::cmdBrowseBackground_Click() {
-  const std::string file =
-      PickFile("Image Files|*.JPG;*.BMP;*.GIF;*.TIF;*.TIFF;*.JPEG;*.PNG|All Files (*.*)|*.*", "");
+  const std::string file = PickFile("Image Files|*.JPG;*.BMP;*.GIF;*.TIF;*.TIFF;*.JPEG;*.PNG|All Files (*.*)|*.*", "");
   if (!file.empty()) {
     txtBackgroundImage->setText(QString::fromStdString(file));
     LoadPreview(file, PreviewBox::picBackgroundPreview);
@@ -754,8 +752,7 @@ void frmConfig::txtImageMask_Change() {
 }
 
 void frmConfig::cmdBrowseForImageMask_Click() {
-  const std::string file =
-      PickFile("Image Files|*.JPG;*.BMP;*.GIF;*.TIF;*.TIFF;*.JPEG;*.PNG|All Files (*.*)|*.*", "");
+  const std::string file = PickFile("Image Files|*.JPG;*.BMP;*.GIF;*.TIF;*.TIFF;*.JPEG;*.PNG|All Files (*.*)|*.*", "");
   if (file.empty()) return;
   txtImageMask->setText(QString::fromStdString(file));
   LoadPreview(file, PreviewBox::picMaskPreview);

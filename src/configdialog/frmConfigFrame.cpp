@@ -83,11 +83,11 @@ void frmConfig::FormatFileDetails() {
 }
 
 void frmConfig::ShowHideFileDetails(bool show) {
-  for (QWidget* w : {static_cast<QWidget*>(lblLocation), static_cast<QWidget*>(lblImageCount),
-                     static_cast<QWidget*>(lblLastScan), static_cast<QWidget*>(lblNextScan),
-                     static_cast<QWidget*>(lblOption[1]), static_cast<QWidget*>(lblOption[2]),
-                     static_cast<QWidget*>(lblOption[3]), static_cast<QWidget*>(imgButton[2]),
-                     static_cast<QWidget*>(cmdRescanNow), static_cast<QWidget*>(cmdOpenURLinBrowser)})
+  for (QWidget* w :
+       {static_cast<QWidget*>(lblLocation), static_cast<QWidget*>(lblImageCount), static_cast<QWidget*>(lblLastScan),
+        static_cast<QWidget*>(lblNextScan), static_cast<QWidget*>(lblOption[1]), static_cast<QWidget*>(lblOption[2]),
+        static_cast<QWidget*>(lblOption[3]), static_cast<QWidget*>(imgButton[2]), static_cast<QWidget*>(cmdRescanNow),
+        static_cast<QWidget*>(cmdOpenURLinBrowser)})
     w->setVisible(show);
 }
 

@@ -52,9 +52,7 @@ QRadioButton* MakeRadio(QWidget* parent, const std::string& name, const char* te
   return o;
 }
 
-QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& r) {
-  return Place(new QLineEdit(parent), name, r);
-}
+QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& r) { return Place(new QLineEdit(parent), name, r); }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, const QRect& r) {
   return Place(new QPushButton(QString::fromUtf8(text), parent), name, r);
@@ -115,7 +113,8 @@ QFont Bold(QFont f) {
   return f;
 }
 
-constexpr std::array<int, PageStack::kPages> kDesignedPageHeights{120, 219, 455, 206, 307, 307, 177, 160, 316, 230, 110};
+constexpr std::array<int, PageStack::kPages> kDesignedPageHeights{120, 219, 455, 206, 307, 307,
+                                                                  177, 160, 316, 230, 110};
 
 }  // namespace
 
@@ -246,15 +245,16 @@ QWidget* frmConfig::BuildPage(int index, int designedHeight, QWidget* title) {
 
 void frmConfig::BuildSlider(int index, QWidget* page, int left, int top, int width) {
   const auto i = static_cast<std::size_t>(index);
-  LayoutSliderBar[i] = MakePicture(page, ArrayControlName("LayoutSliderBar", index).c_str(), R(left, top + 6, width, 6));
+  LayoutSliderBar[i] =
+      MakePicture(page, ArrayControlName("LayoutSliderBar", index).c_str(), R(left, top + 6, width, 6));
   LayoutSliderBar[i]->setStyleSheet(QStringLiteral("background-color: #9aa4b8; border-radius: 3px;"));
   auto* knob = new ImageButton(page);
   knob->setObjectName(QString::fromStdString(ArrayControlName("imgLayoutSlider", index)));
   knob->setGeometry(left, top, 12, 18);
   knob->setStyleSheet(QStringLiteral("background-color: #3c5a9a; border: 1px solid #1c2a4a;"));
   imgLayoutSlider[i] = knob;
-  lblLayoutSetting[i] = MakeLabel(page, ArrayControlName("lblLayoutSetting", index).c_str(), "0 %",
-                                  R(left + width + 8, top, 50, 18));
+  lblLayoutSetting[i] =
+      MakeLabel(page, ArrayControlName("lblLayoutSetting", index).c_str(), "0 %", R(left + width + 8, top, 50, 18));
 }
 
 // ---- Pages ---------------------------------------------------------------------
@@ -299,8 +299,9 @@ void frmConfig::BuildPages() {
     WrapCaption(chkUseLocalBackground, R(10, 26, 415, 42));
     optRandomBackgroundImage =
         MakeRadio(p, "optRandomBackgroundImage", "Use a random background that changes.", R(10, 68, 300, 18));
-    optRandomBackgroundImage->setToolTip("Random background images are selected from images found in the Backgrounds "
-                                         "folder.");
+    optRandomBackgroundImage->setToolTip(
+        "Random background images are selected from images found in the Backgrounds "
+        "folder.");
     lblBackgroundImagesFolder = MakeLabel(p, "lblBackgroundImagesFolder", "", R(28, 85, 320, 16));
     optSpecificbackgroundImage =
         MakeRadio(p, "optSpecificbackgroundImage", "Use a specific background image:", R(10, 102, 300, 18));
@@ -353,12 +354,11 @@ void frmConfig::BuildPages() {
       box->setGeometry(c == 0 ? 10 : 220, 104, 205, 202);
       const auto i = static_cast<std::size_t>(c);
       const auto n = [c](const char* name) { return ArrayControlName(name, c); };
-      chkCapFileName[i] = MakeCheck(box, n("chkCapFileName"), c == 0 ? "Filename / TItle" : "Filename / Title",
-                                    R(8, 18, 190, 18));
+      chkCapFileName[i] =
+          MakeCheck(box, n("chkCapFileName"), c == 0 ? "Filename / TItle" : "Filename / Title", R(8, 18, 190, 18));
       chkCapFileNameFullPath[i] = MakeCheck(box, n("chkCapFileNameFullPath"), "with full path", R(24, 36, 170, 18));
       chkCapFolderName[i] = MakeCheck(box, n("chkCapFolderName"), "Folder / URL Title", R(8, 54, 190, 18));
-      chkCapFolderNameFullPath[i] =
-          MakeCheck(box, n("chkCapFolderNameFullPath"), "with full path", R(24, 72, 170, 18));
+      chkCapFolderNameFullPath[i] = MakeCheck(box, n("chkCapFolderNameFullPath"), "with full path", R(24, 72, 170, 18));
       chkCapEXIFDate[i] = MakeCheck(box, n("chkCapEXIFDate"), "Date picture was taken (EXIF)", R(8, 90, 195, 18));
       chkCapDimensions[i] = MakeCheck(box, n("chkCapDimensions"), "Image Dimensions", R(8, 108, 190, 18));
       chkCapEXIFDescription[i] =
@@ -366,8 +366,8 @@ void frmConfig::BuildPages() {
       MakeLabel(box, "lblScreenLocation", "(screen location)", R(8, 150, 100, 16));
       auto& positions = c == 0 ? Position1 : Position2;
       auto* group = new QButtonGroup(this);
-      static const char* const kPlaces[7] = {"",         "top left",    "top centre",  "top right",
-                                             "bottom left", "bottom centre", "bottom right"};
+      static const char* const kPlaces[7] = {
+          "", "top left", "top centre", "top right", "bottom left", "bottom centre", "bottom right"};
       for (int k = 1; k <= 6; ++k) {
         const int col = (k - 1) % 3;
         const int row = (k - 1) / 3;
@@ -379,8 +379,7 @@ void frmConfig::BuildPages() {
       }
     }
     chkFloatingCaptions = MakeCheck(p, "chkFloatingCaptions", "Floating Caption Boxes", R(10, 310, 160, 18));
-    chkShowExtension =
-        MakeCheck(p, "chkShowExtension", "Show file extension (.JPG, .BMP etc.)", R(175, 310, 250, 18));
+    chkShowExtension = MakeCheck(p, "chkShowExtension", "Show file extension (.JPG, .BMP etc.)", R(175, 310, 250, 18));
     chkUseDSCFilter = MakeCheck(p, "chkUseDSCFilter", "Filter Boring File Names", R(10, 330, 200, 18));
     MakeLabel(p, "lblDSCExplain",
               "Digital Cameras don't give photos the most interesting file names (like DSC01432). Here you can "
@@ -441,8 +440,7 @@ void frmConfig::BuildPages() {
     auto* title = MakeLabel(p, "Label30", "Image Effects", R(0, 0, 200, 18));
     BuildPage(5, kDesignedPageHeights[5], title);
     chkBlackAndWhite = MakeCheck(p, "chkBlackAndWhite", "Convert image into black and white", R(10, 26, 300, 18));
-    chkAddContrastToBW =
-        MakeCheck(p, "chkAddContrastToBW", "Add a little brightness and contrast", R(28, 44, 280, 18));
+    chkAddContrastToBW = MakeCheck(p, "chkAddContrastToBW", "Add a little brightness and contrast", R(28, 44, 280, 18));
     imgBW = MakePicture(p, "imgBW", R(360, 26, 60, 45));
     imgBW_contrast = MakePicture(p, "imgBW_contrast", R(360, 26, 60, 45));
     BuildSlider(12, p, 30, 64, 220);
@@ -465,8 +463,8 @@ void frmConfig::BuildPages() {
         MakeWarning(p, "lblImageMaskWarning", "The specified image mask cannot be found.", R(28, 194, 300, 16));
     lblImageMaskWarning->hide();
     BuildSlider(10, p, 30, 212, 220);
-    chkAddShadows = MakeCheck(p, "chkAddShadows", "Add Shadows (applies only to images smaller than the screen)",
-                              R(0, 0, 0, 0));
+    chkAddShadows =
+        MakeCheck(p, "chkAddShadows", "Add Shadows (applies only to images smaller than the screen)", R(0, 0, 0, 0));
     WrapCaption(chkAddShadows, R(10, 240, 340, 28));
     imgShadowON = MakePicture(p, "imgShadowON", R(360, 236, 60, 45));
     imgShadowOff = MakePicture(p, "imgShadowOff", R(360, 236, 60, 45));
@@ -508,8 +506,7 @@ void frmConfig::BuildPages() {
     QWidget* p = page(7);
     chkNightMode = MakeCheck(p, "chkNightMode", "Enable Night Mode", R(0, 0, 250, 18));
     BuildPage(7, kDesignedPageHeights[7], chkNightMode);
-    optNightModeBlankScreen =
-        MakeRadio(p, "optNightModeBlankScreen", "Blank the screen at night", R(10, 28, 200, 18));
+    optNightModeBlankScreen = MakeRadio(p, "optNightModeBlankScreen", "Blank the screen at night", R(10, 28, 200, 18));
     optTurnMonitorOFF = MakeRadio(p, "optTurnMonitorOFF", "Turn the monitor off at night", R(210, 28, 210, 18));
     lblNightModeClock = MakePicture(p, "lblNightModeClock", R(380, 54, 44, 44));
     imgSkyBar = MakePicture(p, "imgSkyBar", R(24, 72, 350, 28));
@@ -600,7 +597,8 @@ void frmConfig::BuildPages() {
     MakeLabel(p, "lblAboutText", "A photo slide-show screen saver.", R(96, 74, 300, 18));
   }
 
-  for (int i = 0; i < PageStack::kPages; ++i) designedHeights_[static_cast<std::size_t>(i)] = kDesignedPageHeights[static_cast<std::size_t>(i)];
+  for (int i = 0; i < PageStack::kPages; ++i)
+    designedHeights_[static_cast<std::size_t>(i)] = kDesignedPageHeights[static_cast<std::size_t>(i)];
 
   // Numbers stand between commas of the preferences lines; a text there
   // must not split its line.

@@ -1,11 +1,11 @@
 // Which user actions enable "Apply Changes": one row per control and action,
 // each on a freshly opened dialog.
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QApplication>
-#include <QMouseEvent>
 
 #include "DialogFixture.h"
 #include "configdialog/ConfigWidgets.h"
@@ -49,8 +49,8 @@ Action PressRelease(const std::string& name, bool release = true) {
   return [name, release](frmConfig& d, Env&) {
     auto* w = Named<ImageButton>(d, name);
     if (!w) return;
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), QPointF(w->mapToGlobal(QPoint(3, 3))),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), QPointF(w->mapToGlobal(QPoint(3, 3))), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w, &press);
     if (!release) return;
     QMouseEvent up(QEvent::MouseButtonRelease, QPointF(3, 3), QPointF(w->mapToGlobal(QPoint(3, 3))), Qt::LeftButton,
@@ -106,12 +106,27 @@ std::vector<Row> Rows() {
   add("cmbImageOrder", Choose("cmbImageOrder", 2), true);
   add("cmbDSCFilter", Choose("cmbDSCFilter", 1), true);
   add("cmbBorderPercent", Choose("cmbBorderPercent", 3), true);
-  for (const char* c :
-       {"chkUseLocalBackground", "chkShowCaptions", "chkCapFileName(0)", "chkCapFileName(1)",
-        "chkCapFileNameFullPath(1)", "chkCapFolderName(0)", "chkCapFolderNameFullPath(0)", "chkCapEXIFDate(1)",
-        "chkCapDimensions(0)", "chkCapEXIFDescription(1)", "chkFloatingCaptions", "chkUseDSCFilter",
-        "chkEnableMultiMon", "chkNightMode", "chkStopStackIfPano", "chkPlayMusic", "chkShowStatus", "chkVetCache",
-        "chkExitOnESC", "chkExitOnKey", "chkExitOnMouse"})
+  for (const char* c : {"chkUseLocalBackground",
+                        "chkShowCaptions",
+                        "chkCapFileName(0)",
+                        "chkCapFileName(1)",
+                        "chkCapFileNameFullPath(1)",
+                        "chkCapFolderName(0)",
+                        "chkCapFolderNameFullPath(0)",
+                        "chkCapEXIFDate(1)",
+                        "chkCapDimensions(0)",
+                        "chkCapEXIFDescription(1)",
+                        "chkFloatingCaptions",
+                        "chkUseDSCFilter",
+                        "chkEnableMultiMon",
+                        "chkNightMode",
+                        "chkStopStackIfPano",
+                        "chkPlayMusic",
+                        "chkShowStatus",
+                        "chkVetCache",
+                        "chkExitOnESC",
+                        "chkExitOnKey",
+                        "chkExitOnMouse"})
     add(c, Click(c), true);
   add("Position1(1)", Click("Position1(1)"), true);
   add("Position2(3)", Click("Position2(3)"), true);
@@ -140,11 +155,14 @@ std::vector<Row> Rows() {
   add("chkScrollPanos", Click("chkScrollPanos"), true);
   add("chkScrollAllVerticalImages", Click("chkScrollAllVerticalImages"), true);
   add("opening the panorama page", OpenPage(3), true);
-  add("opening all pages", [](frmConfig& d, Env&) {
+  add(
+      "opening all pages",
+      [](frmConfig& d, Env&) {
         d.imgSetPageOpen[20]->clicked();
         for (int guard = 0; guard < 20; ++guard)
           for (int i = 0; i < PageStack::kPages; ++i) d.openPageTimer_Timer(i);
-      }, true);
+      },
+      true);
   add("cmbFontList", Choose("cmbFontList", 2), true);
   add("cmbFontSize", Choose("cmbFontSize", 0), true);
   add("chkShowExtension", Click("chkShowExtension"), true);
@@ -182,13 +200,16 @@ std::vector<Row> Rows() {
   add("opening the Miscellaneous page", OpenPage(8), false);
   add("secretShowShadowParms", PressRelease("secretShowShadowParms"), false);
   add("cmdNukeRemlist", Click("cmdNukeRemlist"), false);
-  add("Preview Slideshow", [](frmConfig& d, Env&) { d.cmdRunShow_Click(); }, false);
+  add(
+      "Preview Slideshow", [](frmConfig& d, Env&) { d.cmdRunShow_Click(); }, false);
   add("Help", Click("cmdHelp"), false);
-  add("adding a folder list", [](frmConfig& d, Env& env) {
+  add(
+      "adding a folder list",
+      [](frmConfig& d, Env& env) {
         d.FolderList()->AddNewImageFile("Holiday", "Local", env.dir + "/Holiday/", "0",
-                                        env.dir + "/Imagelists/Holiday_1.yil", "2024-01-01", 4000, {},
-                                        StringList());
-      }, false);
+                                        env.dir + "/Imagelists/Holiday_1.yil", "2024-01-01", 4000, {}, StringList());
+      },
+      false);
   return rows;
 }
 

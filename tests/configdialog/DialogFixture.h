@@ -82,7 +82,7 @@ class DialogTest : public ::testing::Test {
   std::unique_ptr<frmConfig> dlg;
   std::vector<std::string> messages;
   int endCalls = 0;
-  std::deque<std::string> pickedFiles;                // "" cancels
+  std::deque<std::string> pickedFiles;                    // "" cancels
   std::deque<std::optional<std::int32_t>> pickedColours;  // nullopt cancels
   ShowLog showLog;
   FakeShow* currentShow = nullptr;

@@ -127,8 +127,7 @@ TEST_F(ShowHandOverTest, ADamagedListIsShownInSettingsModeAndLoggedForTheScreenS
   TheDebugLog().SetSink(&sink);
   OpenSaver();
   EXPECT_TRUE(messages.empty());
-  EXPECT_NE(std::find(sink.lines.begin(), sink.lines.end(), "Error loading image list:\n" + damaged),
-            sink.lines.end());
+  EXPECT_NE(std::find(sink.lines.begin(), sink.lines.end(), "Error loading image list:\n" + damaged), sink.lines.end());
   currentShow->Stop();
   WaitUntil([this] { return endCalls == 1; });
   TheDebugLog().SetSink(nullptr);

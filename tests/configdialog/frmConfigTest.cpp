@@ -600,8 +600,7 @@ TEST_F(FrameTest, AllPagesIconsLeaveRunningAnimationsAlone) {
   EXPECT_TRUE(dlg->imgSetPageClose[20]->isVisible());
   dlg->imgSetPageClose[20]->clicked();
   EXPECT_TRUE(dlg->imgSetPageOpen[20]->isVisible());
-  for (int i = 0; i < PageStack::kPages; ++i)
-    EXPECT_EQ(dlg->Pages().PageState(i), PageStack::State::Closed);
+  for (int i = 0; i < PageStack::kPages; ++i) EXPECT_EQ(dlg->Pages().PageState(i), PageStack::State::Closed);
 }
 
 TEST_F(FrameTest, TheDialogGrowsToShowTheImageLinesAndShrinksBack) {

@@ -11,13 +11,11 @@ TEST(ImageListRows, IconByKindDiffersOnlyForUnusualKinds) {
     const char* kind;
     ListIcon added, loaded;
   };
-  for (const Case c : {Case{"Local", ListIcon::Folder, ListIcon::Folder},
-                       Case{"Web", ListIcon::Web, ListIcon::Web},
-                       Case{"Flickr", ListIcon::Flickr, ListIcon::Flickr},
-                       Case{"web", ListIcon::Web, ListIcon::Flickr},
-                       Case{"Flickr-ish", ListIcon::Flickr, ListIcon::Flickr},
-                       Case{" Local ", ListIcon::Web, ListIcon::Folder},
-                       Case{"local", ListIcon::Web, ListIcon::Flickr}}) {
+  for (const Case c :
+       {Case{"Local", ListIcon::Folder, ListIcon::Folder}, Case{"Web", ListIcon::Web, ListIcon::Web},
+        Case{"Flickr", ListIcon::Flickr, ListIcon::Flickr}, Case{"web", ListIcon::Web, ListIcon::Flickr},
+        Case{"Flickr-ish", ListIcon::Flickr, ListIcon::Flickr}, Case{" Local ", ListIcon::Web, ListIcon::Folder},
+        Case{"local", ListIcon::Web, ListIcon::Flickr}}) {
     EXPECT_EQ(IconForAddedKind(c.kind), c.added) << c.kind;
     EXPECT_EQ(IconForLoadedKind(c.kind), c.loaded) << c.kind;
   }
@@ -48,8 +46,8 @@ TEST(ImageListRows, ANewRowTakesItsArgumentsAndCopiesTheLines) {
   StringList lines;
   lines.AddItem("IMAGE>http://x/a.jpg");
   lines.AddItem("TITLE>A");
-  ScanOptionTable options{{{"PERPAGE", "50"}, {"USER_NSID", "12@N01"}, {"none", "none"}, {"none", "none"},
-                           {"none", "none"}}};
+  ScanOptionTable options{
+      {{"PERPAGE", "50"}, {"USER_NSID", "12@N01"}, {"none", "none"}, {"none", "none"}, {"none", "none"}}};
   const ImageListRecord row = NewImageListRecord("Mine", "Flickr", "Flickr-User-Public", "99", "/x/flickr-user_1.yil",
                                                  "2024-05-06", 7, options, lines);
   EXPECT_EQ(ColumnText(row, 0), "Mine");

@@ -47,8 +47,8 @@ TEST_F(ImageListTableTest, ListsLoadInNameOrderWithIconAndColumns) {
   EXPECT_EQ(table.Row(2).Title, "Second");
   EXPECT_EQ(table.IconOf(2), "web");
   const QTreeWidgetItem* first = table.topLevelItem(0);
-  const char* const columns[] = {"First", "2",           "/pics/First/",      "Local", "",  "2024-02-03",
-                                 "7",     "RECURSE==True", "",                  "",      "",  ""};
+  const char* const columns[] = {"First", "2", "/pics/First/", "Local", "", "2024-02-03", "7", "RECURSE==True", "", "",
+                                 "",      ""};
   for (int c = 0; c < 12; ++c) {
     if (c != 4) {
       EXPECT_EQ(first->text(c).toStdString(), columns[c]) << c;
@@ -99,10 +99,9 @@ TEST_F(ImageListTableTest, DamagedFilesAreReportedAndTheTableStaysUsable) {
   // A new list after them keeps its own lines and its own file.
   StringList lines;
   lines.AddItem("IMAGE>/pics/a.jpg");
-  ASSERT_TRUE(table.AddNewImageFile("New", "Local", "/pics/", "9", dir / "Imagelists/new_1.yil", "2024-03-04", 4000,
-                                    {{{"RECURSE", "False"}, {"none", "none"}, {"none", "none"}, {"none", "none"},
-                                      {"none", "none"}}},
-                                    lines));
+  ASSERT_TRUE(table.AddNewImageFile(
+      "New", "Local", "/pics/", "9", dir / "Imagelists/new_1.yil", "2024-03-04", 4000,
+      {{{"RECURSE", "False"}, {"none", "none"}, {"none", "none"}, {"none", "none"}, {"none", "none"}}}, lines));
   ASSERT_EQ(table.RowCount(), rows + 1);
   EXPECT_EQ(Lines(rows + 1), std::vector<std::string>{"IMAGE>/pics/a.jpg"});
   EXPECT_TRUE(Lines(2).empty());
@@ -116,11 +115,9 @@ TEST_F(ImageListTableTest, ANewListIsWrittenWithItsCountAndEndsTheUnfinishedPass
   for (const char* l : {"IMAGE>http://h/1.jpg", "TITLE>one", "DESCR>", "IMAGE>http://h/2.jpg", "TITLE>", "DESCR>d"})
     lines.AddItem(l);
   const std::string file = dir / "Imagelists/flickr-int_1.yil";
-  ASSERT_TRUE(table.AddNewImageFile("Flickr Interestingness", "Flickr", "Flickr-Interestingness", "50", file,
-                                    "2024-03-04", 30,
-                                    {{{"PERPAGE", "50"}, {"none", "none"}, {"none", "none"}, {"none", "none"},
-                                      {"none", "none"}}},
-                                    lines));
+  ASSERT_TRUE(table.AddNewImageFile(
+      "Flickr Interestingness", "Flickr", "Flickr-Interestingness", "50", file, "2024-03-04", 30,
+      {{{"PERPAGE", "50"}, {"none", "none"}, {"none", "none"}, {"none", "none"}, {"none", "none"}}}, lines));
   EXPECT_EQ(nukes, 1);
   EXPECT_EQ(table.IconOf(1), "flickr");
   EXPECT_EQ(table.Row(1).Count, "2");
@@ -143,8 +140,8 @@ TEST_F(ImageListTableTest, ANewListIsWrittenWithItsCountAndEndsTheUnfinishedPass
 }
 
 TEST_F(ImageListTableTest, AListThatCannotBeWrittenLeavesNoRow) {
-  ASSERT_FALSE(table.AddNewImageFile("Lost", "Web", "http://h/", "0", dir / "no-such-folder/x_1.yil", "2024-03-04",
-                                     1, {}, StringList()));
+  ASSERT_FALSE(table.AddNewImageFile("Lost", "Web", "http://h/", "0", dir / "no-such-folder/x_1.yil", "2024-03-04", 1,
+                                     {}, StringList()));
   EXPECT_EQ(table.RowCount(), 0);
   EXPECT_EQ(table.topLevelItemCount(), 0);
   EXPECT_EQ(nukes, 0);
