@@ -134,7 +134,8 @@ frmConfig::Services frmConfig::DesktopServices() {
   };
   s.shellOpen = [](const std::string& target) { GShell(target, 10, "", "", "open", 0); };
   s.audio = &TheAudioEngine();
-  s.showFactory = RegisteredSlideShowFactory();
+  // showFactory stays empty: the show registered with the program is asked
+  // for when a show starts.
   return s;
 }
 
@@ -421,7 +422,8 @@ void frmConfig::cmdRunShow_Click() {
   cmdCancel->setEnabled(false);
   ApplyWasEnabled = OwnEnabled(cmdApply);
   cmdApply->setEnabled(false);
-  show_ = services_.showFactory ? services_.showFactory(*this) : nullptr;
+  const SlideShowFactory& factory = services_.showFactory ? services_.showFactory : RegisteredSlideShowFactory();
+  show_ = factory ? factory(*this) : nullptr;
   if (!show_) show_ = std::make_unique<NoShow>(*this);
   inStartShow_ = true;
   show_->StartShow();

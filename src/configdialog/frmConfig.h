@@ -70,7 +70,8 @@ class frmConfig : public QWidget, public PreferencesView, public ShowOwner {
     std::function<void(const std::string& target)> shellOpen;
     // Channel 0 plays the sound preview; null when there is no audio.
     AudioEngine* audio = nullptr;
-    // Makes the show; without one, a show stops as soon as it starts.
+    // Makes the show; without one the show registered with the program
+    // (SetSlideShowFactory), and without that a show that stops at once.
     SlideShowFactory showFactory;
   };
   static Services DesktopServices();

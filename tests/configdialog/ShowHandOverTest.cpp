@@ -97,6 +97,20 @@ TEST_F(ShowHandOverTest, WithoutAShowTheDialogGetsControlBackAtOnce) {
   EXPECT_TRUE(ApplyEnabled());
 }
 
+TEST_F(ShowHandOverTest, TheShowRegisteredWithTheProgramIsStarted) {
+  withShow = false;
+  SetSlideShowFactory([this](ShowOwner& owner) {
+    auto show = std::make_unique<FakeShow>(owner, showLog, [](FakeShow& s) { s.Stop(); });
+    return show;
+  });
+  Open();
+  dlg->cmdRunShow_Click();
+  SetSlideShowFactory(nullptr);
+  EXPECT_EQ(showLog.started, 1);
+  ASSERT_TRUE(WaitUntil([this] { return showLog.unloaded == 1; }));
+  EXPECT_TRUE(ButtonsEnabled());
+}
+
 TEST_F(ShowHandOverTest, TheReturnBringsBackTheDemonstrationAndTheResetButton) {
   onShowStart = [this](FakeShow&) { install.Write("remain.lst", "x"); };
   Open();
