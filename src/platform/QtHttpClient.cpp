@@ -1,0 +1,289 @@
+#include "platform/QtHttpClient.h"
+
+#include <QEventLoop>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QStringDecoder>
+#include <QTimer>
+#include <QUrl>
+
+#include "services/Conventions.h"
+
+namespace glim {
+
+namespace {
+
+// Why we ended a request ourselves; read back when it finishes.
+constexpr const char* kFailureProperty = "glimmerlyFailure";
+
+bool IsWebScheme(const QString& scheme) {
+  const QString s = scheme.toLower();
+  return s == QLatin1String("http") || s == QLatin1String("https");
+}
+
+void FailReply(QNetworkReply* reply, std::int32_t code) {
+  if (reply->property(kFailureProperty).toInt() == 0) reply->setProperty(kFailureProperty, code);
+  reply->abort();
+}
+
+// Failure texts of our own: Qt's texts can quote the whole address, and an
+// address may carry a key that must not reach a log.
+std::string TransportErrorText(QNetworkReply::NetworkError error) {
+  switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+      return "Connection refused";
+    case QNetworkReply::RemoteHostClosedError:
+      return "The server closed the connection";
+    case QNetworkReply::HostNotFoundError:
+      return "Host not found";
+    case QNetworkReply::TimeoutError:
+      return "The connection timed out";
+    case QNetworkReply::OperationCanceledError:
+      return "The request timed out";
+    case QNetworkReply::SslHandshakeFailedError:
+      return "The secure connection failed";
+    case QNetworkReply::TooManyRedirectsError:
+      return "Too many redirections";
+    case QNetworkReply::InsecureRedirectError:
+      return "Redirected from https to http";
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+      return "The network is not available";
+    case QNetworkReply::ProtocolUnknownError:
+      return "Unsupported protocol";
+    default:
+      return "Network error " + std::to_string(static_cast<int>(error));
+  }
+}
+
+std::string OwnFailureText(std::int32_t code) {
+  switch (code) {
+    case QtHttpClient::kErrNotWebAddress:
+      return "Only http and https addresses are fetched";
+    case QtHttpClient::kErrTooLarge:
+      return "The reply is larger than the program accepts";
+    case QtHttpClient::kErrBadRedirect:
+      return "Redirected to an address that is not http or https";
+    case QtHttpClient::kErrCancelled:
+      return "Request cancelled";
+    default:
+      return "Request failed";
+  }
+}
+
+// The charset parameter of a Content-Type header, lower-cased, or "".
+std::string CharsetOf(const std::string& contentType) {
+  const std::string lower = ToLowerAscii(contentType);
+  const std::size_t at = lower.find("charset=");
+  if (at == std::string::npos) return "";
+  std::string value = lower.substr(at + 8);
+  const std::size_t end = value.find(';');
+  if (end != std::string::npos) value.resize(end);
+  value = Trim(value);
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'')) value = value.substr(1, value.size() - 2);
+  return value;
+}
+
+// The body as UTF-8: converted from the charset the server names; without
+// one, kept when it is valid UTF-8 and read as Latin-1 otherwise.
+std::string BodyAsUtf8(const QByteArray& body, const std::string& contentType) {
+  const std::string charset = CharsetOf(contentType);
+  if (!charset.empty() && charset != "utf-8" && charset != "utf8") {
+    QStringDecoder decoder(charset.c_str());
+    if (decoder.isValid()) {
+      const QString text = decoder.decode(body);
+      return text.toUtf8().toStdString();
+    }
+  }
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString probe = utf8.decode(body);
+  if (!utf8.hasError()) return std::string(body.constData(), static_cast<std::size_t>(body.size()));
+  return QString::fromLatin1(body).toUtf8().toStdString();
+}
+
+}  // namespace
+
+QtHttpClient::QtHttpClient(QObject* parent) : QObject(parent) { nam_.setAutoDeleteReplies(false); }
+
+QtHttpClient::~QtHttpClient() {
+  if (reply_) {
+    reply_->disconnect(this);
+    reply_->abort();
+  }
+}
+
+QNetworkReply* QtHttpClient::Start(const std::string& url, bool plainBody) {
+  if (!IsWebAddress(Trim(url))) return nullptr;
+  const QUrl qurl(QString::fromStdString(Trim(url)));
+  if (!qurl.isValid() || !IsWebScheme(qurl.scheme()) || qurl.host().isEmpty()) return nullptr;
+  QNetworkRequest request(qurl);
+  request.setTransferTimeout(transferTimeoutMs_);
+  request.setMaximumRedirectsAllowed(kMaxRedirects);
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+  // No cookies go out or are kept: every request stands alone.
+  request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+  request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+  // Asking for the body as it is keeps Content-Length equal to the bytes the
+  // chunks deliver.
+  if (plainBody) request.setRawHeader("Accept-Encoding", "identity");
+  QNetworkReply* reply = nam_.get(request);
+  Guard(reply);
+  return reply;
+}
+
+void QtHttpClient::Guard(QNetworkReply* reply) {
+  const qint64 cap = maxBodyBytes_;
+  connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& to) {
+    if (IsWebScheme(to.scheme()) && !to.host().isEmpty())
+      emit reply->redirectAllowed();
+    else
+      FailReply(reply, kErrBadRedirect);
+  });
+  connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, cap] {
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && length.toLongLong() > cap) FailReply(reply, kErrTooLarge);
+  });
+  connect(reply, &QNetworkReply::downloadProgress, reply, [reply, cap](qint64 received, qint64) {
+    if (received > cap) FailReply(reply, kErrTooLarge);
+  });
+}
+
+QtHttpClient::Outcome QtHttpClient::Collect(QNetworkReply* reply) {
+  Outcome out;
+  const int own = reply->property(kFailureProperty).toInt();
+  const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  const int status = statusAttr.isValid() ? statusAttr.toInt() : 0;
+  if (own != 0) {
+    out.code = own;
+    out.info = OwnFailureText(own);
+  } else if (status != 0 && (status < 200 || status > 299)) {
+    out.code = status;
+    out.info = std::to_string(status);
+    const QByteArray reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
+    if (!reason.isEmpty()) out.info += " " + reason.toStdString();
+  } else if (reply->error() != QNetworkReply::NoError) {
+    out.code = kTransportErrorBase + static_cast<std::int32_t>(reply->error());
+    out.info = TransportErrorText(reply->error());
+  } else {
+    out.info = status ? std::to_string(status) + " OK" : "OK";
+  }
+  for (const auto& [name, value] : reply->rawHeaderPairs())
+    out.headers.emplace_back(name.toStdString(), value.toStdString());
+  if (out.code == 0) out.body = reply->readAll();
+  return out;
+}
+
+HttpTextReply QtHttpClient::OpenURL(const std::string& url, const std::function<bool()>& stop) {
+  HttpTextReply result;
+  QNetworkReply* reply = Start(url, false);
+  if (!reply) {
+    result.error = OwnFailureText(kErrNotWebAddress);
+    return result;
+  }
+  if (!reply->isFinished()) {
+    QEventLoop loop;
+    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer poll;
+    if (stop) {
+      connect(&poll, &QTimer::timeout, reply, [&] {
+        if (!reply->isFinished() && stop()) FailReply(reply, kErrCancelled);
+      });
+      poll.start(50);
+    }
+    if (!reply->isFinished()) loop.exec();
+  }
+  Outcome outcome = Collect(reply);
+  reply->deleteLater();
+  if (outcome.code != 0) {
+    result.error = outcome.info;
+    return result;
+  }
+  std::string contentType;
+  for (const auto& [name, value] : outcome.headers)
+    if (EqualsNoCase(name, "Content-Type")) contentType = value;
+  result.ok = true;
+  result.text = BodyAsUtf8(outcome.body, contentType);
+  return result;
+}
+
+bool QtHttpClient::Execute(const std::string& url, const std::string& operation) {
+  if (reply_) {
+    reply_->disconnect(this);
+    reply_->abort();
+    reply_->deleteLater();
+    reply_ = nullptr;
+  }
+  executing_ = false;
+  code_ = 0;
+  info_.clear();
+  body_.clear();
+  readPos_ = 0;
+  headers_.clear();
+  QNetworkReply* reply = EqualsNoCase(operation, "GET") ? Start(url, true) : nullptr;
+  if (!reply) {
+    code_ = kErrNotWebAddress;
+    info_ = OwnFailureText(kErrNotWebAddress);
+    return false;
+  }
+  reply_ = reply;
+  executing_ = true;
+  connect(reply, &QNetworkReply::finished, this, [this, reply] {
+    if (reply == reply_) FinishExecute();
+  });
+  if (reply->isFinished()) FinishExecute();
+  return true;
+}
+
+void QtHttpClient::FinishExecute() {
+  if (!reply_ || !executing_) return;
+  Outcome outcome = Collect(reply_);
+  code_ = outcome.code;
+  info_ = std::move(outcome.info);
+  body_ = std::move(outcome.body);
+  headers_ = std::move(outcome.headers);
+  readPos_ = 0;
+  executing_ = false;
+  reply_->disconnect(this);
+  reply_->deleteLater();
+  reply_ = nullptr;
+}
+
+void QtHttpClient::WaitForActivity(int maxMs) {
+  if (!executing_ || !reply_) return;
+  QEventLoop loop;
+  connect(reply_, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+  QTimer::singleShot(maxMs > 0 ? maxMs : 0, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+void QtHttpClient::Cancel() {
+  if (reply_ && executing_) FailReply(reply_, kErrCancelled);  // finishes it at once
+  if (executing_) {
+    if (reply_) {
+      reply_->disconnect(this);
+      reply_->deleteLater();
+      reply_ = nullptr;
+    }
+    executing_ = false;
+    code_ = kErrCancelled;
+    info_ = OwnFailureText(kErrCancelled);
+  }
+  body_.clear();
+  readPos_ = 0;
+}
+
+std::string QtHttpClient::GetHeader(const std::string& name) const {
+  for (const auto& [key, value] : headers_)
+    if (EqualsNoCase(key, name)) return value;
+  return "";
+}
+
+std::string QtHttpClient::GetChunk(std::size_t maxBytes) {
+  if (executing_ || readPos_ >= body_.size() || maxBytes == 0) return "";
+  const qsizetype n = std::min<qsizetype>(static_cast<qsizetype>(maxBytes), body_.size() - readPos_);
+  std::string chunk(body_.constData() + readPos_, static_cast<std::size_t>(n));
+  readPos_ += n;
+  return chunk;
+}
+
+}  // namespace glim

@@ -1,0 +1,60 @@
+#pragma once
+// Finding image addresses in the text of a web page or RSS feed: double-quoted
+// link targets and image sources, and feed "<url>" elements, that end in an
+// image extension. Page images and feed items go to one list as "IMAGE>"
+// lines (feed items with their "TITLE>" and "DESCR>" lines), linked images to
+// another. The scan reads the text one character at a time; its rules are
+// deliberately simple and are kept as they are, since the image lists the
+// users already have were made by them.
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "services/StringList.h"
+
+namespace glim {
+
+// Sets a status label and repaints it at once.
+using StatusText = std::function<void(const std::string&)>;
+
+// Fills lstPage with the images shown on the page and the feed items, and
+// lstLinks with the images the page links to; both are cleared first.
+void ScanHTML(std::string_view Text, std::string BaseURL, bool ExcludeGIF, const StatusText& lblStatus,
+              StringList& lstPage, StringList& lstLinks);
+
+// True when the list holds an item equal to `item` (letter case counts).
+bool IsInList(std::string_view item, const StringList& list);
+
+// The part of the address before its third "/" (scheme and host); the whole
+// address when it holds fewer than three.
+std::string GetURLRoot(std::string_view url);
+
+// The first complete title (description) after position `start` (0-based)
+// and before the next "<url>" element, cleaned. False when there is none.
+bool GetRSSTitle(std::string_view text, std::size_t start, std::string& title);
+bool GetRSSDescription(std::string_view text, std::size_t start, std::string& description);
+
+// Encoded tags removed, line breaks turned into blanks, "&amp;" forms turned
+// into the "&&" the captions expect, and the result cut to `limit`
+// characters followed by " ..." when longer.
+std::string CleanRSSText(std::string_view text, std::size_t limit);
+
+// Removes every stretch from "&lt;" to the next "&gt;" (any letter case),
+// both included. An "&lt;" without a "&gt;" after it ends the stripping and
+// is kept with the rest of the text.
+void StripEncodedTags(std::string& text);
+
+// The extension test: the last three characters, in capitals, are JPG, BMP
+// or TIF, or GIF or PNG unless excluded.
+bool HasImageExtension(std::string_view address, bool ExcludeGIF);
+
+// An address that can stand on a line of an image list: no blanks, no
+// control characters.
+bool IsListableAddress(std::string_view address);
+
+// Title and description limits of the callers.
+inline constexpr std::size_t kRSSTitleLimit = 200;
+inline constexpr std::size_t kRSSDescriptionLimit = 500;
+
+}  // namespace glim

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "scanning/FlickrScanning.h"
+
+namespace glim {
+namespace {
+
+TEST(ClampPerPage, WritesBackAWholeNumberFromOneTo500) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"600", "500"},          {"0", "1"},     {"", "1"},    {"abc", "1"},
+      {"250", "250"},          {"500", "500"}, {"1", "1"},   {"-5", "1"},
+      {"12.6 per page", "13"}, {"  40", "40"}, {"0.4", "1"}, {"500.4", "500"},
+      {"1e9", "500"},
+  };
+  for (const auto& [in, out] : cases) {
+    std::string perPage = in;
+    EXPECT_EQ(ClampPerPage(perPage), out) << '"' << in << '"';
+    EXPECT_EQ(perPage, out) << '"' << in << '"';
+  }
+}
+
+TEST(FlickrRequests, HostsDefaultToHttpsAndValuesAreEncoded) {
+  EXPECT_EQ(FlickrBase("", kDefaultFlickrRestHost), "https://api.flickr.com");
+  EXPECT_EQ(FlickrBase(" api.example.org/ ", kDefaultFlickrRestHost), "https://api.example.org");
+  EXPECT_EQ(FlickrBase("http://127.0.0.1:8080/", kDefaultFlickrRestHost), "http://127.0.0.1:8080");
+  EXPECT_EQ(FlickrBase("HTTPS://photos.example.org", kDefaultFlickrPhotoHost), "HTTPS://photos.example.org");
+
+  FlickrSettings s{"k&y", "https://api.example.org", "https://p.example.org"};
+  EXPECT_EQ(FlickrRequestURL(s, "flickr.people.getPublicPhotos", {{"user_id", "12345@N01"}, {"per_page", "50"}}),
+            "https://api.example.org/services/rest/?method=flickr.people.getPublicPhotos&api_key=k%26y"
+            "&user_id=12345%40N01&per_page=50");
+  EXPECT_EQ(FlickrRequestURL(s, "flickr.groups.pools.getPhotos", {{"group_id", "a b&page=9#x"}}),
+            "https://api.example.org/services/rest/?method=flickr.groups.pools.getPhotos&api_key=k%26y"
+            "&group_id=a%20b%26page%3D9%23x");
+
+  EXPECT_EQ(OrigPhotoURL("https://p.example.org", "123", "owner", "abc", "65535"),
+            "https://p.example.org/65535/123_abc_o.jpg");
+  EXPECT_EQ(OrigPhotoURL("https://p.example.org", "1 2", "o", "../../x?y", "s/t"),
+            "https://p.example.org/s%2Ft/1%202_..%2F..%2Fx%3Fy_o.jpg");
+}
+
+TEST(ParseRTBforPhotos, ReadsEachPhotoElement) {
+  const char* reply =
+      "<?xml version=\"1.0\"?><rsp stat=\"ok\"><photos page=\"1\" pages=\"1\" perpage=\"3\" total=\"3\">"
+      "<photo id=\"11\" owner=\"o1@N01\" secret=\"aa\" server=\"101\" farm=\"1\" title=\"First\" ispublic=\"1\"/>"
+      "<photo id=\"22\" owner=\"o2@N01\" secret=\"bb\" server=\"102\" farm=\"1\" ispublic=\"1\"/>"
+      "<photo id=\"33\" owner=\"o3\" secret=\"cc\" server=\"103\" title=\"Salt &amp; pepper\nfish\"/>"
+      "</photos></rsp>";
+  const std::vector<FlickrPhoto> photos = ParseRTBforPhotos(reply);
+  ASSERT_EQ(photos.size(), 3u);
+  EXPECT_EQ(photos[0].id, "11");
+  EXPECT_EQ(photos[0].owner, "o1@N01");
+  EXPECT_EQ(photos[0].secret, "aa");
+  EXPECT_EQ(photos[0].server, "101");
+  EXPECT_EQ(photos[0].title, "First");
+  EXPECT_EQ(photos[1].title, "");
+  EXPECT_EQ(photos[2].title, "Salt && pepper fish");
+  EXPECT_TRUE(FlickrReplyOk(reply));
+  EXPECT_FALSE(FlickrReplyOk("<rsp stat=\"fail\"><err code=\"100\" msg=\"Invalid API Key\"/></rsp>"));
+  EXPECT_TRUE(ParseRTBforPhotos("<rsp stat=\"ok\"><photos total=\"0\"></photos></rsp>").empty());
+}
+
+TEST(ParseRTBforPhotos, KeepsItsCharacterRules) {
+  // The first ">" ends an element, names count inside other values, and
+  // only "<photo " with its blank opens one.
+  const auto photos = ParseRTBforPhotos(
+      "<photos><photo title=\"a id=\"9\" id=\"1\"><x id=\"2\"/><photo\tid=\"3\"/>"
+      "<photo id=\"4\" title=\"b > c\" server=\"5\"/>");
+  ASSERT_EQ(photos.size(), 2u);
+  EXPECT_EQ(photos[0].id, "1");
+  EXPECT_EQ(photos[0].title, "a id=");
+  EXPECT_EQ(photos[1].id, "4");
+  EXPECT_EQ(photos[1].server, "");
+
+  int asked = 0;
+  const auto early = ParseRTBforPhotos("<photo id=\"1\"/><photo id=\"2\"/>", [&] { return ++asked > 10; });
+  EXPECT_EQ(early.size(), 1u);
+
+  EXPECT_EQ(ParseRTBforPhotos("<photo id=\"unterminated").size(), 1u);
+  EXPECT_EQ(ParseRTBforPhotos("<photo id=\"unterminated")[0].id, "");
+}
+
+TEST(ParseRTBforPhotos, LongRepeatedNamesInsideOneValueStayCheap) {
+  std::string reply = "<photo title=\"";
+  while (reply.size() < (10u << 20)) reply += " id= id= title= owner=";
+  reply += "\"/>";
+  const auto photos = ParseRTBforPhotos(reply);
+  ASSERT_EQ(photos.size(), 1u);
+  EXPECT_EQ(photos[0].id, "");  // after the last name only one quote is left
+}
+
+TEST(DescriptionFromReply, EmptyMissingAndCleaned) {
+  EXPECT_EQ(DescriptionFromReply("<photo><title>t</title><description>A &lt;b&gt;bold&lt;/b&gt; one</description>"),
+            "A bold one");
+  EXPECT_EQ(DescriptionFromReply("<photo><description></description></photo>"), "");
+  EXPECT_EQ(DescriptionFromReply("<photo><description /></photo>"), std::nullopt);
+  EXPECT_EQ(DescriptionFromReply("</description>"), std::nullopt);
+  EXPECT_EQ(DescriptionFromReply("<description>one<description>two</description>"), "one");
+  EXPECT_EQ(DescriptionFromReply(""), std::nullopt);
+}
+
+}  // namespace
+}  // namespace glim
