@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
-# Runs every benchmark binary of a bench build: run-benchmarks.sh <build folder>
+# Runs every benchmark program of a -DGLIMMERLY_BENCH=ON build, then every
+# whole-process comparison (bench/<area>/compare-*.sh BUILD_DIR).
+#   bench/run-benchmarks.sh BUILD_DIR
 set -euo pipefail
-build="${1:?usage: run-benchmarks.sh <build folder>}"
+build=${1:?usage: run-benchmarks.sh BUILD_DIR}
+here=$(cd "$(dirname "$0")" && pwd)
+
 status=0
-found=0
-for b in "$build"/bench/*; do
-  [ -f "$b" ] && [ -x "$b" ] || continue
-  found=1
-  echo "== $(basename "$b")"
-  "$b" --benchmark_counters_tabular=true || status=1
+for program in "$build"/bench/*-bench; do
+  [ -x "$program" ] || continue
+  echo "== $(basename "$program")"
+  "$program" --benchmark_counters_tabular=true || status=1
 done
-[ "$found" = 1 ] || { echo "no benchmarks in $build/bench" >&2; exit 1; }
+for script in "$here"/*/compare-*.sh; do
+  [ -x "$script" ] || continue
+  echo "== $(basename "$(dirname "$script")")/$(basename "$script")"
+  "$script" "$build" || status=1
+done
 exit "$status"

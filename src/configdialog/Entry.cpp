@@ -1,21 +1,23 @@
 #include "configdialog/Entry.h"
 
-#include <QApplication>
-#include <QTimer>
-#include <cstdio>
-
-#include "show/SaverMode.h"
+#include "configdialog/frmConfig.h"
+#include "show/SlideShowLink.h"
 
 namespace glim {
 
-// The settings dialog is not part of this build yet: say so and end rather
-// than pretend.
-void RunConfig() {
-  std::fprintf(stderr, "glimmerly: the settings dialog is not available in this build\n");
-  QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+namespace {
+// The program's one settings dialog; it lives until the program ends.
+frmConfig* TheDialog() {
+  static frmConfig* dialog = [] {
+    RegisterSlideShow();
+    return new frmConfig;
+  }();
+  return dialog;
 }
+}  // namespace
 
-// Until the settings dialog is here, the show starts from a hidden record.
-void RunSaver() { RunSaverShow(); }
+void RunConfig() { TheDialog()->RunConfig(); }
+
+void RunSaver() { TheDialog()->RunSaver(); }
 
 }  // namespace glim

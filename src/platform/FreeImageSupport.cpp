@@ -9,13 +9,23 @@ namespace glim {
 
 namespace {
 
+thread_local FreeImageMessageCapture* t_capture = nullptr;
+
 void OnFreeImageMessage(FREE_IMAGE_FORMAT format, const char* message) {
-  if (!Logging()) return;
   const char* name = format == FIF_UNKNOWN ? "FreeImage" : FreeImage_GetFormatFromFIF(format);
-  BugLog(std::string(name ? name : "FreeImage") + ": " + (message ? message : ""));
+  std::string text = std::string(name ? name : "FreeImage") + ": " + (message ? message : "");
+  if (t_capture) {
+    t_capture->Add(std::move(text));
+    return;
+  }
+  if (!Logging()) return;
+  BugLog(text);
 }
 
 }  // namespace
+
+FreeImageMessageCapture::FreeImageMessageCapture() : previous_(t_capture) { t_capture = this; }
+FreeImageMessageCapture::~FreeImageMessageCapture() { t_capture = previous_; }
 
 void EnsureFreeImage() {
   static std::once_flag once;

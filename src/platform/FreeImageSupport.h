@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace glim {
 
@@ -20,6 +21,26 @@ struct DibUnloader {
 };
 // An owning bitmap handle: the bitmap is unloaded when the handle goes.
 using Dib = std::unique_ptr<FIBITMAP, DibUnloader>;
+
+// While an instance lives, FreeImage's messages raised on its thread are kept
+// in it instead of going to the debug log: work on a worker thread never
+// touches the log or its window; the owner passes the messages on from the
+// user-interface thread.
+class FreeImageMessageCapture {
+ public:
+  FreeImageMessageCapture();
+  ~FreeImageMessageCapture();
+  FreeImageMessageCapture(const FreeImageMessageCapture&) = delete;
+  FreeImageMessageCapture& operator=(const FreeImageMessageCapture&) = delete;
+  std::vector<std::string> Take() { return std::move(messages_); }
+  void Add(std::string message) {
+    if (messages_.size() < 100) messages_.push_back(std::move(message));
+  }
+
+ private:
+  std::vector<std::string> messages_;
+  FreeImageMessageCapture* previous_;
+};
 
 // The formats the show displays: JPEG, PNG, GIF, TIFF, BMP.
 bool IsDisplayableFormat(FREE_IMAGE_FORMAT format);

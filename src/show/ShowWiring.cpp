@@ -6,6 +6,7 @@
 #include "scanning/ScanWindows.h"
 #include "scanning/frmScanning.h"
 #include "settings/ShowIntake.h"
+#include "show/InterimComposer.h"
 
 namespace glim {
 
@@ -63,25 +64,13 @@ void PoolPort::QueueLogoFirst() {
 
 void PoolPort::StopDownload() { cache_->AbandonDownload(); }
 
-// ---- until the frame composition is part of the program -----------------------------
-
-namespace {
-
-class NoFrameComposer : public FrameComposer {
- public:
-  void ResetForShow() override {}
-  void AssembleCanvas(std::int16_t) override {}
-};
-
-}  // namespace
-
 frmSlideShow::ModuleFactory ShowModulesFor(const Preferences& prefs) {
   return [&prefs](ShowState& state, frmSlideShow& window) {
     frmSlideShow::Modules m;
     m.audio = &TheAudioEngine();
     auto pool = std::make_unique<PoolPort>(state, window);
     m.intake = std::make_unique<PrefsIntake>(prefs, window, m.audio, pool->Pool().CurrentRandomFolder);
-    m.composer = std::make_unique<NoFrameComposer>();
+    m.composer = std::make_unique<InterimComposer>(state, pool->Pool(), window);
     m.pool = std::move(pool);
     return m;
   };

@@ -1,0 +1,50 @@
+#pragma once
+// A photo-like JPEG for the benchmarks: soft gradients, a few shapes and
+// light grain, so that it compresses and decodes as camera pictures do.
+#include <FreeImage.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "platform/FreeImageSupport.h"
+
+namespace glim::bench {
+
+inline bool WriteBenchPhoto(const std::string& path, int width, int height) {
+  EnsureFreeImage();
+  Dib dib(FreeImage_Allocate(width, height, 24));
+  if (!dib) return false;
+  std::uint32_t seed = 12345;
+  for (int y = 0; y < height; ++y) {
+    BYTE* line = FreeImage_GetScanLine(dib.get(), height - 1 - y);
+    const double fy = static_cast<double>(y) / height;
+    for (int x = 0; x < width; ++x) {
+      const double fx = static_cast<double>(x) / width;
+      seed = seed * 1664525u + 1013904223u;
+      const int grain = static_cast<int>((seed >> 24) % 9) - 4;
+      // Sky above a hill line, a sun, and a few leafy blotches.
+      const double hill = 0.62 + 0.08 * std::sin(fx * 7.0) + 0.03 * std::sin(fx * 31.0);
+      double r, g, b;
+      if (fy < hill) {
+        r = 90 + 120 * fy;
+        g = 140 + 80 * fy;
+        b = 230 - 40 * fy;
+        const double d = std::hypot(fx - 0.7, (fy - 0.25) * height / width);
+        if (d < 0.06) r = g = 250, b = 210;
+      } else {
+        const double leaf = 0.5 + 0.5 * std::sin(fx * 90.0 + std::sin(fy * 60.0) * 3.0) * std::cos(fy * 70.0);
+        r = 40 + 50 * leaf;
+        g = 80 + 90 * leaf;
+        b = 30 + 30 * leaf;
+      }
+      line[3 * x + FI_RGBA_RED] = static_cast<BYTE>(std::clamp(r + grain, 0.0, 255.0));
+      line[3 * x + FI_RGBA_GREEN] = static_cast<BYTE>(std::clamp(g + grain, 0.0, 255.0));
+      line[3 * x + FI_RGBA_BLUE] = static_cast<BYTE>(std::clamp(b + grain, 0.0, 255.0));
+    }
+  }
+  return FreeImage_Save(FIF_JPEG, dib.get(), path.c_str(), 90) != FALSE;
+}
+
+}  // namespace glim::bench

@@ -1,0 +1,411 @@
+#include "composition/BitmapHelpers.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <vector>
+
+#include "composition/PixelWork.h"
+#include "services/Conventions.h"
+#include "startup/ProcessState.h"
+
+namespace glim {
+
+namespace {
+
+constexpr std::int64_t kMaxSide = std::numeric_limits<int>::max();
+
+int Width(FIBITMAP* dib) { return static_cast<int>(FreeImage_GetWidth(dib)); }
+int Height(FIBITMAP* dib) { return static_cast<int>(FreeImage_GetHeight(dib)); }
+
+// Top-based row `y` of the bitmap (FreeImage counts scan lines from the bottom).
+BYTE* TopRow(FIBITMAP* dib, int y) { return FreeImage_GetScanLine(dib, Height(dib) - 1 - y); }
+
+// Repeats the first `filled` bytes of the row until `total` bytes are
+// filled, doubling what is filled at each step; `filled` holds whole pixels,
+// so every copy does too.
+void RepeatFirstBytes(BYTE* row, std::size_t filled, std::size_t total) {
+  while (filled < total) {
+    const std::size_t n = std::min(filled, total - filled);
+    std::memcpy(row + filled, row, n);
+    filled += n;
+  }
+}
+
+// round(g^3 / 255^2) for every byte value; no value lies exactly halfway.
+const std::array<std::uint32_t, 256>& CubeWeights() {
+  static const std::array<std::uint32_t, 256> table = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t g = 0; g < 256; ++g) t[g] = (2 * g * g * g + 65025) / (2 * 65025);
+    return t;
+  }();
+  return table;
+}
+
+// The blur of BlurShadowMask over the mask's pixels. Windows are summed with
+// running column sums and a prefix sum per row, so the cost does not depend
+// on the radius. Returns false when cancelled (the mask stays as far as it
+// got). `rowsDone` counts finished rows for the progress text.
+bool BlurPixels(FIBITMAP* mask, std::int64_t r, std::int64_t s, float factor, bool noMask, const CancelFlag& cancel,
+                std::atomic<std::int64_t>& rowsDone) {
+  const std::int64_t W = Width(mask), H = Height(mask);
+  if (W <= 0 || H <= 0) return true;
+  r = std::max<std::int64_t>(r, 0);
+  const auto& cube = CubeWeights();
+
+  // G: the mask as it came; the mask itself is rebuilt from zero.
+  std::vector<BYTE> grid(static_cast<std::size_t>(W * H));
+  std::vector<std::uint32_t> colSum(static_cast<std::size_t>(W), 0);
+  std::vector<std::uint64_t> prefix(static_cast<std::size_t>(W + 1), 0);
+  for (std::int64_t y = 0; y < H; ++y) {
+    BYTE* line = FreeImage_GetScanLine(mask, static_cast<int>(y));
+    std::memcpy(&grid[static_cast<std::size_t>(y * W)], line, static_cast<std::size_t>(W));
+    std::memset(line, 0, static_cast<std::size_t>(W));
+  }
+  auto G = [&](std::int64_t x, std::int64_t y) { return grid[static_cast<std::size_t>(y * W + x)]; };
+  auto addRow = [&](std::int64_t y, bool add) {
+    const BYTE* g = &grid[static_cast<std::size_t>(y * W)];
+    if (add)
+      for (std::int64_t x = 0; x < W; ++x) colSum[x] += cube[g[x]];
+    else
+      for (std::int64_t x = 0; x < W; ++x) colSum[x] -= cube[g[x]];
+  };
+  // The window rows of row y are [y - r, y + r] within the mask.
+  for (std::int64_t y = 0; y <= std::min(r, H - 1); ++y) addRow(y, true);
+
+  auto hidden = [&](std::int64_t x, std::int64_t y) {
+    const std::int64_t hx = x + s, hy = y - s;
+    return hx >= 0 && hx < W && hy >= 0 && hy < H && G(hx, hy) >= 254;
+  };
+
+  const std::int64_t step = noMask ? 1 : 2;
+  for (std::int64_t y = 0; y < H; ++y) {
+    if (cancel) return false;
+    if (y > 0) {
+      if (y + r < H) addRow(y + r, true);
+      if (y - r - 1 >= 0) addRow(y - r - 1, false);
+    }
+    if (y % step != 0) continue;
+    const std::int64_t rows = std::min(y + r, H - 1) - std::max<std::int64_t>(y - r, 0) + 1;
+    for (std::int64_t x = 0; x < W; ++x) prefix[x + 1] = prefix[x] + colSum[x];
+    BYTE* out = FreeImage_GetScanLine(mask, static_cast<int>(y));
+    BYTE* outAbove = y + 1 < H ? FreeImage_GetScanLine(mask, static_cast<int>(y + 1)) : nullptr;
+    for (std::int64_t x = 0; x < W; x += step) {
+      if (hidden(x, y)) {
+        out[x] = 0;
+        continue;
+      }
+      const std::int64_t x0 = std::max<std::int64_t>(x - r, 0), x1 = std::min(x + r, W - 1);
+      const std::uint64_t sum = prefix[x1 + 1] - prefix[x0];
+      const std::uint64_t n = static_cast<std::uint64_t>((x1 - x0 + 1) * rows);
+      const std::uint64_t mean = std::min<std::uint64_t>(sum / n, 255);
+      if (noMask) {
+        out[x] = static_cast<BYTE>(mean * 9 / 10);  // floor(mean x 0.9)
+      } else {
+        const BYTE v = static_cast<BYTE>(std::clamp(std::floor(static_cast<double>(factor) * mean), 0.0, 255.0));
+        out[x] = v;
+        if (x + 1 < W) out[x + 1] = v;
+        if (outAbove) {
+          outAbove[x] = v;
+          if (x + 1 < W) outAbove[x + 1] = v;
+        }
+      }
+    }
+    rowsDone = y + 1;
+  }
+  rowsDone = H;
+  return true;
+}
+
+void SetStatus(StatusPanel* status, const std::string& text) {
+  if (status) status->SetBootStatus(text);
+}
+
+// Tile converted to the canvas's depth, or empty.
+Dib TileAtCanvasDepth(FIBITMAP* tile, FIBITMAP* canvas) {
+  const unsigned bpp = FreeImage_GetBPP(canvas);
+  if (FreeImage_GetImageType(tile) == FIT_BITMAP && FreeImage_GetBPP(tile) == bpp &&
+      (bpp != 8 || FreeImage_GetColorType(tile) == FreeImage_GetColorType(canvas)))
+    return Dib(FreeImage_Clone(tile));
+  switch (bpp) {
+    case 32:
+      return Dib(FreeImage_ConvertTo32Bits(tile));
+    case 24:
+      return Dib(FreeImage_ConvertTo24Bits(tile));
+    case 8:
+      return Dib(FreeImage_ConvertTo8Bits(tile));
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+FREE_IMAGE_FORMAT CheckedLoadFormat(const std::string& filePath, std::string& failure, std::int32_t& format) {
+  if (filePath.empty() || Quitting) return FIF_UNKNOWN;
+  EnsureFreeImage();
+  const FREE_IMAGE_FORMAT fif = FreeImage_GetFIFFromFilename(filePath.c_str());
+  format = fif;
+  if (Quitting) return FIF_UNKNOWN;
+  if (fif == FIF_UNKNOWN) {
+    failure = "LoadIntoDIB Error - don't know the file type ?";
+    return FIF_UNKNOWN;
+  }
+  // Outside files are decoded only in the formats the show displays ...
+  if (!FreeImage_FIFSupportsReading(fif) || !IsDisplayableFormat(fif)) {
+    failure = "LoadIntoDIB Error - unsupported filetype";
+    return FIF_UNKNOWN;
+  }
+  if (Quitting) return FIF_UNKNOWN;
+  // ... and only when the content is what the name says.
+  if (FreeImage_GetFileType(filePath.c_str(), 0) != fif) {
+    failure = "LoadIntoDIB Error - could not get DIB";
+    return FIF_UNKNOWN;
+  }
+  return fif;
+}
+
+bool LoadIntoDIB(const std::string& filePath, Dib& dib, std::string& failure, std::int32_t& format) {
+  const FREE_IMAGE_FORMAT fif = CheckedLoadFormat(filePath, failure, format);
+  if (fif == FIF_UNKNOWN) return false;
+  dib.reset(FreeImage_Load(fif, filePath.c_str(), 0));
+  if (Quitting) return false;
+  if (!dib) {
+    failure = "LoadIntoDIB Error - could not get DIB";
+    return false;
+  }
+  return true;
+}
+
+Dib RotateDIB(Dib& dib, double angle) {
+  if (Quitting || !dib) return nullptr;
+  Dib rotated(FreeImage_Rotate(dib.get(), angle, nullptr));
+  if (rotated && !Quitting) dib.reset();
+  return rotated;
+}
+
+bool AlphaPasteDIB(const Dib& image, Dib& canvas, std::int32_t Px, std::int32_t Py, std::string& failure) {
+  failure = "(not set)";
+  if (Quitting) return false;
+  if (!image || !canvas) return false;
+  if (FreeImage_GetBPP(canvas.get()) < 24) {
+    Dib converted(FreeImage_ConvertTo24Bits(canvas.get()));
+    if (converted) canvas = std::move(converted);
+  }
+  if (Quitting) return false;
+
+  const std::int64_t subW = FreeImage_GetWidth(image.get()), subH = FreeImage_GetHeight(image.get());
+  const std::int64_t backW = FreeImage_GetWidth(canvas.get()), backH = FreeImage_GetHeight(canvas.get());
+  if (Px < 0 || Py < 0) {
+    failure = "One of the pasting offsets is negative.  Px / Py = " + std::to_string(Px) + " / " + std::to_string(Py);
+    return false;
+  }
+  const std::int64_t clipW = Px + subW > backW ? backW - Px : subW;
+  const std::int64_t clipH = Py + subH > backH ? backH - Py : subH;
+
+  Dib region;
+  if (clipW > 0 && clipH > 0)
+    region.reset(FreeImage_Copy(canvas.get(), Px, Py, static_cast<int>(Px + clipW), static_cast<int>(Py + clipH)));
+  if (region && FreeImage_GetBPP(region.get()) != 24) region.reset(FreeImage_ConvertTo24Bits(region.get()));
+  if (!region) {
+    failure = "Copy from canvas error";
+    return false;
+  }
+
+  Dib partCopy;
+  FIBITMAP* foreground = image.get();
+  if (clipW != subW || clipH != subH) {
+    partCopy.reset(FreeImage_Copy(image.get(), 0, 0, static_cast<int>(clipW), static_cast<int>(clipH)));
+    foreground = partCopy.get();
+  }
+  Dib composite;
+  if (foreground) composite.reset(FreeImage_Composite(foreground, FALSE, nullptr, region.get()));
+  region.reset();
+  if (!composite) {
+    failure = "Composite error. subDIB was " + std::to_string(subW) + "x" + std::to_string(subH) + " at " +
+              std::to_string(Px) + "," + std::to_string(Py) + ".  backDIB was " + std::to_string(backW) + "x" +
+              std::to_string(backH);
+    return false;
+  }
+  if (!FreeImage_Paste(canvas.get(), composite.get(), Px, Py, 255)) {
+    failure = "Final pasting error";
+    return false;
+  }
+  failure = "(alpha paste ok)";
+  return true;
+}
+
+Dib MakeShadowDIB(const Dib& image, std::int32_t& distance, bool noMask, std::string& failure, StatusPanel* status) {
+  if (Quitting || !image) return nullptr;
+  const std::int64_t W = FreeImage_GetWidth(image.get()), H = FreeImage_GetHeight(image.get());
+  // Beyond 100 pixels the shadow only costs memory and time.
+  std::int32_t d = std::clamp(distance, 1, 100);
+  distance = d;
+  const std::int64_t maskW = W + 2 * std::int64_t{d}, maskH = H + 2 * std::int64_t{d};
+
+  Dib mask;
+  if (maskW <= kMaxSide && maskH <= kMaxSide)
+    mask.reset(FreeImage_Allocate(static_cast<int>(maskW), static_cast<int>(maskH), 8));
+  if (!mask) {
+    failure = "MakeShadowDIB Error: creating temp shadow DIB";
+    return nullptr;
+  }
+  {
+    Dib alpha(FreeImage_GetChannel(image.get(), FICC_ALPHA));
+    if (!alpha || !FreeImage_Paste(mask.get(), alpha.get(), d - 1, d - 1, 255)) {
+      failure = "MakeShadowDIB Error: pasting old alpha channel onto new";
+      return nullptr;
+    }
+  }
+  if (Quitting) return nullptr;
+  BlurShadowMask(mask, static_cast<std::int16_t>(d), d, 100, noMask, status);
+  if (Quitting) return nullptr;
+
+  Dib shadow(FreeImage_Allocate(static_cast<int>(maskW), static_cast<int>(maskH), 32, FI_RGBA_RED_MASK,
+                                FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK));
+  if (!shadow) {
+    failure = "MakeShadowDIB Error: creating new 32b shadow";
+    return nullptr;
+  }
+  if (!FreeImage_SetChannel(shadow.get(), mask.get(), FICC_ALPHA)) {
+    failure = "MakeShadowDIB Error: setting new alpha channel into new 32b shadow image";
+    return nullptr;
+  }
+  return shadow;
+}
+
+void BlurShadowMask(Dib& mask, std::int16_t radius, std::int32_t shift, std::int16_t percent, bool noMask,
+                    StatusPanel* status) {
+  if (!mask || Quitting) return;
+  if (FreeImage_GetBPP(mask.get()) != 8 || FreeImage_GetImageType(mask.get()) != FIT_BITMAP) return;
+  const float factor = static_cast<float>(percent) / 100.0f;
+  const std::int64_t H = Height(mask.get());
+  std::atomic<std::int64_t> rowsDone{0};
+  std::int64_t shownPercent = -1;
+
+  auto showProgress = [&] {
+    if (noMask || H <= 0) return;
+    const auto pct = static_cast<std::int64_t>(std::floor(static_cast<float>(rowsDone) / (H / 100.0f)));
+    if (pct == shownPercent) return;
+    shownPercent = pct;
+    SetStatus(status, "Creating Shadow ... " + std::to_string(pct) + " %");
+  };
+  showProgress();
+  FIBITMAP* pixels = mask.get();
+  const bool stillRunning = RunYielding(
+      [&](const CancelFlag& cancel) {
+        try {
+          BlurPixels(pixels, radius, shift, factor, noMask, cancel, rowsDone);
+        } catch (const std::bad_alloc&) {
+          // Without memory for the grid the mask stays as it was.
+        }
+      },
+      showProgress);
+  if (!stillRunning || Quitting) return;
+  SetStatus(status, "Creating Shadow ... 100 %");
+}
+
+bool TileBackground(const std::string& tilePath, Dib& canvas, std::string& failure) {
+  if (Quitting || !canvas) return false;
+  try {
+    Dib tile;
+    std::int32_t format = 0;
+    if (!LoadIntoDIB(tilePath, tile, failure, format)) return false;
+    const std::int64_t tw = FreeImage_GetWidth(tile.get()), th = FreeImage_GetHeight(tile.get());
+    const std::int64_t cw = FreeImage_GetWidth(canvas.get()), ch = FreeImage_GetHeight(canvas.get());
+    failure.clear();
+
+    // One conversion to the canvas's depth, then whole rows are copied.
+    const unsigned bpp = FreeImage_GetBPP(canvas.get());
+    Dib piece = bpp % 8 == 0 && FreeImage_GetImageType(canvas.get()) == FIT_BITMAP
+                    ? TileAtCanvasDepth(tile.get(), canvas.get())
+                    : nullptr;
+    tile.reset();
+    if (!piece || tw <= 0 || th <= 0 || cw <= 0 || ch <= 0) {
+      failure = "Tilebackground : Pasting error onto 0,0";
+      return false;
+    }
+    const std::size_t bytesPerPixel = bpp / 8;
+    const std::int64_t firstW = std::min(tw, cw);
+    for (std::int64_t y = 0; y < ch; ++y) {
+      if (Quitting) return false;
+      BYTE* row = TopRow(canvas.get(), static_cast<int>(y));
+      if (y < th) {
+        // The tiles across the row are copies of the first.
+        std::memcpy(row, TopRow(piece.get(), static_cast<int>(y)), static_cast<std::size_t>(firstW) * bytesPerPixel);
+        RepeatFirstBytes(row, static_cast<std::size_t>(firstW) * bytesPerPixel,
+                         static_cast<std::size_t>(cw) * bytesPerPixel);
+      } else {
+        std::memcpy(row, TopRow(canvas.get(), static_cast<int>(y - th)), static_cast<std::size_t>(cw) * bytesPerPixel);
+      }
+    }
+    return true;
+  } catch (...) {
+    failure = "Big Time Tiling error";
+    return false;
+  }
+}
+
+bool FillDIB(Dib& dib, std::int32_t colour) {
+  if (!dib) return false;
+  const int W = Width(dib.get()), H = Height(dib.get());
+  if (W == 0) return true;
+  const unsigned bpp = FreeImage_GetBPP(dib.get());
+  RGBQUAD c{};
+  c.rgbRed = static_cast<BYTE>(RedOf(colour));
+  c.rgbGreen = static_cast<BYTE>(GreenOf(colour));
+  c.rgbBlue = static_cast<BYTE>(BlueOf(colour));
+  c.rgbReserved = 255;
+  if (FreeImage_GetImageType(dib.get()) != FIT_BITMAP || (bpp != 24 && bpp != 32)) {
+    for (int x = 0; x < W; ++x) {
+      for (int y = 0; y < H; ++y) FreeImage_SetPixelColor(dib.get(), x, y, &c);
+      if (Quitting) return false;
+    }
+    return true;
+  }
+  // One row is filled by doubling, then copied to every other row.
+  const std::size_t bytesPerPixel = bpp / 8;
+  BYTE* first = FreeImage_GetScanLine(dib.get(), 0);
+  first[FI_RGBA_RED] = c.rgbRed;
+  first[FI_RGBA_GREEN] = c.rgbGreen;
+  first[FI_RGBA_BLUE] = c.rgbBlue;
+  if (bytesPerPixel == 4) first[FI_RGBA_ALPHA] = 255;
+  RepeatFirstBytes(first, bytesPerPixel, static_cast<std::size_t>(W) * bytesPerPixel);
+  for (int y = 1; y < H; ++y) {
+    if (Quitting) return false;
+    std::memcpy(FreeImage_GetScanLine(dib.get(), y), first, static_cast<std::size_t>(W) * bytesPerPixel);
+  }
+  return !Quitting;
+}
+
+bool AddBorderDIB(Dib& dib, std::int32_t colour) {
+  if (!dib) return false;
+  const std::int64_t W = FreeImage_GetWidth(dib.get()), H = FreeImage_GetHeight(dib.get());
+  if (Quitting) return false;
+  if (W + 40 > kMaxSide || H + 40 > kMaxSide) return false;
+  Dib border(FreeImage_Allocate(static_cast<int>(W + 40), static_cast<int>(H + 40), 32, FI_RGBA_RED_MASK,
+                                FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK));
+  if (!border || Quitting) return false;
+  if (!FillDIB(border, colour) || Quitting) return false;
+  if (!FreeImage_Paste(border.get(), dib.get(), 20, 20, 255)) return false;
+  dib = std::move(border);
+  return true;
+}
+
+void UnloadDIB(Dib& dib) { dib.reset(); }
+
+bool MakeBlackAndWhite(Dib& dib, double brightness, double contrast) {
+  if (Quitting || !dib) return false;
+  Dib grey(FreeImage_ConvertToGreyscale(dib.get()));
+  Dib result = grey ? Dib(FreeImage_ConvertTo32Bits(grey.get())) : nullptr;
+  if (!result) return false;
+  dib = std::move(result);
+  if (Quitting) return false;
+  if (!FreeImage_AdjustBrightness(dib.get(), brightness) || Quitting) return false;
+  return FreeImage_AdjustContrast(dib.get(), contrast) != FALSE;
+}
+
+}  // namespace glim

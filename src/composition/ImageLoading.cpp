@@ -1,0 +1,467 @@
+#include "composition/ImageLoading.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
+
+#include "composition/BitmapHelpers.h"
+#include "composition/BuiltinPictures.h"
+#include "composition/PixelWork.h"
+#include "services/Conventions.h"
+#include "services/DebugLog.h"
+#include "startup/ProcessState.h"
+
+namespace glim {
+
+namespace {
+
+const char* const kInternalBanner = "LOADING INTERNAL IMAGE  --------------------------------------------------------";
+const char* const kFileBanner = "LOADED IMAGE INTO DIB --------------------------------------------------------";
+
+void Log(const std::string& line) {
+  if (Logging()) BugLog(line);
+}
+
+void LogLoadError(const std::string& entry, const std::string& description) {
+  Log("ERRROR LOADING IMAGE INTO DIB : " + entry);
+  Log(std::string(40, ' ') + description);
+}
+
+// Sets a flag for the life of a scope.
+class FlagScope {
+ public:
+  explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+  ~FlagScope() { flag_ = false; }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+bool LoadInternalPicture(CompositionState& cs, const std::string& entry, Dib& theDIB, bool& fNoMask) {
+  Log(kInternalBanner);
+  const std::size_t colon = entry.find(':');
+  if (colon == std::string::npos) {
+    LogLoadError(entry, "Invalid procedure call or argument");
+    return false;
+  }
+  const std::optional<std::int16_t> n = ToInt16(std::floor(Val(Trim(entry.substr(colon + 1)))));
+  if (!n) {
+    LogLoadError(entry, "Overflow");
+    return false;
+  }
+  Log("  index number >> " + std::to_string(*n));
+  if (*n == 0) {
+    Log("  (the program's own logo)");
+    fNoMask = true;
+  }
+  SetBootStatus(cs, "Loading image. ");
+  if (Quitting) return false;
+  // Only the pictures there are: any other number is a failed load.
+  if (*n < 0 || *n >= kInternalImageCount) {
+    LogLoadError(entry, "Control array element '" + std::to_string(*n) + "' doesn't exist");
+    return false;
+  }
+  Dib picture = LoadInternalImage(*n);
+  if (!picture) {
+    Log("Error loading internal image into DIB");
+    return false;
+  }
+  cs.EXIFOrientation = 1;
+  cs.ImageW = static_cast<std::int32_t>(FreeImage_GetWidth(picture.get()));
+  cs.ImageH = static_cast<std::int32_t>(FreeImage_GetHeight(picture.get()));
+  theDIB = std::move(picture);
+  return true;
+}
+
+bool LoadFilePicture(CompositionState& cs, const std::string& entry, Dib& theDIB) {
+  SetBootStatus(cs, "Loading image ...");
+  if (Quitting) return false;
+  Log(kFileBanner);
+  Log("  >> " + entry);
+  FlagScope loading(cs.LoadingImage);
+  DoEvents();
+  if (Quitting) return false;
+
+  std::string failure;
+  std::int32_t format = 0;
+  Dib loaded;
+  const FREE_IMAGE_FORMAT fif = CheckedLoadFormat(entry, failure, format);
+  if (fif == FIF_JPEG) {
+    // The header now; the pixels once the size they are needed at is known.
+    loaded.reset(FreeImage_Load(FIF_JPEG, entry.c_str(), FIF_LOAD_NOPIXELS));
+    if (loaded && (FreeImage_GetWidth(loaded.get()) == 0 || FreeImage_GetHeight(loaded.get()) == 0)) loaded.reset();
+  } else if (fif != FIF_UNKNOWN) {
+    if (!RunYielding([&](const CancelFlag&) { loaded.reset(FreeImage_Load(fif, entry.c_str(), 0)); })) return false;
+  }
+  if (Quitting) return false;
+  if (fif != FIF_UNKNOWN && !loaded) failure = "LoadIntoDIB Error - could not get DIB";
+
+  bool ok = false;
+  if (loaded) {
+    if (!FreeImage_HasPixels(loaded.get())) cs.Pending = {loaded.get(), entry};
+    theDIB = std::move(loaded);
+    cs.EXIFOrientation = GetEXIFOrientation(cs, entry);
+    cs.ImageW = static_cast<std::int32_t>(FreeImage_GetWidth(theDIB.get()));
+    cs.ImageH = static_cast<std::int32_t>(FreeImage_GetHeight(theDIB.get()));
+    ok = true;
+  } else {
+    Log(failure);
+  }
+  DoEvents();
+  return ok && !Quitting;
+}
+
+// The turns and flips that put an image with EXIF orientation `orient`
+// upright. Angles are counter-clockwise, as FreeImage_Rotate takes them.
+struct Uprighting {
+  bool flipH = false;
+  bool flipV = false;
+  int angle = 0;
+};
+
+Uprighting UprightingFor(int orient) {
+  switch (orient) {
+    case 2:
+      return {true, false, 0};
+    case 3:
+      return {true, true, 0};
+    case 4:
+      return {false, true, 0};
+    case 5:
+      return {true, false, 90};  // transposed
+    case 6:
+      return {false, false, 270};
+    case 7:
+      return {true, false, 270};  // transversed
+    case 8:
+      return {false, false, 90};
+    default:
+      return {};
+  }
+}
+
+// The uprighting on a worker thread: no status, no stop flag. False when a
+// step failed (the bitmap then stays as far as it got).
+bool UprightPixels(Dib& dib, int orient) {
+  const Uprighting u = UprightingFor(orient);
+  if (u.flipH && !FreeImage_FlipHorizontal(dib.get())) return false;
+  if (u.flipV && !FreeImage_FlipVertical(dib.get())) return false;
+  if (u.angle != 0) {
+    Dib turned(FreeImage_Rotate(dib.get(), u.angle, nullptr));
+    if (!turned) return false;
+    dib = std::move(turned);
+  }
+  return true;
+}
+
+// Decodes the JPEG at `path` (stored size w x h), reduced by libjpeg where
+// the result still covers needW x needH.
+Dib DecodeJpegCovering(const std::string& path, std::int64_t w, std::int64_t h, std::int64_t needW,
+                       std::int64_t needH) {
+  int flags = 0;
+  for (const std::int64_t d : {8, 4, 2}) {
+    if ((w + d - 1) / d < needW || (h + d - 1) / d < needH) continue;
+    // FreeImage shrinks by the largest of 8, 4, 2 not above the longer
+    // side over the requested size.
+    const std::int64_t requested = std::max(w, h) / d;
+    if (requested > 0 && requested <= 0x7FFF) flags = static_cast<int>(requested << 16);
+    break;
+  }
+  Dib dib(FreeImage_Load(FIF_JPEG, path.c_str(), flags));
+  if (dib && flags != 0 && (FreeImage_GetWidth(dib.get()) < needW || FreeImage_GetHeight(dib.get()) < needH))
+    dib.reset(FreeImage_Load(FIF_JPEG, path.c_str(), 0));
+  return dib;
+}
+
+// What the sizing work leaves: the ready bitmap, or how far it got.
+struct SizingResult {
+  Dib ready;    // sized, 32 bits per pixel
+  Dib partial;  // the best bitmap short of ready (decoded, or rescaled)
+  bool decodeFailed = false;
+  bool rescaleFailed = false;
+  bool convertFailed = false;
+};
+
+}  // namespace
+
+bool LoadNextImageIntoDIB(CompositionState& cs, Dib& theDIB, bool& fNoMask) {
+  const std::string entry = cs.ShowList && !cs.ShowList->empty() ? cs.ShowList->List(0) : std::string();
+  cs.Pending = {};
+  Log(" ");
+  bool ok = false;
+  try {
+    ok = entry.compare(0, 8, "INTERNAL") == 0 ? LoadInternalPicture(cs, entry, theDIB, fNoMask)
+                                              : LoadFilePicture(cs, entry, theDIB);
+  } catch (const std::exception& e) {
+    LogLoadError(entry, e.what());
+    ok = false;
+  }
+  if (!Quitting) Log(" ");
+  return ok;
+}
+
+std::int16_t GetEXIFOrientation(CompositionState& cs, const std::string& chkFilePath) {
+  try {
+    if (!cs.EXIFReader)
+      cs.EXIFReader =
+          cs.ExifIniFolder.empty() ? std::make_unique<clsEXIF>() : std::make_unique<clsEXIF>(cs.ExifIniFolder);
+    cs.EXIFReader->SetImageFile(chkFilePath);
+    return cs.EXIFReader->GetOrientation();
+  } catch (const std::exception&) {
+    return 1;
+  }
+}
+
+bool ApplyEXIFOrientationToDIB(CompositionState& cs, Dib& oDIB, std::int16_t Orient) {
+  SetBootStatus(cs, "Rotating image based on EXIF tag ... ");
+  if (!oDIB) return Orient < 2 || Orient > 8;
+  const Uprighting u = UprightingFor(Orient);
+  if (u.flipH && !FreeImage_FlipHorizontal(oDIB.get())) return false;
+  if (u.flipV && !FreeImage_FlipVertical(oDIB.get())) return false;
+  if (u.angle != 0) {
+    Dib turned = RotateDIB(oDIB, u.angle);
+    if (turned) oDIB = std::move(turned);
+  }
+  return true;
+}
+
+bool ResizeDIBImage(CompositionState& cs, Dib& rDIB, std::int32_t WLimit, std::int32_t HLimit, bool noXAR,
+                    bool ForceFit) {
+  if (!rDIB) return false;
+  const bool pending = cs.Pending.header == rDIB.get() && !FreeImage_HasPixels(rDIB.get());
+  const int orient = cs.EXIFOrientation;
+  if (pending)
+    SetBootStatus(cs, "Rotating image based on EXIF tag ... ");
+  else
+    ApplyEXIFOrientationToDIB(cs, rDIB, cs.EXIFOrientation);
+  if (Quitting) return false;
+  SetBootStatus(cs, "Resizing...");
+
+  const std::int64_t storedW = FreeImage_GetWidth(rDIB.get()), storedH = FreeImage_GetHeight(rDIB.get());
+  const bool turned = pending && orient >= 5 && orient <= 8;
+  const std::int64_t W = turned ? storedH : storedW, H = turned ? storedW : storedH;
+  std::int32_t newW = 0, newH = 0;
+  const bool changed = NewDimensionsForSize(cs, W, H, WLimit, HLimit, noXAR, ForceFit, newW, newH);
+  if (Quitting) return false;
+
+  // The pixel work runs on a worker while window events go on. A JPEG is
+  // decoded only now, reduced where that still covers the size needed, and
+  // turned upright before it is shrunk: FreeImage's rescale rounds
+  // differently on a turned image, so turning later would change pixels.
+  SizingResult result;
+  FIBITMAP* source = rDIB.get();
+  const std::string path = cs.Pending.path;
+  auto work = [&](const CancelFlag& cancel) {
+    Dib decoded;
+    FIBITMAP* from = source;
+    if (pending) {
+      const std::int64_t needW = changed ? (turned ? newH : newW) : storedW;
+      const std::int64_t needH = changed ? (turned ? newW : newH) : storedH;
+      decoded = DecodeJpegCovering(path, storedW, storedH, needW, needH);
+      if (!decoded) {
+        result.decodeFailed = true;
+        return;
+      }
+      UprightPixels(decoded, orient);
+      from = decoded.get();
+    }
+    if (cancel) return;
+    Dib sized;
+    if (changed && (FreeImage_GetWidth(from) != static_cast<unsigned>(newW) ||
+                    FreeImage_GetHeight(from) != static_cast<unsigned>(newH))) {
+      sized = RescaleBicubic(from, newW, newH, true);
+      if (!sized) {
+        result.rescaleFailed = true;
+        result.partial = std::move(decoded);
+        return;
+      }
+      decoded.reset();
+      from = sized.get();
+    }
+    if (cancel) return;
+    if (sized && FreeImage_GetImageType(from) == FIT_BITMAP && FreeImage_GetBPP(from) == 32) {
+      result.ready = std::move(sized);  // already what the conversion would give
+      return;
+    }
+    result.ready = ConvertTo32Bits(from);
+    if (!result.ready) {
+      result.convertFailed = true;
+      result.partial = sized ? std::move(sized) : std::move(decoded);
+    }
+  };
+  bool finished;
+  if (pending) {
+    FlagScope loading(cs.LoadingImage);
+    finished = RunYielding(work);
+  } else {
+    finished = RunYielding(work);
+  }
+  if (!finished || Quitting) return false;
+  cs.Pending = {};
+
+  if (result.decodeFailed) {
+    Log("LoadIntoDIB Error - could not get DIB");
+    return false;
+  }
+  if (result.rescaleFailed) {
+    // The image keeps its loaded size, and the frame is not made of it.
+    if (result.partial) rDIB = std::move(result.partial);
+    Log("Resize error - no DIB returned from rescalebypixel");
+    return false;
+  }
+  Log("Converting to 32bits ...");
+  if (result.convertFailed) {
+    if (result.partial) rDIB = std::move(result.partial);
+    Log("Resize error - no dib returned when converting to 32 bits");
+    return false;
+  }
+  rDIB = std::move(result.ready);
+  if (changed) AppendBootStatus2(cs, " ... resized to (" + std::to_string(newW) + "x" + std::to_string(newH) + ")");
+  return true;
+}
+
+bool NewDimensions(CompositionState& cs, const Dib& dib, std::int32_t WLimit, std::int32_t HLimit, bool IgnorexAR,
+                   bool ForceToFit, std::int16_t /*Orient*/, std::int32_t& newW, std::int32_t& newH) {
+  const std::int64_t W = dib ? FreeImage_GetWidth(dib.get()) : 0;
+  const std::int64_t H = dib ? FreeImage_GetHeight(dib.get()) : 0;
+  return NewDimensionsForSize(cs, W, H, WLimit, HLimit, IgnorexAR, ForceToFit, newW, newH);
+}
+
+bool NewDimensionsForSize(CompositionState& cs, std::int64_t width, std::int64_t height, std::int32_t WLimit,
+                          std::int32_t HLimit, bool IgnorexAR, bool ForceToFit, std::int32_t& newW,
+                          std::int32_t& newH) {
+  const ShowSettings& s = cs.Settings;
+  const bool forceFit = ForceToFit || !s.ScrollPanos;
+  std::int64_t W = width, H = height;
+  const std::int64_t origW = W, origH = H;
+  std::int64_t maxW = WLimit, maxH = HLimit;
+  if (Quitting) return false;
+
+  auto fail = [&](int number, const std::string& description) {
+    newW = static_cast<std::int32_t>(std::clamp<std::int64_t>(maxW, INT32_MIN, INT32_MAX));
+    newH = static_cast<std::int32_t>(std::clamp<std::int64_t>(maxH, INT32_MIN, INT32_MAX));
+    Log(" Determine new dimensions ********  Error " + std::to_string(number) + " " + description);
+    return false;
+  };
+  // Rounds half to even; nullopt beyond 32 bits.
+  auto whole = [](double v) -> std::optional<std::int64_t> {
+    const auto r = ToInt32(v);
+    if (!r) return std::nullopt;
+    return *r;
+  };
+
+  Log("Calculating Resized Dimensions :");
+  Log("");
+  Log("   input image W:H = " + std::to_string(W) + " x " + std::to_string(H));
+  Log("    resize targets = " + std::to_string(maxW) + " x " + std::to_string(maxH));
+  if (cs.NextFrameSlot >= 0 && cs.NextFrameSlot < static_cast<std::int32_t>(cs.DimensionsText.size()))
+    cs.DimensionsText[static_cast<std::size_t>(cs.NextFrameSlot)] = std::to_string(W) + " x " + std::to_string(H);
+
+  if (!IgnorexAR) {
+    // A display that stretches the picture sideways gets images squeezed by
+    // the same factor.
+    const double xAR = s.xAR;
+    const auto mw = whole(static_cast<double>(maxW) / xAR), w = whole(static_cast<double>(W) / xAR);
+    if (!mw || !w) return fail(6, "Overflow");
+    maxW = *mw;
+    W = *w;
+    Log("     targets w xAR = " + std::to_string(maxW) + " x " + std::to_string(maxH));
+  } else {
+    Log("    (ignoring xAR)");
+  }
+  if (H == 0) return fail(11, "Division by zero");
+  const double AR = static_cast<double>(W) / static_cast<double>(H);
+  std::int64_t nw = W, nh = H;
+  if (Quitting) return false;
+
+  // A side computed as 0 becomes 1: no bitmap has an empty side.
+  bool overflow = false;
+  auto fitWidth = [&] {
+    nw = std::max<std::int64_t>(maxW, 1);
+    const auto v = whole(static_cast<double>(maxW) / AR);
+    overflow = overflow || !v;
+    nh = std::max<std::int64_t>(v.value_or(0), 1);
+  };
+  auto fitHeight = [&] {
+    nh = std::max<std::int64_t>(maxH, 1);
+    const auto v = whole(static_cast<double>(maxH) * AR);
+    overflow = overflow || !v;
+    nw = std::max<std::int64_t>(v.value_or(0), 1);
+  };
+  auto logSize = [&](const char* prefix) { Log(prefix + std::to_string(nw) + " x " + std::to_string(nh)); };
+
+  if (W <= maxW && H <= maxH) {
+    // fits as it is
+  } else if (W - maxW <= H - maxH) {
+    if (AR <= 1) {
+      if (!forceFit && (!s.ForceVertical || AR <= 0.74)) {
+        // A vertical panorama: it keeps its height to scroll, unless it
+        // overflows by less than 15 % of the box.
+        if (W > maxW) fitWidth();
+        if (nh - maxH < 0.15 * static_cast<double>(maxH) && nh > maxH) fitHeight();
+      } else {
+        Log("Forcing vertical image to fit because:");
+        Log(std::string("      forcefit = ") + BoolText(forceFit));
+        Log(std::string("   scrollpanos = ") + BoolText(s.ScrollPanos));
+        Log(std::string("     forcevert = ") + BoolText(s.ForceVertical) + " & AR = " + FormatDouble(AR));
+        if (H > maxH) fitHeight();
+        if (nw > maxW) fitWidth();
+      }
+    } else {
+      fitHeight();
+      if (nw > maxW && forceFit) fitWidth();
+      logSize(" (VH)     new size = ");
+      Log("         (no other checks done for these type)");
+    }
+  } else if (forceFit) {
+    if (W > maxW) fitWidth();
+    if (nh > maxH) fitHeight();
+    logSize(" (H)      new size = ");
+  } else {
+    // A horizontal panorama keeps its width to scroll, unless it overflows
+    // by less than 15 % of the box.
+    if (H > maxH) fitHeight();
+    if (nw - maxW < 0.15 * static_cast<double>(maxW) && nw > maxW) fitWidth();
+    logSize(" (H)      new size = ");
+  }
+  if (overflow || nw > INT32_MAX || nh > INT32_MAX) return fail(6, "Overflow");
+  newW = static_cast<std::int32_t>(nw);
+  newH = static_cast<std::int32_t>(nh);
+  if (Quitting) return false;
+
+  const std::size_t screen = static_cast<std::size_t>(cs.NextScreen);
+  cs.ImageFillsScreen = screen < cs.Monitors.MonWidth.size() && newW >= cs.Monitors.MonWidth[screen] &&
+                        newH >= cs.Monitors.MonHeight[screen];
+  return newW != origW || newH != origH;
+}
+
+bool NextDIBIsAnHPano(std::int32_t imageW, std::int32_t imageH, std::int32_t screenW, std::int32_t screenH) {
+  const std::int64_t W = imageW, H = imageH, SW = screenW, SH = screenH;
+  if (!(W > SW && W - SW > H - SH)) return false;
+  // The width once the image is scaled to the screen's height.
+  const double scaledW = H > SH
+                             ? RoundHalfEven(static_cast<double>(SH) * static_cast<double>(W) / static_cast<double>(H))
+                             : static_cast<double>(W);
+  if (scaledW - static_cast<double>(SW) < 0.15 * static_cast<double>(SW)) return false;
+  Log("This image is a horizontal pano");
+  return true;
+}
+
+bool NextDIBIsAVPano(std::int32_t imageW, std::int32_t imageH, std::int32_t /*screenW*/, std::int32_t screenH) {
+  const std::int64_t W = imageW, H = imageH, SH = screenH;
+  if (!(H > SH && H > 0)) return false;
+  if (!(static_cast<double>(W) / static_cast<double>(H) < 0.6)) return false;
+  if (static_cast<double>(H - SH) < 0.15 * static_cast<double>(SH)) return false;
+  Log("This image is a vertical pano");
+  return true;
+}
+
+std::int32_t FreeDIB(Dib& dib) {
+  dib.reset();
+  return 0;
+}
+
+}  // namespace glim

@@ -1,0 +1,57 @@
+#pragma once
+// Loading the queue's next image, turning it upright by its EXIF
+// orientation, computing the size it is shown at (never larger than stored;
+// a panorama may keep one side beyond its screen so that it can scroll) and
+// sizing it, plus the two panorama tests. Frame assembly calls them in this
+// order: LoadNextImageIntoDIB, the panorama tests, ResizeDIBImage.
+//
+// A JPEG file is loaded as its header only; ResizeDIBImage decodes it,
+// reduced by libjpeg where the result is still at least the size it needs.
+// Between the two only the bitmap's size may be read.
+#include <cstdint>
+#include <string>
+
+#include "composition/CompositionState.h"
+#include "platform/FreeImageSupport.h"
+
+namespace glim {
+
+// Loads item 0 of the queue: a file, or "INTERNAL:n" for built-in picture n
+// (fNoMask is set for the logo, n = 0). Sets EXIFOrientation, ImageW and
+// ImageH. False when the item cannot be loaded (an empty queue included).
+bool LoadNextImageIntoDIB(CompositionState& cs, Dib& theDIB, bool& fNoMask);
+
+// The EXIF orientation of the file (1 to 8), 1 whenever none can be read.
+std::int16_t GetEXIFOrientation(CompositionState& cs, const std::string& chkFilePath);
+
+// Turns the bitmap upright for the EXIF orientation `Orient`.
+bool ApplyEXIFOrientationToDIB(CompositionState& cs, Dib& oDIB, std::int16_t Orient);
+
+// Orients the image, sizes it for the box WLimit x HLimit (with the
+// widescreen correction unless noXAR; fitted whole when ForceFit) and
+// converts it to 32 bits per pixel. Records DimensionsText and
+// ImageFillsScreen. False when the bitmap could not be made ready; the
+// handle then still holds a bitmap (or what it held).
+bool ResizeDIBImage(CompositionState& cs, Dib& rDIB, std::int32_t WLimit, std::int32_t HLimit, bool noXAR,
+                    bool ForceFit);
+
+// The displayed size of the bitmap for the box: true when it differs from
+// the stored size. `Orient` is not used.
+bool NewDimensions(CompositionState& cs, const Dib& dib, std::int32_t WLimit, std::int32_t HLimit, bool IgnorexAR,
+                   bool ForceToFit, std::int16_t Orient, std::int32_t& newW, std::int32_t& newH);
+// The same for a bitmap of width x height.
+bool NewDimensionsForSize(CompositionState& cs, std::int64_t width, std::int64_t height, std::int32_t WLimit,
+                          std::int32_t HLimit, bool IgnorexAR, bool ForceToFit, std::int32_t& newW, std::int32_t& newH);
+
+// Whether an image is a horizontal panorama for a screen: wider than the
+// screen by more than it is higher, and still wider by 15 % of the screen
+// once scaled to the screen's height.
+bool NextDIBIsAnHPano(std::int32_t imageW, std::int32_t imageH, std::int32_t screenW, std::int32_t screenH);
+// Whether an image is a vertical panorama: higher than the screen by 15 % of
+// it, and narrower than 0.6 of its height. The screen width is not used.
+bool NextDIBIsAVPano(std::int32_t imageW, std::int32_t imageH, std::int32_t screenW, std::int32_t screenH);
+
+// Releases the bitmap; returns 0.
+std::int32_t FreeDIB(Dib& dib);
+
+}  // namespace glim

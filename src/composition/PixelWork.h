@@ -1,0 +1,47 @@
+#pragma once
+// Heavy pixel work (decoding, rescaling, blurring) runs on worker threads
+// while the user-interface thread keeps letting window events run, so the
+// show keeps scrolling and answering keys. To the rest of the program a call
+// here looks like any other step that yields: the caller tests Quitting when
+// it returns. Image choice and all window state stay on the calling thread.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+#include "platform/FreeImageSupport.h"
+
+namespace glim {
+
+// Raised by the waiting thread when it finds Quitting set; long work tests it
+// and gives up early.
+using CancelFlag = std::atomic<bool>;
+
+// Runs `work` on a worker thread while the calling thread lets pending window
+// events run every few milliseconds and then calls `onWait`. When Quitting is
+// found set, `cancel` is raised and no further events run; the call still
+// waits for the work to end, so nothing the work uses goes away under it.
+// FreeImage's messages raised by the work reach the debug log (while logging)
+// from the calling thread. Returns false when Quitting was set.
+bool RunYielding(const std::function<void(const CancelFlag& cancel)>& work, const std::function<void()>& onWait = {});
+
+// Calls fn(begin, end) over slices of [0, count) on up to the machine's
+// number of cores (at least `minPerSlice` items a slice), and returns when all
+// are done.
+void ParallelFor(std::int64_t count, std::int64_t minPerSlice,
+                 const std::function<void(std::int64_t begin, std::int64_t end)>& fn);
+
+// FreeImage's bicubic rescale to width x height. Large 24- and 32-bit
+// bitmaps are rescaled in horizontal bands on several threads: each band is
+// rescaled from a source strip that reaches well past it, so the filter sees
+// the same neighbours as in one piece (values may differ by one step of
+// rounding in rare pixels). With `want32Bits` the banded result of a 24-bit
+// bitmap comes at 32 bits per pixel (alpha 255), saving a pass; callers test
+// the depth they got. Null on failure.
+Dib RescaleBicubic(FIBITMAP* src, int width, int height, bool want32Bits = false);
+
+// The bitmap at 32 bits per pixel, as FreeImage_ConvertTo32Bits gives it; a
+// 24-bit bitmap is copied row by row on several threads (alpha 255). Null on
+// failure.
+Dib ConvertTo32Bits(FIBITMAP* src);
+
+}  // namespace glim

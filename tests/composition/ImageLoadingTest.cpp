@@ -1,0 +1,333 @@
+#include <gtest/gtest.h>
+
+#include "ExifFixture.h"
+#include "TestImages.h"
+#include "composition/BuiltinPictures.h"
+#include "composition/ImageLoading.h"
+#include "startup/ProcessState.h"
+#include "support/TempDir.h"
+
+namespace glim {
+namespace {
+
+using test::GetPixel;
+using test::Rgba;
+
+class ImageLoadingTest : public ::testing::Test {
+ protected:
+  ImageLoadingTest() {
+    monitors.MonWidth[0] = monitors.MonWidth[1] = 1920;
+    monitors.MonHeight[0] = monitors.MonHeight[1] = 1080;
+    monitors.MonitorEnabled[1] = true;
+    cs.ExifIniFolder = dir.path();
+  }
+  void Queue(const std::string& entry) {
+    queue.Clear();
+    queue.AddItem(entry);
+  }
+  // Loads the queue head and sizes it for the box.
+  bool LoadAndSize(int boxW, int boxH, bool noXAR = true, bool forceFit = false) {
+    image.reset();
+    bool noMask = false;
+    if (!LoadNextImageIntoDIB(cs, image, noMask)) return false;
+    return ResizeDIBImage(cs, image, boxW, boxH, noXAR, forceFit);
+  }
+
+  test::QuitGuard guard;
+  test::TempDir dir;
+  ShowSettings settings;
+  MonitorTable monitors;
+  StringList queue;
+  test::StatusRecorder status;
+  CompositionState cs{settings, monitors, &status, nullptr, &queue};
+  Dib image;
+};
+
+struct SizeCase {
+  const char* what;
+  std::int64_t w, h;
+  bool scrollPanos, forceVertical, ignoreXAR, forceFit;
+  float xAR;
+  std::int32_t newW, newH;
+  bool changed, fills;
+};
+
+TEST_F(ImageLoadingTest, NewDimensionsNeverEnlargesAndKeepsPanoramas) {
+  const SizeCase cases[] = {
+      {"fits", 800, 600, true, false, true, false, 1.0f, 800, 600, false, false},
+      {"vertical panorama", 1000, 3000, true, false, true, false, 1.0f, 1000, 3000, false, false},
+      {"under 15 % over: fitted", 1000, 1200, true, false, true, false, 1.0f, 900, 1080, true, false},
+      {"horizontal panorama", 6000, 1000, true, false, true, false, 1.0f, 6000, 1000, false, false},
+      {"landscape, width dominates", 4000, 3000, true, false, true, false, 1.0f, 1440, 1080, true, false},
+      {"landscape, height dominates", 2000, 1900, true, false, true, false, 1.0f, 1137, 1080, true, false},
+      {"landscape beyond the box", 2400, 1000, true, false, true, false, 1.0f, 2400, 1000, false, false},
+      {"panorama just under 15 %", 2200, 1000, true, false, true, false, 1.0f, 1920, 873, true, false},
+      {"panorama at 15 %", 2208, 1000, true, false, true, false, 1.0f, 2208, 1000, false, false},
+      {"covers the screen", 2400, 1350, true, false, true, false, 1.0f, 1920, 1080, true, true},
+      {"ForceVertical, AR 0.83", 2000, 2400, true, true, true, false, 1.0f, 900, 1080, true, false},
+      {"ForceVertical, AR 0.58", 1400, 2400, true, true, true, false, 1.0f, 1400, 2400, false, false},
+      {"ForceVertical, wider than the box", 2400, 2800, true, true, true, false, 1.0f, 926, 1080, true, false},
+      {"vertical panorama wider than the box", 2100, 3000, true, false, true, false, 1.0f, 1920, 2743, true, true},
+      {"no scrolling: fitted", 6000, 1000, false, false, true, false, 1.0f, 1920, 320, true, false},
+      {"no scrolling: portrait", 1000, 3000, false, false, true, false, 1.0f, 360, 1080, true, false},
+      {"ForceFit", 1000, 3000, true, false, true, true, 1.0f, 360, 1080, true, false},
+      {"widescreen", 800, 600, true, false, false, false, 1.334375f, 600, 600, true, false},
+      // Squeezed to 2998 x 3000, it counts as a portrait panorama.
+      {"widescreen, large", 4000, 3000, true, false, false, false, 1.334375f, 1439, 1440, true, false},
+      {"a side of 0 becomes 1", 100000, 10, false, false, true, false, 1.0f, 1920, 1, true, false},
+  };
+  for (const SizeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    settings.ScrollPanos = c.scrollPanos;
+    settings.ForceVertical = c.forceVertical;
+    settings.xAR = c.xAR;
+    std::int32_t w = -1, h = -1;
+    EXPECT_EQ(NewDimensionsForSize(cs, c.w, c.h, 1920, 1080, c.ignoreXAR, c.forceFit, w, h), c.changed);
+    EXPECT_EQ(w, c.newW);
+    EXPECT_EQ(h, c.newH);
+    EXPECT_EQ(cs.ImageFillsScreen, c.fills);
+    EXPECT_EQ(cs.DimensionsText[1], std::to_string(c.w) + " x " + std::to_string(c.h));
+  }
+}
+
+TEST_F(ImageLoadingTest, NewDimensionsReadsTheBitmapAndTheSlot) {
+  Dib dib = test::MakeDib(4000, 3000, 24);
+  cs.NextFrameSlot = 0;
+  std::int32_t w = 0, h = 0;
+  EXPECT_TRUE(NewDimensions(cs, dib, 1920, 1080, true, false, 6, w, h));
+  EXPECT_EQ(w, 1440);
+  EXPECT_EQ(cs.DimensionsText[0], "4000 x 3000");
+  EXPECT_EQ(cs.DimensionsText[1], "");
+  // No height: no size can be worked out, and the box is taken.
+  EXPECT_FALSE(NewDimensionsForSize(cs, 10, 0, 1920, 1080, true, false, w, h));
+  EXPECT_EQ(w, 1920);
+  EXPECT_EQ(h, 1080);
+}
+
+TEST(PanoramaTests, Boundaries) {
+  struct Case {
+    std::int32_t w, h, sw, sh;
+    bool horizontal, vertical;
+  } cases[] = {
+      {3000, 1000, 1600, 1200, true, false},  {1800, 1000, 1600, 1200, false, false},
+      {1840, 1000, 1600, 1200, true, false},                                          // exactly 15 % over
+      {1839, 1000, 1600, 1200, false, false}, {4000, 1500, 1600, 1200, true, false},  // 3200 wide at screen height
+      {2200, 1500, 1600, 1200, false, false},                                         // 1760 wide at screen height
+      {1600, 1000, 1600, 1200, false, false},                                         // not wider than the screen
+      {2000, 2500, 1600, 1200, false, false},                                         // overflows more in height
+      {500, 1500, 1600, 1200, false, true},   {800, 1380, 1600, 1200, false, true},   // exactly 15 % over
+      {800, 1379, 1600, 1200, false, false},  {900, 1500, 1600, 1200, false, false},  // 0.6 is not below 0.6
+      {500, 1200, 1600, 1200, false, false},                                          // not higher than the screen
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " on " << c.sw << "x" << c.sh);
+    EXPECT_EQ(NextDIBIsAnHPano(c.w, c.h, c.sw, c.sh), c.horizontal);
+    EXPECT_EQ(NextDIBIsAVPano(c.w, c.h, c.sw, c.sh), c.vertical);
+  }
+}
+
+// The picture as a camera with orientation `o` stores the upright `d`.
+Dib StoredFor(FIBITMAP* d, int o) {
+  const int W = static_cast<int>(FreeImage_GetWidth(d)), H = static_cast<int>(FreeImage_GetHeight(d));
+  const bool turned = o >= 5 && o <= 8;
+  Dib s = test::MakeDib(turned ? H : W, turned ? W : H, static_cast<int>(FreeImage_GetBPP(d)));
+  for (int y = 0; y < (turned ? W : H); ++y)
+    for (int x = 0; x < (turned ? H : W); ++x) {
+      int dx = x, dy = y;
+      switch (o) {
+        case 2:
+          dx = W - 1 - x;
+          break;
+        case 3:
+          dx = W - 1 - x, dy = H - 1 - y;
+          break;
+        case 4:
+          dy = H - 1 - y;
+          break;
+        case 5:
+          dx = y, dy = x;
+          break;
+        case 6:
+          dx = W - 1 - y, dy = x;
+          break;
+        case 7:
+          dx = W - 1 - y, dy = H - 1 - x;
+          break;
+        case 8:
+          dx = y, dy = H - 1 - x;
+          break;
+        default:
+          break;
+      }
+      test::SetPixel(s.get(), x, y, GetPixel(d, dx, dy));
+    }
+  return s;
+}
+
+TEST_F(ImageLoadingTest, EveryOrientationIsTurnedUpright) {
+  Dib upright = test::MakeDib(6, 4, 24);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x)
+      test::SetPixel(upright.get(), x, y, {static_cast<std::uint8_t>(x * 40), static_cast<std::uint8_t>(y * 60), 9});
+  for (std::int16_t o = 0; o <= 9; ++o) {
+    SCOPED_TRACE(o);
+    Dib dib = StoredFor(upright.get(), o);
+    EXPECT_TRUE(ApplyEXIFOrientationToDIB(cs, dib, o));
+    ASSERT_EQ(FreeImage_GetWidth(dib.get()), 6u);
+    ASSERT_EQ(FreeImage_GetHeight(dib.get()), 4u);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 6; ++x) ASSERT_EQ(GetPixel(dib.get(), x, y), GetPixel(upright.get(), x, y)) << x << "," << y;
+  }
+  EXPECT_EQ(status.lines.back(), "Rotating image based on EXIF tag ... ");
+}
+
+TEST_F(ImageLoadingTest, JpegsAreLoadedTurnedAndSized) {
+  Dib upright = test::MakeQuarters(64, 48, 24);
+  const std::vector<Rgba> quarters = test::QuarterColours(upright.get());
+  for (int o = 1; o <= 8; ++o) {
+    SCOPED_TRACE(o);
+    Dib stored = StoredFor(upright.get(), o);
+    test::ExifBuilder exif(o % 2 == 0);
+    exif.Ifd0(exif.Short(274, static_cast<std::uint16_t>(o)));
+    const std::string path = dir.Write(std::to_string(o) + "-turned.jpg",
+                                       exif.Jpeg(test::Encode(stored.get(), FIF_JPEG, JPEG_QUALITYSUPERB)));
+    Queue(path);
+    ASSERT_TRUE(LoadAndSize(1920, 1080));
+    EXPECT_EQ(cs.EXIFOrientation, o);
+    EXPECT_EQ(cs.ImageW, o >= 5 ? 48 : 64);
+    EXPECT_EQ(cs.ImageH, o >= 5 ? 64 : 48);
+    EXPECT_EQ(cs.DimensionsText[1], "64 x 48");
+    ASSERT_EQ(FreeImage_GetWidth(image.get()), 64u);
+    ASSERT_EQ(FreeImage_GetHeight(image.get()), 48u);
+    EXPECT_EQ(FreeImage_GetBPP(image.get()), 32u);
+    const std::vector<Rgba> got = test::QuarterColours(image.get());
+    for (int q = 0; q < 4; ++q) EXPECT_TRUE(test::Near(got[q], quarters[q], 24)) << "quarter " << q;
+  }
+}
+
+TEST_F(ImageLoadingTest, LargeJpegsAreDecodedReducedButNotBelowTheTarget) {
+  Dib upright = test::MakeQuarters(1600, 1200, 24);
+  const std::vector<Rgba> quarters = test::QuarterColours(upright.get());
+  struct Case {
+    int orientation;
+    int boxW, boxH;
+    unsigned w, h;
+  } cases[] = {
+      {1, 400, 300, 400, 300},                               // a quarter is exactly the size
+      {1, 500, 300, 400, 300},     {1, 700, 500, 667, 500},  // a half, then shrunk
+      {6, 1920, 1080, 1440, 1080},                           // whole, turned, then shrunk
+      {8, 300, 400, 533, 400},                               // a half, turned, then shrunk
+      {5, 400, 300, 400, 300},     {7, 400, 300, 400, 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.orientation << " in " << c.boxW << "x" << c.boxH);
+    Dib stored = StoredFor(upright.get(), c.orientation);
+    test::ExifBuilder exif(true);
+    exif.Ifd0(exif.Short(274, static_cast<std::uint16_t>(c.orientation)));
+    Queue(dir.Write("big.jpg", exif.Jpeg(test::Encode(stored.get(), FIF_JPEG))));
+    status.lines2.clear();
+    SetBootStatus2(cs, "photo");
+    ASSERT_TRUE(LoadAndSize(c.boxW, c.boxH));
+    EXPECT_EQ(FreeImage_GetWidth(image.get()), c.w);
+    EXPECT_EQ(FreeImage_GetHeight(image.get()), c.h);
+    EXPECT_EQ(FreeImage_GetBPP(image.get()), 32u);
+    EXPECT_EQ(cs.ImageW, static_cast<std::int32_t>(FreeImage_GetWidth(stored.get())));
+    EXPECT_EQ(cs.DimensionsText[1], "1600 x 1200");
+    EXPECT_EQ(status.lines2.back(), "photo ... resized to (" + std::to_string(c.w) + "x" + std::to_string(c.h) + ")");
+    const std::vector<Rgba> got = test::QuarterColours(image.get());
+    for (int q = 0; q < 4; ++q) EXPECT_TRUE(test::Near(got[q], quarters[q], 24)) << "quarter " << q;
+  }
+}
+
+TEST_F(ImageLoadingTest, OtherFormatsLoadWholeAndReportTheSteps) {
+  Dib picture = test::MakeQuarters(300, 200, 24);
+  Queue(dir.Write("pic.png", test::Encode(picture.get(), FIF_PNG)));
+  ASSERT_TRUE(LoadAndSize(150, 100));
+  EXPECT_EQ(FreeImage_GetWidth(image.get()), 150u);
+  EXPECT_EQ(FreeImage_GetHeight(image.get()), 100u);
+  EXPECT_EQ(cs.EXIFOrientation, 1);
+  EXPECT_FALSE(cs.LoadingImage);
+  EXPECT_EQ(status.lines,
+            (std::vector<std::string>{"Loading image ...", "Rotating image based on EXIF tag ... ", "Resizing..."}));
+  // Not resized: only made 32-bit, and nothing added to the second line.
+  status.lines2.clear();
+  ASSERT_TRUE(LoadAndSize(1920, 1080));
+  EXPECT_EQ(FreeImage_GetBPP(image.get()), 32u);
+  EXPECT_TRUE(status.lines2.empty());
+}
+
+TEST_F(ImageLoadingTest, ItemsThatDoNotLoad) {
+  const std::string text = dir.Write("text.jpg", "not a picture");
+  for (const std::string& entry :
+       {std::string(), text, dir / "missing.png", std::string("INTERNAL"), std::string("INTERNAL:4"),
+        std::string("INTERNAL:-1"), std::string("INTERNAL:99999"), std::string("internal:0")}) {
+    SCOPED_TRACE(entry);
+    queue.Clear();
+    if (!entry.empty()) queue.AddItem(entry);
+    Dib dib;
+    bool noMask = false;
+    EXPECT_FALSE(LoadNextImageIntoDIB(cs, dib, noMask));
+    EXPECT_FALSE(dib);
+    EXPECT_FALSE(noMask);
+    EXPECT_FALSE(cs.LoadingImage);
+  }
+}
+
+TEST_F(ImageLoadingTest, BuiltInPictures) {
+  struct Case {
+    const char* entry;
+    unsigned w, h;
+    bool noMask;
+  } cases[] = {{"INTERNAL:0", 400, 100, true}, {"INTERNAL: 2 ", 640, 480, false}, {"INTERNAL:3.9", 640, 480, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    Queue(c.entry);
+    cs.EXIFOrientation = 6;
+    Dib dib;
+    bool noMask = false;
+    ASSERT_TRUE(LoadNextImageIntoDIB(cs, dib, noMask));
+    EXPECT_EQ(noMask, c.noMask);
+    EXPECT_EQ(cs.EXIFOrientation, 1);
+    EXPECT_EQ(FreeImage_GetWidth(dib.get()), c.w);
+    EXPECT_EQ(FreeImage_GetHeight(dib.get()), c.h);
+    EXPECT_EQ(cs.ImageW, static_cast<std::int32_t>(c.w));
+    EXPECT_EQ(status.lines.back(), "Loading image. ");
+  }
+  Dib mask = LoadFloatingLogoMask();
+  ASSERT_TRUE(mask);
+  EXPECT_EQ(FreeImage_GetWidth(mask.get()), static_cast<unsigned>(kLogoWidth));
+  EXPECT_EQ(FreeImage_GetHeight(mask.get()), static_cast<unsigned>(kLogoHeight));
+  EXPECT_EQ(FreeImage_GetBPP(mask.get()), 8u);
+  EXPECT_EQ(test::GetIndex(mask.get(), 200, 50), 255);
+  EXPECT_EQ(test::GetIndex(mask.get(), 0, 0), 0);
+}
+
+TEST_F(ImageLoadingTest, AFailedRescaleIsAFailure) {
+  // A bitmap without pixels cannot be rescaled.
+  Dib picture = test::MakeDib(300, 200, 24);
+  const std::string path = dir.Write("pic.png", test::Encode(picture.get(), FIF_PNG));
+  Dib empty(FreeImage_Load(FIF_PNG, path.c_str(), FIF_LOAD_NOPIXELS));
+  ASSERT_TRUE(empty);
+  FIBITMAP* before = empty.get();
+  EXPECT_FALSE(ResizeDIBImage(cs, empty, 150, 100, true, false));
+  EXPECT_EQ(empty.get(), before);
+}
+
+TEST_F(ImageLoadingTest, QuittingWhileLoadingStopsTheLoad) {
+  Dib picture = test::MakeQuarters(30, 20, 24);
+  Queue(dir.Write("pic.png", test::Encode(picture.get(), FIF_PNG)));
+  SetDoEventsHandler([] { Quitting = true; });
+  Dib dib;
+  bool noMask = false;
+  EXPECT_FALSE(LoadNextImageIntoDIB(cs, dib, noMask));
+  EXPECT_FALSE(cs.LoadingImage);
+}
+
+TEST_F(ImageLoadingTest, FreeDIBReleases) {
+  Dib dib = test::MakeDib(2, 2, 24);
+  EXPECT_EQ(FreeDIB(dib), 0);
+  EXPECT_FALSE(dib);
+}
+
+}  // namespace
+}  // namespace glim

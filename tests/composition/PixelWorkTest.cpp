@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <random>
+
+#include "TestImages.h"
+#include "composition/PixelWork.h"
+#include "startup/ProcessState.h"
+
+namespace glim {
+namespace {
+
+Dib Noise(int w, int h, int bpp) {
+  Dib dib = test::MakeDib(w, h, bpp);
+  std::mt19937 rng(3);
+  for (int y = 0; y < h; ++y) {
+    BYTE* line = FreeImage_GetScanLine(dib.get(), y);
+    for (unsigned i = 0; i < FreeImage_GetLine(dib.get()); ++i) line[i] = static_cast<BYTE>((rng() % 64) + (y % 128));
+  }
+  return dib;
+}
+
+int LargestDifference(FIBITMAP* a, FIBITMAP* b) {
+  int most = 0;
+  for (unsigned y = 0; y < FreeImage_GetHeight(a); ++y) {
+    const BYTE* p = FreeImage_GetScanLine(a, static_cast<int>(y));
+    const BYTE* q = FreeImage_GetScanLine(b, static_cast<int>(y));
+    for (unsigned i = 0; i < FreeImage_GetLine(a); ++i) most = std::max(most, std::abs(p[i] - q[i]));
+  }
+  return most;
+}
+
+TEST(RescaleBicubic, MatchesFreeImagesRescale) {
+  struct Case {
+    int srcW, srcH, w, h, bpp;
+  } cases[] = {
+      {1500, 1000, 1200, 800, 24},  // in bands
+      {1500, 1000, 1080, 720, 32},  // in bands
+      {1200, 1001, 1000, 834, 24},  // 834/1001 leaves no bands
+      {300, 200, 150, 100, 24},     // small: one piece
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.srcW << "x" << c.srcH << " -> " << c.w << "x" << c.h);
+    Dib src = Noise(c.srcW, c.srcH, c.bpp);
+    Dib ours = RescaleBicubic(src.get(), c.w, c.h);
+    Dib theirs(FreeImage_Rescale(src.get(), c.w, c.h, FILTER_BICUBIC));
+    ASSERT_TRUE(ours);
+    ASSERT_EQ(FreeImage_GetWidth(ours.get()), static_cast<unsigned>(c.w));
+    ASSERT_EQ(FreeImage_GetHeight(ours.get()), static_cast<unsigned>(c.h));
+    ASSERT_EQ(FreeImage_GetBPP(ours.get()), FreeImage_GetBPP(theirs.get()));
+    EXPECT_LE(LargestDifference(ours.get(), theirs.get()), 1);
+    // Asked for 32 bits, the bands come as FreeImage's conversion gives them.
+    Dib ours32 = RescaleBicubic(src.get(), c.w, c.h, true);
+    Dib theirs32(FreeImage_ConvertTo32Bits(theirs.get()));
+    ASSERT_TRUE(ours32);
+    if (FreeImage_GetBPP(ours32.get()) == 32) {
+      EXPECT_LE(LargestDifference(ours32.get(), theirs32.get()), 1);
+    }
+  }
+  EXPECT_FALSE(RescaleBicubic(nullptr, 10, 10));
+}
+
+TEST(ConvertTo32Bits, EqualsFreeImagesConversion) {
+  Dib src = Noise(641, 300, 24);
+  Dib ours = ConvertTo32Bits(src.get());
+  Dib theirs(FreeImage_ConvertTo32Bits(src.get()));
+  ASSERT_TRUE(ours);
+  ASSERT_EQ(FreeImage_GetBPP(ours.get()), 32u);
+  EXPECT_EQ(LargestDifference(ours.get(), theirs.get()), 0);
+  Dib grey = test::MakeDib(5, 5, 8);
+  EXPECT_EQ(FreeImage_GetBPP(ConvertTo32Bits(grey.get()).get()), 32u);
+}
+
+TEST(RunYielding, LetsEventsRunAndStopsOnQuitting) {
+  test::QuitGuard guard;
+  int events = 0;
+  SetDoEventsHandler([&] { ++events; });
+  bool ran = false;
+  EXPECT_TRUE(RunYielding([&](const CancelFlag&) { ran = true; }));
+  EXPECT_TRUE(ran);
+  EXPECT_GE(events, 1);
+
+  SetDoEventsHandler([] { Quitting = true; });
+  bool sawCancel = false;
+  EXPECT_FALSE(RunYielding([&](const CancelFlag& cancel) {
+    while (!cancel) std::this_thread::yield();
+    sawCancel = true;
+  }));
+  EXPECT_TRUE(sawCancel);
+}
+
+}  // namespace
+}  // namespace glim

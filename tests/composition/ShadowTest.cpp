@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "TestImages.h"
+#include "composition/BitmapHelpers.h"
+#include "startup/ProcessState.h"
+
+namespace glim {
+namespace {
+
+using test::MakeDib;
+
+// The blur as first written: every point sums its whole window, reading the
+// grid in the pixel accessors' coordinates (row 0 at the bottom).
+std::vector<std::uint8_t> NaiveBlur(FIBITMAP* mask, int r, int s, int percent, bool noMask) {
+  const int W = static_cast<int>(FreeImage_GetWidth(mask)), H = static_cast<int>(FreeImage_GetHeight(mask));
+  std::vector<std::uint8_t> G(static_cast<std::size_t>(W * H)), M(static_cast<std::size_t>(W * H), 0);
+  for (int x = 0; x < W; ++x)
+    for (int y = 0; y < H; ++y) {
+      BYTE v = 0;
+      FreeImage_GetPixelIndex(mask, x, y, &v);
+      G[y * W + x] = v;
+    }
+  const float factor = static_cast<float>(percent) / 100.0f;
+  auto hidden = [&](int x, int y) { return x + s < W && y - s >= 0 && G[(y - s) * W + (x + s)] >= 254; };
+  auto mean = [&](int x, int y) {
+    long long sum = 0, n = 0;
+    for (int i = std::max(x - r, 0); i <= std::min(x + r, W - 1); ++i)
+      for (int j = std::max(y - r, 0); j <= std::min(y + r, H - 1); ++j) {
+        const double g = G[j * W + i];
+        sum += std::llround(g * g * g / 65025.0);
+        ++n;
+      }
+    return std::min<long long>(sum / n, 255);
+  };
+  if (noMask) {
+    for (int x = 0; x < W; ++x)
+      for (int y = 0; y < H; ++y)
+        M[y * W + x] = hidden(x, y) ? 0 : static_cast<std::uint8_t>(std::floor(mean(x, y) * 0.9));
+  } else {
+    for (int x = 0; x < W; x += 2)
+      for (int y = 0; y < H; y += 2) {
+        if (hidden(x, y)) {
+          M[y * W + x] = 0;
+          continue;
+        }
+        const auto v = static_cast<std::uint8_t>(std::floor(factor * mean(x, y)));
+        for (int dx = 0; dx < 2; ++dx)
+          for (int dy = 0; dy < 2; ++dy)
+            if (x + dx < W && y + dy < H) M[(y + dy) * W + x + dx] = v;
+      }
+  }
+  return M;
+}
+
+std::vector<std::uint8_t> Pixels(FIBITMAP* mask) {
+  const int W = static_cast<int>(FreeImage_GetWidth(mask)), H = static_cast<int>(FreeImage_GetHeight(mask));
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(W * H));
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) FreeImage_GetPixelIndex(mask, x, y, &out[y * W + x]);
+  return out;
+}
+
+TEST(BlurShadowMask, GivesTheValuesOfTheStraightforwardBlur) {
+  test::QuitGuard guard;
+  std::mt19937 rng(7);
+  const std::pair<int, int> sizes[] = {{1, 1}, {2, 3}, {13, 9}, {24, 17}, {5, 31}, {40, 1}};
+  for (const auto& [w, h] : sizes) {
+    for (const int d : {1, 3, 8}) {
+      for (const bool noMask : {false, true}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h << " d=" << d << " noMask=" << noMask);
+        Dib mask = MakeDib(w, h, 8);
+        // Mostly opaque or clear, like an alpha channel, with soft values too.
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x) {
+            const int pick = static_cast<int>(rng() % 4);
+            test::SetIndex(mask.get(), x, y, pick == 0 ? 0 : pick == 1 ? 255 : pick == 2 ? 254 : rng() % 256);
+          }
+        const auto want = NaiveBlur(mask.get(), d, d, 100, noMask);
+        BlurShadowMask(mask, static_cast<std::int16_t>(d), d, 100, noMask, nullptr);
+        EXPECT_EQ(Pixels(mask.get()), want);
+      }
+    }
+  }
+}
+
+TEST(MakeShadowDIB, ShadowOfAnOpaqueRectangle) {
+  test::QuitGuard guard;
+  Dib image = MakeDib(100, 50, 32);
+  for (int y = 0; y < 50; ++y)
+    for (int x = 0; x < 100; ++x) test::SetPixel(image.get(), x, y, {10, 20, 30, 255});
+  std::int32_t distance = 8;
+  std::string failure;
+  test::StatusRecorder status;
+  Dib shadow = MakeShadowDIB(image, distance, true, failure, &status);
+  ASSERT_TRUE(shadow);
+  EXPECT_EQ(FreeImage_GetWidth(shadow.get()), 116u);
+  EXPECT_EQ(FreeImage_GetHeight(shadow.get()), 66u);
+  EXPECT_EQ(FreeImage_GetBPP(shadow.get()), 32u);
+  // The image lies at (7, 7) to (106, 56), counted from the top. Under its
+  // interior, where the point 8 right and 8 down is opaque, nothing shows.
+  int densest = 0;
+  for (int y = 0; y < 66; ++y)
+    for (int x = 0; x < 116; ++x) {
+      const test::Rgba p = test::GetPixel(shadow.get(), x, y);
+      ASSERT_EQ(p.r + p.g + p.b, 0);
+      densest = std::max<int>(densest, p.a);
+      const bool covered = x + 8 >= 7 && x + 8 <= 106 && y + 8 >= 7 && y + 8 <= 56;
+      if (covered) {
+        ASSERT_EQ(p.a, 0) << x << "," << y;
+      }
+    }
+  EXPECT_GT(densest, 100);
+  EXPECT_LE(densest, 229);
+  EXPECT_EQ(test::GetPixel(shadow.get(), 115, 65).a, 0);  // beyond the reach of the blur
+  EXPECT_EQ(status.lines.back(), "Creating Shadow ... 100 %");
+}
+
+TEST(MakeShadowDIB, DistanceIsHeldBetween1And100) {
+  test::QuitGuard guard;
+  Dib image = MakeDib(10, 6, 32);
+  std::string failure;
+  for (const auto& [given, used] : {std::pair{0, 1}, {-5, 1}, {100, 100}, {150, 100}, {1 << 30, 100}}) {
+    std::int32_t distance = given;
+    Dib shadow = MakeShadowDIB(image, distance, false, failure, nullptr);
+    ASSERT_TRUE(shadow);
+    EXPECT_EQ(distance, used);
+    EXPECT_EQ(FreeImage_GetWidth(shadow.get()), static_cast<unsigned>(10 + 2 * used));
+    EXPECT_EQ(FreeImage_GetHeight(shadow.get()), static_cast<unsigned>(6 + 2 * used));
+  }
+}
+
+TEST(MakeShadowDIB, FailsWithoutAnAlphaChannelAndWhenQuitting) {
+  test::QuitGuard guard;
+  Dib rgb = MakeDib(10, 6, 24);
+  std::int32_t distance = 4;
+  std::string failure;
+  EXPECT_FALSE(MakeShadowDIB(rgb, distance, true, failure, nullptr));
+  EXPECT_EQ(failure, "MakeShadowDIB Error: pasting old alpha channel onto new");
+
+  // Quitting is set by events that run while the blur works.
+  Dib image = MakeDib(400, 300, 32);
+  test::StatusRecorder status;
+  SetDoEventsHandler([] { Quitting = true; });
+  failure.clear();
+  EXPECT_FALSE(MakeShadowDIB(image, distance, false, failure, &status));
+  EXPECT_EQ(failure, "");
+  EXPECT_TRUE(std::find(status.lines.begin(), status.lines.end(), "Creating Shadow ... 100 %") == status.lines.end());
+}
+
+}  // namespace
+}  // namespace glim

@@ -1,0 +1,53 @@
+#pragma once
+// Small bitmaps, files and fakes for the composition tests. Rows are counted
+// from the top here (FreeImage counts scan lines from the bottom).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/FreeImageSupport.h"
+#include "services/Events.h"
+
+namespace glim::test {
+
+struct Rgba {
+  std::uint8_t r = 0, g = 0, b = 0, a = 255;
+  bool operator==(const Rgba&) const = default;
+};
+
+// A blank bitmap (24 or 32 bits: black, alpha 0; 8 bits: zero).
+Dib MakeDib(int width, int height, int bpp);
+void SetPixel(FIBITMAP* dib, int x, int yTop, Rgba c);
+Rgba GetPixel(FIBITMAP* dib, int x, int yTop);
+// 8-bit bitmaps.
+void SetIndex(FIBITMAP* dib, int x, int yTop, std::uint8_t v);
+std::uint8_t GetIndex(FIBITMAP* dib, int x, int yTop);
+
+// A bitmap whose four quarters are red, green, blue and white (top left,
+// top right, bottom left, bottom right).
+Dib MakeQuarters(int width, int height, int bpp);
+// The colour of the quarters at the four corners, for comparing.
+std::vector<Rgba> QuarterColours(FIBITMAP* dib);
+// Every colour channel within `tolerance`.
+bool Near(Rgba a, Rgba b, int tolerance);
+
+// Encodes the bitmap in `format` and returns the bytes.
+std::string Encode(FIBITMAP* dib, FREE_IMAGE_FORMAT format, int flags = 0);
+
+// Records the status panel's texts.
+class StatusRecorder : public StatusPanel {
+ public:
+  void SetBootStatus(const std::string& text) override { lines.push_back(text); }
+  void SetBootStatus2(const std::string& text) override { lines2.push_back(text); }
+  std::vector<std::string> lines;
+  std::vector<std::string> lines2;
+};
+
+// Clears Quitting and the event pump when a test ends.
+class QuitGuard {
+ public:
+  QuitGuard();
+  ~QuitGuard();
+};
+
+}  // namespace glim::test
