@@ -100,8 +100,8 @@ void BlendConstantAlpha(PixelBlock dst, int x, int y, ConstPixelBlock src, int a
     }
   };
   const std::int64_t pixels = static_cast<std::int64_t>(n) * (y1 - y0);
-  const int threads = static_cast<int>(
-      std::clamp<std::int64_t>(pixels / kPixelsPerThread, 1, std::max(1u, std::min(4u, std::thread::hardware_concurrency()))));
+  const int threads = static_cast<int>(std::clamp<std::int64_t>(
+      pixels / kPixelsPerThread, 1, std::max(1u, std::min(4u, std::thread::hardware_concurrency()))));
   if (threads == 1) {
     blendRows(y0, y1);
     return;

@@ -13,8 +13,10 @@ std::string DeviceBlock(int n, const DisplayDevice& d) {
   const std::string name = d.name.empty() ? "Default Monitor" : d.name;
   block += std::to_string(n) + ". " + name + " on " + d.description + "\r\n";
   std::vector<std::string> flags;
-  if (!d.attached) flags.push_back("disabled");
-  else if (d.primary) flags.push_back("primary");
+  if (!d.attached)
+    flags.push_back("disabled");
+  else if (d.primary)
+    flags.push_back("primary");
   if (d.removable) flags.push_back("removable");
   if (!flags.empty()) {
     std::string line;
@@ -68,7 +70,7 @@ void EnsureUsableMonitor(MonitorInfo& info, const ScreenRect& fallback) {
     info.table.MonitorEnabled[1] = true;
     info.PrimaryMonitor = 1;
     ShowLog("No attached monitor found: using the primary screen " + std::to_string(r.width) + " x " +
-        std::to_string(r.height));
+            std::to_string(r.height));
   } else if (info.PrimaryMonitor == 0 || !info.table.MonitorEnabled[info.PrimaryMonitor]) {
     info.PrimaryMonitor = static_cast<std::int16_t>(firstAttached);
   }
@@ -116,8 +118,8 @@ MonitorInfo GetScreenSize(const std::vector<DisplayDevice>& devices, bool multiM
     t.MonTop[s] = r[1] - info.minTop;
     t.MonWidth[s] = r[2];
     t.MonHeight[s] = r[3];
-    ShowLog(std::to_string(s) + ": (" + std::to_string(r[0]) + "," + std::to_string(r[1]) + ")  " + std::to_string(r[2]) +
-        "x" + std::to_string(r[3]));
+    ShowLog(std::to_string(s) + ": (" + std::to_string(r[0]) + "," + std::to_string(r[1]) + ")  " +
+            std::to_string(r[2]) + "x" + std::to_string(r[3]));
     ShowLog(std::string("                          Enabled = ") + (t.MonitorEnabled[s] ? "True" : "False"));
     ShowLog("                          on form = " + std::to_string(t.MonLeft[s]) + "," + std::to_string(t.MonTop[s]));
     if (t.MonitorEnabled[s]) ++active;
@@ -141,7 +143,7 @@ MonitorInfo GetScreenSize(const std::vector<DisplayDevice>& devices, bool multiM
   ShowLog(" ");
   ShowLog("Common height area is " + std::to_string(band) + " pixels starting at " + std::to_string(info.MaxTop));
   ShowLog("  On the form this is " + std::to_string(band) + " pixels starting at " +
-      std::to_string(info.MaxTop - info.minTop));
+          std::to_string(info.MaxTop - info.minTop));
   ShowLog(" ");
 
   const int p = info.PrimaryMonitor;
@@ -180,7 +182,7 @@ MonitorInfo GetScreenSize(const std::vector<DisplayDevice>& devices, bool multiM
   t.MonWidth[0] = info.ShowWidth;
   t.MonHeight[0] = info.ShowHeight;
   ShowLog("Desktop size is " + std::to_string(info.ShowWidth) + " x " + std::to_string(info.ShowHeight) + "  at  (" +
-      std::to_string(info.ShowLeft) + "," + std::to_string(info.ShowTop) + ")");
+          std::to_string(info.ShowLeft) + "," + std::to_string(info.ShowTop) + ")");
   ShowLog(" ");
   return info;
 }

@@ -22,7 +22,7 @@ struct DisplayDevice {
   std::int32_t y = 0;
   std::int32_t width = 0;
   std::int32_t height = 0;
-  bool attached = true;   // part of the desktop
+  bool attached = true;  // part of the desktop
   bool primary = false;
   bool mirroring = false;  // a copy of another device; takes no number
   bool removable = false;

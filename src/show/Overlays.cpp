@@ -34,8 +34,10 @@ OverlayPlacement PlaceOverlays(const MonitorInfo& mon, bool multiMonitors,
   const bool bottomRight = captionPositions[0] == 6 || captionPositions[1] == 6;
   const bool bottomLeft = captionPositions[0] == 4 || captionPositions[1] == 4;
   if (bottomRight) {
-    if (!bottomLeft) p.downloadBar.x = 0;
-    else p.downloadBar.y = 0;
+    if (!bottomLeft)
+      p.downloadBar.x = 0;
+    else
+      p.downloadBar.y = 0;
   }
   return p;
 }

@@ -11,8 +11,8 @@
 #include "services/DebugLog.h"
 #include "services/Registry.h"
 #include "settings/ShowIntake.h"
-#include "startup/ProcessState.h"
 #include "show/ShowLog.h"
+#include "startup/ProcessState.h"
 
 namespace glim {
 
@@ -28,8 +28,7 @@ double SystemClock::SecondsSinceMidnight() {
   const std::time_t t = std::chrono::system_clock::to_time_t(now);
   std::tm local{};
   localtime_r(&t, &local);
-  const double fraction =
-      std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(t)).count();
+  const double fraction = std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(t)).count();
   return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
 }
 

@@ -70,9 +70,9 @@ struct ShowParts {
   ShowPool* pool = nullptr;
   SettingsIntake* intake = nullptr;
   ShowHost* host = nullptr;
-  AudioEngine* audio = nullptr;        // optional
-  CaptionWriter* captions = nullptr;   // optional
-  ShowSound* sound = nullptr;          // optional
+  AudioEngine* audio = nullptr;       // optional
+  CaptionWriter* captions = nullptr;  // optional
+  ShowSound* sound = nullptr;         // optional
   // The program's own folder: the install folder when the registry names none.
   std::string programFolder;
   // The devices of the desktop and the platform's primary screen, measured

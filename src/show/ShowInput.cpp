@@ -116,8 +116,10 @@ void ShowEngine::JumpToNextPhoto() {
   s_.Jumping = true;
   // The change itself runs once the handlers on the stack have returned:
   // never inside a composition or a running crossfade.
-  if (s_.NextFrameReady) RunWhenUnwound([this] { FinishJump(); });
-  else s_.JumpPending = true;
+  if (s_.NextFrameReady)
+    RunWhenUnwound([this] { FinishJump(); });
+  else
+    s_.JumpPending = true;
 }
 
 void ShowEngine::FinishJump() {

@@ -9,10 +9,10 @@
 
 namespace glim {
 
-void ShowEngine::NewCheckAndSetupPanoScrolling(std::int32_t canW, std::int32_t canH, std::int16_t screen,
-                                               bool& IsAPano, bool& HPano, std::int32_t& startOffsetX,
-                                               std::int32_t& startOffsetY, std::int32_t& chopX, std::int32_t& chopY,
-                                               std::int16_t& scrStep, std::int32_t& numSteps) {
+void ShowEngine::NewCheckAndSetupPanoScrolling(std::int32_t canW, std::int32_t canH, std::int16_t screen, bool& IsAPano,
+                                               bool& HPano, std::int32_t& startOffsetX, std::int32_t& startOffsetY,
+                                               std::int32_t& chopX, std::int32_t& chopY, std::int16_t& scrStep,
+                                               std::int32_t& numSteps) {
   const ScreenRect m = s_.mon.Screen(screen);
   IsAPano = false;
   HPano = false;
@@ -91,8 +91,10 @@ void ShowEngine::ScrollTimer_Timer() {
   if (s_.Paused) return;
   const auto s = static_cast<std::size_t>(s_.FrameSlot);
   const CursorPoint pos = view_.PhotoPos();
-  if (s_.SlotHPano[s]) view_.MovePhoto(pos.x - s_.SlotScrStep[s], pos.y);
-  else view_.MovePhoto(pos.x, pos.y - s_.SlotScrStep[s]);
+  if (s_.SlotHPano[s])
+    view_.MovePhoto(pos.x - s_.SlotScrStep[s], pos.y);
+  else
+    view_.MovePhoto(pos.x, pos.y - s_.SlotScrStep[s]);
   ++s_.ScrollCount;
   if (s_.ScrollCount > s_.SlotNumSteps[s]) {
     p_.ScrollTimer->SetEnabled(false);

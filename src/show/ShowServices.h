@@ -105,10 +105,10 @@ class ShowView : public StatusPanel {
 class ShowClock {
  public:
   virtual ~ShowClock() = default;
-  virtual std::int64_t NowMs() = 0;               // monotonic milliseconds
-  virtual double SecondsSinceMidnight() = 0;      // local wall clock
+  virtual std::int64_t NowMs() = 0;           // monotonic milliseconds
+  virtual double SecondsSinceMidnight() = 0;  // local wall clock
   virtual void Sleep(std::int32_t ms) = 0;
-  virtual std::uint32_t Seed() = 0;               // for the random generator
+  virtual std::uint32_t Seed() = 0;  // for the random generator
 };
 
 // The machine's clocks.

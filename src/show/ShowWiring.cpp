@@ -12,8 +12,14 @@ namespace glim {
 
 void PrefsIntake::ReadPrefsFromConfigForm(ShowState& show) {
   std::int32_t watchdog = 20000;  // the engine sets its timer from the same rule
-  IntakeEnvironment env{&status_,          audio_,        show.lstBackgroundImages, show.lstMasks,
-                        show.SoundsFileBox, currentRandomFolder_, show.SoundLoaded[0],  watchdog};
+  IntakeEnvironment env{&status_,
+                        audio_,
+                        show.lstBackgroundImages,
+                        show.lstMasks,
+                        show.SoundsFileBox,
+                        currentRandomFolder_,
+                        show.SoundLoaded[0],
+                        watchdog};
   glim::ReadPrefsFromConfigForm(prefs_, show.settings, env);
 }
 
@@ -24,11 +30,9 @@ void PoolPort::WindowDeleter::operator()(QWidget* w) const {
 }
 
 PoolPort::PoolPort(ShowState& state, frmSlideShow& window)
-    : http_(std::make_unique<QtHttpClient>()),
-      cache_(std::make_unique<WebCache>(*http_, &window, &window)) {
+    : http_(std::make_unique<QtHttpClient>()), cache_(std::make_unique<WebCache>(*http_, &window, &window)) {
   scanners_ = std::make_unique<ScanWindows>(
-      [this, &window](const std::string& folder, bool recurse, StringList& lines, std::int64_t& count,
-                      bool& aborted) {
+      [this, &window](const std::string& folder, bool recurse, StringList& lines, std::int64_t& count, bool& aborted) {
         if (!folderScan_) folderScan_.reset(new frmScanning);
         folderScan_->ScanningFormParent = &window;
         folderScan_->RescanFolder(folder, recurse, lines, count, aborted);

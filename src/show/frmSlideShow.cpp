@@ -1,7 +1,6 @@
 #include "show/frmSlideShow.h"
 
 #include <QCoreApplication>
-#include <algorithm>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -12,6 +11,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 #include "platform/DibImage.h"
 #include "platform/Screens.h"
@@ -88,8 +88,7 @@ class ShowSurface : public QWidget {
 };
 
 frmSlideShow::frmSlideShow(ShowHost& host, const ModuleFactory& makeModules, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                          Qt::X11BypassWindowManagerHint),
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint),
       host_(host) {
   setWindowTitle(kProgramTitle);
   setAttribute(Qt::WA_NoSystemBackground);
@@ -365,16 +364,15 @@ void frmSlideShow::ShowDLPicture(DLPicture which, bool visible) {
 
 void frmSlideShow::SetDLProgressWidth(float fraction) {
   fraction = std::clamp(fraction, 0.0f, 1.0f);
-  picDLProgress->resize(static_cast<int>(fraction * static_cast<float>(picDLProgressBar->width())),
-                        kDownloadBarHeight);
+  picDLProgress->resize(static_cast<int>(fraction * static_cast<float>(picDLProgressBar->width())), kDownloadBarHeight);
   if (picDLProgressBar->isVisible()) picDLProgressBar->repaint();
 }
 
 // ---- FadeFrom as a drawing surface ------------------------------------------------------
 
 void frmSlideShow::ClearFadeFrom() {
-  surface_->fadeFrom = QImage(std::max(state_.mon.ShowWidth, 1), std::max(state_.mon.ShowHeight, 1),
-                              QImage::Format_RGB32);
+  surface_->fadeFrom =
+      QImage(std::max(state_.mon.ShowWidth, 1), std::max(state_.mon.ShowHeight, 1), QImage::Format_RGB32);
   surface_->fadeFrom.fill(Qt::black);
   if (surface_->fadeFromVisible) surface_->update();
 }
@@ -515,12 +513,11 @@ void frmSlideShow::ClearFadeTo() {
 void frmSlideShow::BlendStep(int alpha, int left, int top) {
   QImage& from = surface_->fadeFrom;
   if (from.isNull() || fadeTo_.isNull()) return;
-  BlendConstantAlpha({reinterpret_cast<std::uint32_t*>(from.bits()), from.width(), from.height(),
-                      from.bytesPerLine() / 4},
-                     left, top,
-                     {reinterpret_cast<const std::uint32_t*>(fadeTo_.constBits()), fadeTo_.width(), fadeTo_.height(),
-                      fadeTo_.bytesPerLine() / 4},
-                     alpha);
+  BlendConstantAlpha(
+      {reinterpret_cast<std::uint32_t*>(from.bits()), from.width(), from.height(), from.bytesPerLine() / 4}, left, top,
+      {reinterpret_cast<const std::uint32_t*>(fadeTo_.constBits()), fadeTo_.width(), fadeTo_.height(),
+       fadeTo_.bytesPerLine() / 4},
+      alpha);
   // Only the target rectangle changed: only it goes to the screen.
   surface_->repaint(QRect(left, top, fadeTo_.width(), fadeTo_.height()) & surface_->rect());
 }
@@ -608,40 +605,71 @@ int frmSlideShow::VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers) {
   if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return qtKey;
   if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return 112 + (qtKey - Qt::Key_F1);
   switch (qtKey) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab: return 9;
+    case Qt::Key_Backspace:
+      return 8;
+    case Qt::Key_Tab:
+      return 9;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
+    case Qt::Key_Enter:
+      return 13;
+    case Qt::Key_Shift:
+      return 16;
+    case Qt::Key_Control:
+      return 17;
     case Qt::Key_Alt:
-    case Qt::Key_AltGr: return 18;
-    case Qt::Key_Pause: return 19;
-    case Qt::Key_CapsLock: return 20;
-    case Qt::Key_Escape: return vk::Escape;
-    case Qt::Key_Space: return vk::Space;
-    case Qt::Key_PageUp: return vk::PageUp;
-    case Qt::Key_PageDown: return vk::PageDown;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return vk::Left;
-    case Qt::Key_Up: return vk::Up;
-    case Qt::Key_Right: return vk::Right;
-    case Qt::Key_Down: return vk::Down;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
+    case Qt::Key_AltGr:
+      return 18;
+    case Qt::Key_Pause:
+      return 19;
+    case Qt::Key_CapsLock:
+      return 20;
+    case Qt::Key_Escape:
+      return vk::Escape;
+    case Qt::Key_Space:
+      return vk::Space;
+    case Qt::Key_PageUp:
+      return vk::PageUp;
+    case Qt::Key_PageDown:
+      return vk::PageDown;
+    case Qt::Key_End:
+      return 35;
+    case Qt::Key_Home:
+      return 36;
+    case Qt::Key_Left:
+      return vk::Left;
+    case Qt::Key_Up:
+      return vk::Up;
+    case Qt::Key_Right:
+      return vk::Right;
+    case Qt::Key_Down:
+      return vk::Down;
+    case Qt::Key_Insert:
+      return 45;
+    case Qt::Key_Delete:
+      return 46;
     case Qt::Key_Meta:
-    case Qt::Key_Super_L: return 91;
-    case Qt::Key_Super_R: return 92;
-    case Qt::Key_Menu: return 93;
-    case Qt::Key_Asterisk: return 106;
-    case Qt::Key_Plus: return 107;
-    case Qt::Key_Minus: return 109;
-    case Qt::Key_Period: return 110;
-    case Qt::Key_Slash: return 111;
-    case Qt::Key_NumLock: return 144;
-    case Qt::Key_ScrollLock: return 145;
-    default: return 0;
+    case Qt::Key_Super_L:
+      return 91;
+    case Qt::Key_Super_R:
+      return 92;
+    case Qt::Key_Menu:
+      return 93;
+    case Qt::Key_Asterisk:
+      return 106;
+    case Qt::Key_Plus:
+      return 107;
+    case Qt::Key_Minus:
+      return 109;
+    case Qt::Key_Period:
+      return 110;
+    case Qt::Key_Slash:
+      return 111;
+    case Qt::Key_NumLock:
+      return 144;
+    case Qt::Key_ScrollLock:
+      return 145;
+    default:
+      return 0;
   }
 }
 
@@ -669,10 +697,14 @@ bool frmSlideShow::eventFilter(QObject* watched, QEvent* event) {
 
 void frmSlideShow::mouseReleaseEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
-  if (surface_->fadeFromVisible) engine_->FadeFrom_Click();
-  else if (surface_->photoVisible && surface_->PhotoRect().contains(p)) engine_->thePhoto_Click();
-  else if (!surface_->backdrop.isNull()) engine_->Backdrop_Click();
-  else engine_->Form_Click();
+  if (surface_->fadeFromVisible)
+    engine_->FadeFrom_Click();
+  else if (surface_->photoVisible && surface_->PhotoRect().contains(p))
+    engine_->thePhoto_Click();
+  else if (!surface_->backdrop.isNull())
+    engine_->Backdrop_Click();
+  else
+    engine_->Form_Click();
 }
 
 }  // namespace glim

@@ -14,8 +14,8 @@
 #include <memory>
 #include <set>
 
-#include "platform/Timer.h"
 #include "imagelists/WebCache.h"
+#include "platform/Timer.h"
 #include "services/DebugLog.h"
 #include "show/ShowEngine.h"
 

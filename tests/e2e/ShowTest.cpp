@@ -61,14 +61,13 @@ std::string WritePhoto(const std::string& path, int w, int h, std::uint32_t left
   FreeImage_CloseMemory(mem);
   if (orientation) {
     // APP1 "Exif": a little-endian TIFF header and one IFD entry, Orientation.
-    const std::string tiff = std::string("II*\0\x08\0\0\0", 8) + std::string("\x01\0", 2) +
-                             std::string("\x12\x01\x03\0\x01\0\0\0", 8) +
-                             std::string(1, static_cast<char>(orientation)) + std::string("\0\0\0", 3) +
-                             std::string("\0\0\0\0", 4);
+    const std::string tiff =
+        std::string("II*\0\x08\0\0\0", 8) + std::string("\x01\0", 2) + std::string("\x12\x01\x03\0\x01\0\0\0", 8) +
+        std::string(1, static_cast<char>(orientation)) + std::string("\0\0\0", 3) + std::string("\0\0\0\0", 4);
     const std::string body = std::string("Exif\0\0", 6) + tiff;
     const std::size_t len = body.size() + 2;
-    const std::string app1 = std::string("\xFF\xE1", 2) + static_cast<char>(len >> 8) +
-                             static_cast<char>(len & 0xFF) + body;
+    const std::string app1 =
+        std::string("\xFF\xE1", 2) + static_cast<char>(len >> 8) + static_cast<char>(len & 0xFF) + body;
     jpeg.insert(2, app1);  // right after SOI
   }
   FILE* f = std::fopen(path.c_str(), "wb");
@@ -162,7 +161,10 @@ class SaverTest : public ::testing::Test {
   }
   // The whole screen shows `colour`.
   bool Fills(std::uint32_t colour) {
-    for (auto [x, y] : {std::pair{2, 2}, {kScreenW - 3, 2}, {kScreenW / 2, kScreenH / 2}, {2, kScreenH - 3},
+    for (auto [x, y] : {std::pair{2, 2},
+                        {kScreenW - 3, 2},
+                        {kScreenW / 2, kScreenH / 2},
+                        {2, kScreenH - 3},
                         {kScreenW - 3, kScreenH - 3}})
       if (!Near(Pixel(x, y), colour)) return false;
     return true;
@@ -183,8 +185,8 @@ TEST_F(SaverTest, ShowsThePhotosInTurnEndsOnEscAndResumesThePass) {
   std::vector<std::string> photos;
   for (int i = 0; i < 4; ++i) {
     dir.MakeDir("photos");
-    photos.push_back(WritePhoto(dir.path() + "/photos/p" + std::to_string(i) + ".jpg", kScreenW, kScreenH,
-                                colours[i], colours[i]));
+    photos.push_back(
+        WritePhoto(dir.path() + "/photos/p" + std::to_string(i) + ".jpg", kScreenW, kScreenH, colours[i], colours[i]));
   }
   WriteList(photos);
 
@@ -202,8 +204,7 @@ TEST_F(SaverTest, ShowsThePhotosInTurnEndsOnEscAndResumesThePass) {
   EXPECT_NE(remain.find("p1.jpg"), std::string::npos);  // on screen at the stop
   EXPECT_NE(remain.find("p3.jpg"), std::string::npos);  // never shown
   EXPECT_EQ(remain.find("p0.jpg"), std::string::npos);  // shown and done
-  EXPECT_NE(test::ReadFile(dir.path() + "/config/Tallowmoor/Glimmerly.conf").find("xFadeStepTime="),
-            std::string::npos);
+  EXPECT_NE(test::ReadFile(dir.path() + "/config/Tallowmoor/Glimmerly.conf").find("xFadeStepTime="), std::string::npos);
 
   // The next run resumes: the photo on screen at the stop comes first, then
   // the rest of the pass; the first photo does not come back.

@@ -1,9 +1,9 @@
-#include "show/Crossfade.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
+
+#include "show/Crossfade.h"
 
 namespace glim {
 namespace {
@@ -29,12 +29,12 @@ TEST(CrossfadeMath, SleepAndTuning) {
     std::int32_t sleep;
   };
   const Case sleeps[] = {
-      {1.0f, 0.1f, 10},   // the opening fade on a first run
-      {4.0f, 0.1f, 40},   //
-      {3.0f, 0.2f, 15},   //
-      {1.0f, 2.0f, 0},    // below one millisecond: no pause
-      {3.0f, 0.0f, 30},   // a step time of 0 counts as the fallback
-      {1.0f, -1.0f, 0},   // never negative
+      {1.0f, 0.1f, 10},  // the opening fade on a first run
+      {4.0f, 0.1f, 40},  //
+      {3.0f, 0.2f, 15},  //
+      {1.0f, 2.0f, 0},   // below one millisecond: no pause
+      {3.0f, 0.0f, 30},  // a step time of 0 counts as the fallback
+      {1.0f, -1.0f, 0},  // never negative
   };
   for (const Case& c : sleeps) EXPECT_EQ(StepSleep(c.fadeTime, c.stepTime), c.sleep) << c.fadeTime << "/" << c.stepTime;
 
@@ -44,11 +44,11 @@ TEST(CrossfadeMath, SleepAndTuning) {
     float tuned;
   };
   const Tune tunes[] = {
-      {0.1f, 3, 30, 0.1f},     // on target: unchanged
+      {0.1f, 3, 30, 0.1f},         // on target: unchanged
       {0.1f, 5, 30, 0.13333334f},  // halfway towards 5/30
-      {0.2f, 0, 0, 0.1f},      // a pause of 0 divides as 1: (0/1 + 0.2) / 2
-      {0.1f, 0, 10, 0.065f},   // a coarse zero never drops below the floor
-      {9.0f, 30, 1, 10.0f},    // nor climbs above the ceiling
+      {0.2f, 0, 0, 0.1f},          // a pause of 0 divides as 1: (0/1 + 0.2) / 2
+      {0.1f, 0, 10, 0.065f},       // a coarse zero never drops below the floor
+      {9.0f, 30, 1, 10.0f},        // nor climbs above the ceiling
   };
   for (const Tune& t : tunes)
     EXPECT_FLOAT_EQ(TunedStepTime(t.stepTime, t.duration, t.sleep), t.tuned) << t.stepTime << " " << t.duration;
@@ -57,7 +57,7 @@ TEST(CrossfadeMath, SleepAndTuning) {
 TEST(CrossfadeMath, StoredStepTimeIsReadSanely) {
   EXPECT_FLOAT_EQ(ParseStepTime("0.1"), 0.1f);
   EXPECT_FLOAT_EQ(ParseStepTime("  0.25 "), 0.25f);
-  EXPECT_FLOAT_EQ(ParseStepTime("0,25"), 0.1f);      // a decimal comma reads as 0: the fallback
+  EXPECT_FLOAT_EQ(ParseStepTime("0,25"), 0.1f);  // a decimal comma reads as 0: the fallback
   EXPECT_FLOAT_EQ(ParseStepTime(""), 0.1f);
   EXPECT_FLOAT_EQ(ParseStepTime("-3"), 0.1f);
   EXPECT_FLOAT_EQ(ParseStepTime("nan"), 0.1f);
@@ -99,7 +99,8 @@ TEST(CrossfadeMath, LargeBlendsSharedAmongThreadsCoverEveryRow) {
   src[static_cast<std::size_t>(h - 1) * w + 3] = 0xFF0000FFu;
   BlendConstantAlpha({dst.data(), w, h, w}, 0, 0, {src.data(), w, h, w}, 51);
   std::size_t wrong = 0;
-  for (std::size_t i = 0; i < dst.size(); ++i) wrong += dst[i] != (i == static_cast<std::size_t>(h - 1) * w + 3 ? 0xFF000033u : 0xFF333333u);
+  for (std::size_t i = 0; i < dst.size(); ++i)
+    wrong += dst[i] != (i == static_cast<std::size_t>(h - 1) * w + 3 ? 0xFF000033u : 0xFF333333u);
   EXPECT_EQ(wrong, 0u);
 }
 

@@ -1,6 +1,6 @@
-#include "show/MonitorInfo.h"
-
 #include <gtest/gtest.h>
+
+#include "show/MonitorInfo.h"
 
 namespace glim {
 namespace {

@@ -1,6 +1,6 @@
-#include "show/Overlays.h"
-
 #include <gtest/gtest.h>
+
+#include "show/Overlays.h"
 
 namespace glim {
 namespace {
@@ -45,20 +45,19 @@ TEST(Overlays, DownloadBarKeepsClearOfTheCaptions) {
     OverlayPoint bar;
   };
   const Case cases[] = {
-      {6, 4, {3840 - 300, 0}},            // both bottom corners taken: top-right
-      {4, 6, {3840 - 300, 0}},            //
-      {6, 1, {0, 1080 - 14}},             // bottom-right taken: bottom-left
-      {2, 6, {0, 1080 - 14}},             //
-      {5, 4, {3840 - 300, 1080 - 14}},    // bottom-right free: stays there
-      {1, 3, {3840 - 300, 1080 - 14}},    //
+      {6, 4, {3840 - 300, 0}},          // both bottom corners taken: top-right
+      {4, 6, {3840 - 300, 0}},          //
+      {6, 1, {0, 1080 - 14}},           // bottom-right taken: bottom-left
+      {2, 6, {0, 1080 - 14}},           //
+      {5, 4, {3840 - 300, 1080 - 14}},  // bottom-right free: stays there
+      {1, 3, {3840 - 300, 1080 - 14}},  //
   };
   for (const Case& c : cases) EXPECT_EQ(PlaceOverlays(m, true, {c.a, c.b}).downloadBar, c.bar) << c.a << "," << c.b;
 }
 
 TEST(Overlays, KeyHelpText) {
   const CommandsText t = FillCommandsBox();
-  EXPECT_EQ(t.keys,
-            "(space bar)\r\rEsc\r\rleft arrow / PgUp\r\rright arrow / PgDwn\r\rC\r\rN\r\rM\r\rF1");
+  EXPECT_EQ(t.keys, "(space bar)\r\rEsc\r\rleft arrow / PgUp\r\rright arrow / PgDwn\r\rC\r\rN\r\rM\r\rF1");
   EXPECT_EQ(t.descriptions,
             "Pause the slide show\r\rQuit the slide show\r\rGo back to a previous photo\r\rLoad next photo\r\r"
             "Show or hide captions\r\rTurn Night Mode on/off\r\rAdd photo to Marked Images.txt file\r\r"

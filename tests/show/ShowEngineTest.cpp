@@ -1,5 +1,3 @@
-#include "show/ShowEngine.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +8,7 @@
 #include "services/Registry.h"
 #include "show/Crossfade.h"
 #include "show/PhotoCycle.h"
+#include "show/ShowEngine.h"
 #include "startup/ProcessState.h"
 #include "support/TempDir.h"
 
@@ -233,11 +232,11 @@ TEST(PhotoCycle, LayoutDraws) {
   };
   auto cumulative = [](float a, float b, float c) { return std::array<float, 3>{a, a + b, a + b + c}; };
   const Case cases[] = {
-      {cumulative(100, 0, 0), 0, kLayoutNormal},     {cumulative(100, 0, 0), 99, kLayoutNormal},
-      {cumulative(0, 100, 0), 0, kLayoutNormal},     {cumulative(0, 100, 0), 1, kLayoutImageStack},
+      {cumulative(100, 0, 0), 0, kLayoutNormal},      {cumulative(100, 0, 0), 99, kLayoutNormal},
+      {cumulative(0, 100, 0), 0, kLayoutNormal},      {cumulative(0, 100, 0), 1, kLayoutImageStack},
       {cumulative(0, 100, 0), 99, kLayoutImageStack}, {cumulative(50, 50, 0), 50, kLayoutNormal},
       {cumulative(50, 50, 0), 51, kLayoutImageStack}, {cumulative(50, 25, 25), 76, kLayoutFourUp},
-      {cumulative(33, 33, 32), 99, kLayoutNormal},   // shares summing to 98: the rest is single
+      {cumulative(33, 33, 32), 99, kLayoutNormal},  // shares summing to 98: the rest is single
       {cumulative(33, 33, 33), 99, kLayoutFourUp},
   };
   for (const Case& c : cases) EXPECT_EQ(LayoutForDraw(c.r, c.shares), c.layout) << c.r;
@@ -285,7 +284,7 @@ TEST_F(ShowEngineTest, MainTickChangesThePhotoAndComposesTheNext) {
   EXPECT_EQ(rig.pool.queue.ListCount(), 49u);
   EXPECT_EQ(s.FrameSlot, 1);
   EXPECT_EQ(s.NextFrameSlot, 0);
-  EXPECT_EQ(s.DimensionsText[1], "640 x 480");      // the frame on screen keeps its size text
+  EXPECT_EQ(s.DimensionsText[1], "640 x 480");         // the frame on screen keeps its size text
   EXPECT_EQ(s.NextChangeTime, rig.clock.now + 10000);  // counted from the crossfade's end
   EXPECT_EQ(rig.composer.layouts.size(), 2u);
   EXPECT_TRUE(s.NextFrameReady);
@@ -374,7 +373,7 @@ TEST_F(ShowEngineTest, EscMidFadeReturnsAfterOneStepAndStopsOnce) {
   PressDuringBlend(65 + 30, vk::Escape);
   NextPhoto();
   EXPECT_EQ(rig.view.alphas.size(), 65u + 32);
-  EXPECT_EQ(rig.view.Count("FinishFade"), 1);  // the new photo was never placed
+  EXPECT_EQ(rig.view.Count("FinishFade"), 1);             // the new photo was never placed
   EXPECT_EQ(rig.s().CurrentImagePath, "/photos/p0.jpg");  // its entry was taken
   EXPECT_EQ(rig.composer.layouts.size(), 1u);
   EXPECT_EQ(rig.pool.saves, 1);
@@ -404,7 +403,7 @@ TEST_F(ShowEngineTest, ClickExitsDuringACrossfadeWaitForIt) {
 TEST_F(ShowEngineTest, StepTimeIsTunedAndStored) {
   setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
   SaveRegString("xFadeStepTime", "0,05");  // a decimal comma reads as 0
-  rig.clock.drawCostMs = 40;  // each step costs 40 ms of drawing
+  rig.clock.drawCostMs = 40;               // each step costs 40 ms of drawing
   Start();
   // 65 × (10 + 40) ms = 3.25 s: three whole-second boundaries from 1000.000 s.
   EXPECT_EQ(rig.s().xFadeStepSleep, 10);
@@ -414,7 +413,7 @@ TEST_F(ShowEngineTest, StepTimeIsTunedAndStored) {
 }
 
 TEST_F(ShowEngineTest, EarlierScreensRing) {
-  Start();  // the opening fade saved the desktop with the splash (1)
+  Start();      // the opening fade saved the desktop with the splash (1)
   NextPhoto();  // saved the start panel (2)
   rig.e().Form_KeyDown(vk::Left);
   EXPECT_EQ(rig.view.shownEarlierScreen, 2);

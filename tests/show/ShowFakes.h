@@ -146,8 +146,8 @@ class FakeComposer : public FrameComposer {
  public:
   ShowState* state = nullptr;
   std::vector<int> layouts;
-  std::vector<const void*> frames;  // stack address of every call
-  int failuresLeft = 0;             // the next so many calls fail
+  std::vector<const void*> frames;     // stack address of every call
+  int failuresLeft = 0;                // the next so many calls fail
   std::vector<std::uint32_t> colours;  // 0xRRGGBB of the frames, in turn
   std::function<void(int call)> onAssemble;
 
@@ -178,7 +178,7 @@ class FakeComposer : public FrameComposer {
 class FakePool : public ShowPool {
  public:
   StringList queue, captions;  // captions as "path|folder"
-  PhotoOnScreen restored;       // what a resumed pass restores
+  PhotoOnScreen restored;      // what a resumed pass restores
   int loads = 0, saves = 0, downloadStops = 0;
   std::function<void()> onLoad;
   // Entries put into the queue by every load.

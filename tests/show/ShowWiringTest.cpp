@@ -1,8 +1,6 @@
 // The show window with the program's real modules (settings intake, image
 // pool, web cache, composer) on the offscreen platform, against a web list
 // served from 127.0.0.1.
-#include "show/ShowWiring.h"
-
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -12,6 +10,7 @@
 #include <filesystem>
 
 #include "services/Conventions.h"
+#include "show/ShowWiring.h"
 #include "startup/ProcessState.h"
 #include "support/HttpTestServer.h"
 #include "support/TempDir.h"
@@ -40,12 +39,12 @@ TEST(ShowWiring, StopDuringADownloadDeletesThePartialFile) {
   slow.slowIntervalMs = 50;  // two seconds for the whole body
   server.Route("/photo.jpg", slow);
   dir.MakeDir("Imagelists");
-  ASSERT_TRUE(WriteTextLines(dir / "Imagelists/web.yil",
-                             {"Imagelist for Tovo's Glimmerly", "------------------------------", "TITLE", "Web photos",
-                              "PATH", server.Url("/page.html"), "COUNT,1", "LOCALORWEB,Web",
-                              "LASTSCAN," + FormatDate(LocalToday()), "SCANINTERVAL,4000", "OPTION,EXCLUDEGIF==False",
-                              "OPTION,PAGEIMAGES==True", "OPTION,LINKIMAGES==True", "OPTION,none==none",
-                              "OPTION,none==none", "IMAGES", "IMAGE>" + server.Url("/photo.jpg")}));
+  ASSERT_TRUE(WriteTextLines(
+      dir / "Imagelists/web.yil",
+      {"Imagelist for Tovo's Glimmerly", "------------------------------", "TITLE", "Web photos", "PATH",
+       server.Url("/page.html"), "COUNT,1", "LOCALORWEB,Web", "LASTSCAN," + FormatDate(LocalToday()),
+       "SCANINTERVAL,4000", "OPTION,EXCLUDEGIF==False", "OPTION,PAGEIMAGES==True", "OPTION,LINKIMAGES==True",
+       "OPTION,none==none", "OPTION,none==none", "IMAGES", "IMAGE>" + server.Url("/photo.jpg")}));
   const std::string partial = dir / "Imagelists/web/photo.jpg";
 
   Preferences prefs;

@@ -1,7 +1,5 @@
 // The show window on the offscreen platform: what it draws for the engine,
 // its keys and its clicks.
-#include "show/frmSlideShow.h"
-
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -10,6 +8,7 @@
 #include <cstdlib>
 
 #include "ShowFakes.h"
+#include "show/frmSlideShow.h"
 #include "startup/ProcessState.h"
 #include "support/TempDir.h"
 
@@ -126,8 +125,8 @@ TEST_F(SlideShowWindowTest, ClickOnThePhotoEndsTheShow) {
   clock->now = window->State().NextChangeTime + 1;
   window->Engine().MainTimer_Timer();
   const QPointF centre(window->width() / 2.0, window->height() / 2.0);
-  QMouseEvent release(QEvent::MouseButtonRelease, centre, window->mapToGlobal(centre), Qt::LeftButton,
-                      Qt::NoButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, centre, window->mapToGlobal(centre), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
   QCoreApplication::sendEvent(window.get(), &release);
   EXPECT_TRUE(Quitting);
   EXPECT_EQ(host.handOvers, 1);
