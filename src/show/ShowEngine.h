@@ -127,6 +127,11 @@ class ShowEngine {
   void FadePanelToBlack();
   void ChangePhotos();
   void PrepNextFrame();
+  // Crossfades the screen to the part (nextX, nextY, nextW, nextH) of
+  // nextDIB on screen WhatMonitor, then shows the whole of it at (photoX,
+  // photoY) and frees it. Only a photo change (photoChange) takes the head of
+  // the show queue, swaps the frame slots and clears the next slot's size
+  // text. False when the stop flag ended it early.
   bool NewCrossfade(Dib& nextDIB, std::int32_t nextX, std::int32_t nextY, std::int32_t nextW, std::int32_t nextH,
                     std::int32_t photoX, std::int32_t photoY, std::int16_t WhatMonitor, float xFadeTime,
                     bool photoChange = false);

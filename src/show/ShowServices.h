@@ -11,7 +11,6 @@
 
 #include "platform/FreeImageSupport.h"
 #include "services/Events.h"
-#include "services/StringList.h"
 #include "show/MonitorInfo.h"
 #include "show/Overlays.h"
 

@@ -461,6 +461,8 @@ bool frmSlideShow::GrabDesktopIntoFadeFrom() {
 // ---- the crossfade --------------------------------------------------------------------------
 
 QImage frmSlideShow::RenderShowArea() {
+  ShowLog(" Get Screen Capture " + std::to_string(state_.mon.ShowLeft) + " " + std::to_string(state_.mon.ShowTop) +
+          " " + std::to_string(width()) + " " + std::to_string(height()) + " ");
   QImage image(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
   image.fill(Qt::black);
   render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
