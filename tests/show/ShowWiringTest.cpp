@@ -1,16 +1,23 @@
 // The show window with the program's real modules (settings intake, image
 // pool, web cache, composer) on the offscreen platform, against a web list
 // served from 127.0.0.1.
+#include <FreeImage.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 
+#include "configdialog/frmConfig.h"
 #include "services/Conventions.h"
 #include "show/ShowWiring.h"
+#include "show/SlideShowLink.h"
 #include "startup/ProcessState.h"
 #include "support/HttpTestServer.h"
 #include "support/TempDir.h"
@@ -69,6 +76,70 @@ TEST(ShowWiring, StopDuringADownloadDeletesThePartialFile) {
   EXPECT_FALSE(fs::exists(partial));  // no truncated photo stays in the cache
   EXPECT_EQ(host.handOvers, 1);
   EXPECT_TRUE(fs::exists(dir / "remain.lst"));  // the pool was loaded: its pass is kept
+  Quitting = false;
+  InstallPath.clear();
+}
+
+void WritePicture(const std::string& path) {
+  FIBITMAP* dib = FreeImage_Allocate(64, 48, 24);
+  FreeImage_Save(FIF_PNG, dib, path.c_str());
+  FreeImage_Unload(dib);
+}
+
+frmSlideShow* ShowWindow() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* show = qobject_cast<frmSlideShow*>(w)) return show;
+  return nullptr;
+}
+
+TEST(ShowWiring, TheDialogStartsTheShowAndGetsControlBack) {
+  test::TempDir dir;
+  setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+  dir.Write("config/Tallowmoor/Glimmerly.conf", "installDir=" + dir / "install" + "\r\n");
+  dir.MakeDir("install/Imagelists");
+  dir.MakeDir("photos");
+  WritePicture(dir / "photos/a.png");
+  WritePicture(dir / "photos/b.png");
+  ASSERT_TRUE(WriteTextLines(
+      dir / "install/Imagelists/photos.yil",
+      {"Imagelist for Tovo's Glimmerly", "------------------------------", "TITLE", "Photos", "PATH", dir / "photos/",
+       "COUNT,2", "LOCALORWEB,Local", "LASTSCAN," + FormatDate(LocalToday()), "SCANINTERVAL,4000",
+       "OPTION,RECURSE==False", "OPTION,none==none", "OPTION,none==none", "OPTION,none==none", "OPTION,none==none",
+       "IMAGES", "IMAGE>" + dir / "photos/a.png", "IMAGE>" + dir / "photos/b.png"}));
+  Quitting = false;
+  InstallPath.clear();
+  ShowStartedFromConfig = true;
+
+  RegisterSlideShow();
+  frmConfig::Services services = frmConfig::DesktopServices();
+  services.msgBox = [](const std::string&) {};
+  services.endProgram = [] {};
+  services.audio = nullptr;
+  frmConfig dialog(services);
+  dialog.RunConfig();
+  dialog.cmdRunShow_Click();
+  ASSERT_TRUE(dialog.ShowRunning());
+  frmSlideShow* show = ShowWindow();
+  ASSERT_NE(show, nullptr);
+  EXPECT_TRUE(show->isVisible());
+  EXPECT_FALSE(dialog.cmdRunShow->isEnabled());
+  EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);  // the pointer is hidden
+
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(show, &esc);
+  QElapsedTimer waited;
+  waited.start();
+  while ((dialog.ShowRunning() || ShowWindow()) && waited.elapsed() < 5000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  EXPECT_FALSE(dialog.ShowRunning());
+  EXPECT_EQ(ShowWindow(), nullptr);  // unloaded
+  EXPECT_TRUE(dialog.cmdRunShow->isEnabled());
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(fs::exists(dir / "install/remain.lst"));
+  SetSlideShowFactory(nullptr);
+  ShowStartedFromConfig = false;
   Quitting = false;
   InstallPath.clear();
 }
