@@ -136,6 +136,320 @@ QImage DrawDawn() { return DrawLandscape(QColor(70, 90, 170), QColor(250, 170, 1
 QImage DrawLake() { return DrawLandscape(QColor(90, 160, 230), QColor(200, 230, 250), QColor(40, 110, 150), false); }
 QImage DrawNightSky() { return DrawLandscape(QColor(8, 10, 30), QColor(30, 40, 90), QColor(10, 14, 24), true); }
 
+// ---- Settings dialog pictures ----------------------------------------------------
+
+QImage Transparent(int w, int h) {
+  QImage img(w, h, QImage::Format_ARGB32);
+  img.fill(Qt::transparent);
+  return img;
+}
+
+// A small framed photo (landscape under a sky), used on several buttons.
+void Photo(QPainter& p, const QRectF& r) {
+  p.fillRect(r, QColor(250, 248, 240));
+  const QRectF in = r.adjusted(2, 2, -2, -2);
+  QLinearGradient sky(in.topLeft(), in.bottomLeft());
+  sky.setColorAt(0, QColor(120, 170, 230));
+  sky.setColorAt(1, QColor(200, 225, 250));
+  p.fillRect(in, sky);
+  QPainterPath hill;
+  hill.moveTo(in.left(), in.bottom());
+  hill.lineTo(in.left(), in.bottom() - in.height() * 0.35);
+  hill.quadTo(in.center().x(), in.top() + in.height() * 0.35, in.right(), in.bottom() - in.height() * 0.4);
+  hill.lineTo(in.right(), in.bottom());
+  p.fillPath(hill, QColor(80, 150, 90));
+}
+
+// Page header icons: a round button with a chevron down (open) or up (close).
+QImage DrawPageIcon(bool open) {
+  QImage img = Transparent(20, 20);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  QRadialGradient g(8, 7, 12);
+  g.setColorAt(0, QColor(120, 150, 220));
+  g.setColorAt(1, QColor(40, 70, 150));
+  p.setBrush(g);
+  p.setPen(QPen(QColor(25, 40, 90), 1));
+  p.drawEllipse(QRectF(1, 1, 18, 18));
+  QPen chevron(Qt::white, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+  p.setPen(chevron);
+  p.setBrush(Qt::NoBrush);
+  QPolygonF v;
+  if (open)
+    v << QPointF(5.5, 8) << QPointF(10, 12.5) << QPointF(14.5, 8);
+  else
+    v << QPointF(5.5, 12) << QPointF(10, 7.5) << QPointF(14.5, 12);
+  p.drawPolyline(v);
+  return img;
+}
+
+// The list buttons (30 x 26): a picture of the source with a green plus, or a
+// red cross for delete.
+QImage DrawListButton(int kind) {
+  QImage img = Transparent(30, 26);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  QLinearGradient face(0, 0, 0, 26);
+  face.setColorAt(0, QColor(245, 246, 250));
+  face.setColorAt(1, QColor(200, 205, 220));
+  p.setBrush(face);
+  p.setPen(QColor(120, 125, 145));
+  p.drawRoundedRect(QRectF(0.5, 0.5, 29, 25), 4, 4);
+  switch (kind) {
+    case 0: {  // folder
+      QPainterPath folder;
+      folder.addRoundedRect(QRectF(4, 7, 18, 13), 2, 2);
+      folder.addRoundedRect(QRectF(4, 5, 8, 4), 1, 1);
+      p.fillPath(folder, QColor(235, 190, 80));
+      p.setPen(QColor(160, 120, 40));
+      p.drawPath(folder);
+      break;
+    }
+    case 1: {  // web: a globe
+      p.setBrush(QColor(90, 150, 220));
+      p.setPen(QColor(30, 70, 140));
+      p.drawEllipse(QRectF(4, 4, 17, 17));
+      p.setBrush(Qt::NoBrush);
+      p.drawEllipse(QRectF(9, 4, 7, 17));
+      p.drawLine(QPointF(4, 12.5), QPointF(21, 12.5));
+      break;
+    }
+    case 3: {  // Flickr: two dots
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor(0, 99, 220));
+      p.drawEllipse(QRectF(4, 8, 9, 9));
+      p.setBrush(QColor(255, 0, 132));
+      p.drawEllipse(QRectF(13, 8, 9, 9));
+      break;
+    }
+    default:  // delete: a photo under a red cross
+      Photo(p, QRectF(4, 5, 18, 15));
+      break;
+  }
+  if (kind == 2) {
+    p.setPen(QPen(QColor(210, 30, 30), 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(18, 12), QPointF(26, 20));
+    p.drawLine(QPointF(26, 12), QPointF(18, 20));
+  } else {
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(40, 160, 60));
+    p.drawEllipse(QRectF(17, 12, 11, 11));
+    p.setPen(QPen(Qt::white, 2));
+    p.drawLine(QPointF(22.5, 14.5), QPointF(22.5, 20.5));
+    p.drawLine(QPointF(19.5, 17.5), QPointF(25.5, 17.5));
+  }
+  return img;
+}
+
+// The row icons of the image-list table (16 x 16).
+QImage DrawListIcon(int kind) {
+  QImage img = Transparent(16, 16);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  if (kind == 0) {
+    QPainterPath folder;
+    folder.addRoundedRect(QRectF(1, 4, 14, 10), 1.5, 1.5);
+    folder.addRoundedRect(QRectF(1, 2.5, 6, 3), 1, 1);
+    p.fillPath(folder, QColor(235, 190, 80));
+    p.setPen(QColor(160, 120, 40));
+    p.drawPath(folder);
+  } else if (kind == 1) {
+    p.setBrush(QColor(90, 150, 220));
+    p.setPen(QColor(30, 70, 140));
+    p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(5.5, 1.5, 5, 13));
+    p.drawLine(QPointF(1.5, 8), QPointF(14.5, 8));
+  } else {
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 99, 220));
+    p.drawEllipse(QRectF(0.5, 4.5, 7, 7));
+    p.setBrush(QColor(255, 0, 132));
+    p.drawEllipse(QRectF(8.5, 4.5, 7, 7));
+  }
+  return img;
+}
+
+// The backing of the details panel below the image-list table (323 x 127).
+QImage DrawDetailsBacker() {
+  QImage img = Transparent(323, 127);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  QLinearGradient g(0, 0, 0, 127);
+  g.setColorAt(0, QColor(236, 240, 250));
+  g.setColorAt(1, QColor(214, 221, 238));
+  p.setBrush(g);
+  p.setPen(QColor(150, 160, 190));
+  p.drawRoundedRect(QRectF(0.5, 0.5, 322, 126), 8, 8);
+  return img;
+}
+
+// The small picture of the button that opens a list's source (21 x 13).
+QImage DrawBrowserButton() {
+  QImage img = Transparent(21, 13);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setBrush(QColor(90, 150, 220));
+  p.setPen(QColor(30, 70, 140));
+  p.drawEllipse(QRectF(0.5, 0.5, 12, 12));
+  p.setPen(QPen(QColor(40, 40, 40), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.drawLine(QPointF(13, 6.5), QPointF(20, 6.5));
+  p.drawLine(QPointF(17, 3.5), QPointF(20, 6.5));
+  p.drawLine(QPointF(17, 9.5), QPointF(20, 6.5));
+  return img;
+}
+
+// The bold-letter picture of the caption page's bold button (16 x 16).
+QImage DrawBoldButton() {
+  QImage img = Transparent(16, 16);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  QFont f = p.font();
+  f.setPixelSize(15);
+  f.setBold(true);
+  p.setFont(f);
+  p.setPen(Qt::black);
+  p.drawText(img.rect(), Qt::AlignCenter, "B");
+  return img;
+}
+
+// The play symbol of the sound preview button (16 x 16).
+QImage DrawPlayButton() {
+  QImage img = Transparent(16, 16);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  QPolygonF tri;
+  tri << QPointF(4, 2) << QPointF(14, 8) << QPointF(4, 14);
+  p.setBrush(QColor(30, 130, 50));
+  p.setPen(QColor(10, 70, 20));
+  p.drawPolygon(tri);
+  return img;
+}
+
+// ---- the show window's pictures ----------------------------------------------
+
+// The colour the stamps treat as transparent.
+const QColor kStampTransparent(255, 0, 255);
+
+// A panel with the sparkle and the name, inside a hard-edged rounded frame
+// (no blended edge pixels, so the magenta around it stays exactly magenta).
+void DrawNamePanel(QImage& img, const QString& subtitle) {
+  img.fill(kStampTransparent);
+  QPainter p(&img);
+  QPainterPath frame;
+  frame.addRoundedRect(QRectF(0, 0, img.width(), img.height()), 18, 18);
+  p.fillPath(frame, QColor(16, 20, 38));
+  p.setRenderHint(QPainter::Antialiasing);
+  QLinearGradient band(0, 0, 0, img.height());
+  band.setColorAt(0, QColor(44, 56, 110));
+  band.setColorAt(1, QColor(18, 22, 44));
+  p.setClipPath(frame);
+  p.fillRect(QRectF(4, 4, img.width() - 8, img.height() - 8), band);
+  Sparkle(p, 62, 60, 40, QColor(255, 250, 220));
+  Sparkle(p, 100, 96, 15, QColor(255, 240, 190));
+  QFont f = p.font();
+  f.setPixelSize(56);
+  f.setBold(true);
+  p.setFont(f);
+  p.setPen(QColor(255, 246, 214));
+  p.drawText(QRect(120, 12, img.width() - 130, 76), Qt::AlignLeft | Qt::AlignVCenter, "Glimmerly");
+  f.setPixelSize(20);
+  f.setBold(false);
+  p.setFont(f);
+  p.setPen(QColor(200, 210, 240));
+  p.drawText(QRect(124, 88, img.width() - 134, 40), Qt::AlignLeft | Qt::AlignVCenter, subtitle);
+}
+
+// The splash of the start panel, 504 x 145.
+QImage DrawSplash() {
+  QImage img(504, 145, QImage::Format_RGB32);
+  DrawNamePanel(img, "your photos, gently shown");
+  return img;
+}
+
+// The night picture, 504 x 145: the name panel with a row of Z letters.
+QImage DrawNight() {
+  QImage img(504, 145, QImage::Format_RGB32);
+  DrawNamePanel(img, "Night mode is on");
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  QFont f = p.font();
+  f.setBold(true);
+  for (int i = 0; i < 5; ++i) {
+    f.setPixelSize(14 + i * 5);
+    p.setFont(f);
+    p.setPen(QColor(160, 180, 255, 255 - i * 25));
+    p.drawText(QPointF(320 + i * 30, 128 - i * 7), "Z");
+  }
+  return img;
+}
+
+// The hint for the F1 key under the start panel, on the panel's black.
+QImage DrawPressF1() {
+  QImage img(360, 28, QImage::Format_RGB32);
+  img.fill(Qt::black);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  QFont f = p.font();
+  f.setPixelSize(16);
+  p.setFont(f);
+  p.setPen(QColor(150, 150, 160));
+  p.drawText(img.rect(), Qt::AlignCenter, "Press F1 to see the keys you can use");
+  return img;
+}
+
+// A sign of 176 x 26 shown over the photo.
+QImage DrawSign(const QString& text, const QColor& colour) {
+  QImage img(176, 26, QImage::Format_ARGB32);
+  img.fill(Qt::transparent);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setBrush(QColor(0, 0, 0, 170));
+  p.setPen(QPen(colour, 1.5));
+  p.drawRoundedRect(QRectF(1, 1, 174, 24), 12, 12);
+  QFont f = p.font();
+  f.setPixelSize(14);
+  f.setBold(true);
+  p.setFont(f);
+  p.setPen(colour);
+  p.drawText(img.rect(), Qt::AlignCenter, text);
+  return img;
+}
+QImage DrawPausedSign() { return DrawSign("PAUSED", QColor(255, 214, 110)); }
+QImage DrawForwardSign() { return DrawSign("NEXT PHOTO  >>", QColor(150, 220, 255)); }
+QImage DrawBackSign() { return DrawSign("<<  EARLIER SCREEN", QColor(150, 220, 255)); }
+
+// The download bar, 300 x 14: empty, and full (shown cut to the fraction).
+QImage DrawDownloadBar(bool full) {
+  QImage img(300, 14, QImage::Format_RGB32);
+  img.fill(QColor(30, 30, 36));
+  QPainter p(&img);
+  if (full) {
+    QLinearGradient g(0, 0, 0, 14);
+    g.setColorAt(0, QColor(120, 190, 255));
+    g.setColorAt(1, QColor(40, 100, 200));
+    p.fillRect(QRect(1, 1, 298, 12), g);
+  }
+  p.setPen(QColor(140, 140, 150));
+  p.drawRect(0, 0, 299, 13);
+  return img;
+}
+QImage DrawDownloadStart() { return DrawDownloadBar(false); }
+QImage DrawDownloadProgress() { return DrawDownloadBar(true); }
+
+// The background of the key-help box, 371 x 269.
+QImage DrawCommandsBackground() {
+  QImage img(371, 269, QImage::Format_RGB32);
+  QPainter p(&img);
+  QLinearGradient g(0, 0, 0, 269);
+  g.setColorAt(0, QColor(250, 246, 232));
+  g.setColorAt(1, QColor(222, 216, 196));
+  p.fillRect(img.rect(), g);
+  p.setPen(QPen(QColor(90, 80, 60), 2));
+  p.drawRect(1, 1, 369, 267);
+  return img;
+}
+
 struct Picture {
   const char* name;
   std::function<QImage()> draw;
@@ -148,6 +462,30 @@ const Picture kPictures[] = {
     {"internal-image-2.png", DrawLake},
     {"internal-image-3.png", DrawNightSky},
     {"logo-mask.png", DrawLogoMask},
+    // settings dialog
+    {"page_open.png", [] { return DrawPageIcon(true); }},
+    {"page_close.png", [] { return DrawPageIcon(false); }},
+    {"btn_addfolder.png", [] { return DrawListButton(0); }},
+    {"btn_addweb.png", [] { return DrawListButton(1); }},
+    {"btn_delete.png", [] { return DrawListButton(2); }},
+    {"btn_addflickr.png", [] { return DrawListButton(3); }},
+    {"icon_folder.png", [] { return DrawListIcon(0); }},
+    {"icon_web.png", [] { return DrawListIcon(1); }},
+    {"icon_flickr.png", [] { return DrawListIcon(2); }},
+    {"details_backer.png", DrawDetailsBacker},
+    {"btn_browser.png", DrawBrowserButton},
+    {"btn_bold.png", DrawBoldButton},
+    {"btn_play.png", DrawPlayButton},
+    // The show window's pictures.
+    {"splash.png", DrawSplash},
+    {"pressf1.png", DrawPressF1},
+    {"zzzz.png", DrawNight},
+    {"paused.png", DrawPausedSign},
+    {"jumpforward.png", DrawForwardSign},
+    {"jumpback.png", DrawBackSign},
+    {"dlstart.png", DrawDownloadStart},
+    {"dlprogress.png", DrawDownloadProgress},
+    {"commands.png", DrawCommandsBackground},
 };
 
 }  // namespace

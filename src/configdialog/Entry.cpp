@@ -1,21 +1,23 @@
 #include "configdialog/Entry.h"
 
-#include <QApplication>
-#include <QTimer>
-#include <cstdio>
+#include "configdialog/frmConfig.h"
+#include "show/SlideShowLink.h"
 
 namespace glim {
 
-// The settings dialog and the show are not part of this build yet: say so
-// and end rather than pretend.
-void RunConfig() {
-  std::fprintf(stderr, "glimmerly: the settings dialog is not available in this build\n");
-  QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+namespace {
+// The program's one settings dialog; it lives until the program ends.
+frmConfig* TheDialog() {
+  static frmConfig* dialog = [] {
+    RegisterSlideShow();
+    return new frmConfig;
+  }();
+  return dialog;
 }
+}  // namespace
 
-void RunSaver() {
-  std::fprintf(stderr, "glimmerly: the show is not available in this build\n");
-  QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
-}
+void RunConfig() { TheDialog()->RunConfig(); }
+
+void RunSaver() { TheDialog()->RunSaver(); }
 
 }  // namespace glim

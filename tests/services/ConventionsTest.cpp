@@ -119,6 +119,7 @@ TEST(Conventions, TextFilesReadAnyLineEndAndWriteCrLf) {
   EXPECT_EQ(*ReadTextLines(a), (std::vector<std::string>{"one", "two", "three", "four"}));
   EXPECT_EQ(*ReadTextLines(dir.Write("b.txt", "x\n\ny")), (std::vector<std::string>{"x", "", "y"}));
   EXPECT_FALSE(ReadTextLines(dir / "missing.txt").has_value());
+  EXPECT_FALSE(ReadTextLines(dir.MakeDir("a folder")).has_value());  // a failed read, not a throw
 
   const std::string c = dir / "c.txt";
   ASSERT_TRUE(WriteTextLines(c, {"first", "", "last"}));

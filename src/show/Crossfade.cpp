@@ -1,0 +1,119 @@
+#include "show/Crossfade.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "services/Conventions.h"
+
+namespace glim {
+
+std::array<int, kCrossfadeSteps> CrossfadeAlphas() {
+  std::array<int, kCrossfadeSteps> alphas{};
+  int alpha = 0;
+  for (int i = 0; i < kCrossfadeSteps; ++i) {
+    alpha += static_cast<int>(std::floor(i * 0.1 + 1));
+    if (alpha > 255) alpha = 255;
+    alphas[static_cast<std::size_t>(i)] = alpha;
+  }
+  return alphas;
+}
+
+float SaneStepTime(float stepTime) {
+  if (!std::isfinite(stepTime) || stepTime <= 0) return kFallbackStepTime;
+  return std::clamp(stepTime, kMinStepTime, kMaxStepTime);
+}
+
+float ParseStepTime(const std::string& text) { return SaneStepTime(static_cast<float>(Val(Trim(text)))); }
+
+std::int32_t StepSleep(float fadeTime, float stepTime) {
+  if (stepTime == 0) stepTime = kFallbackStepTime;
+  // Single precision, as the step time is kept: 4 / 0.1 gives 40, not 39.
+  const float quotient = fadeTime / stepTime;
+  const double ms = std::floor(static_cast<double>(quotient));
+  if (!std::isfinite(ms) || ms <= 0) return 0;
+  return static_cast<std::int32_t>(std::min(ms, 600000.0));
+}
+
+float TunedStepTime(float stepTime, float durationSeconds, std::int32_t sleepMs) {
+  if (sleepMs <= 0) sleepMs = 1;
+  return SaneStepTime((durationSeconds / static_cast<float>(sleepMs) + stepTime) / 2.0f);
+}
+
+namespace {
+
+// Two channels at once (bytes 0 and 2, or 1 and 3, spread to 16-bit lanes):
+// (s × a + d × (255 − a)) / 255 rounded, exact for every input.
+inline std::uint32_t BlendPixel(std::uint32_t sp, std::uint32_t dp, std::uint32_t a) {
+  std::uint32_t lo = (sp & 0x00FF00FFu) * a + (dp & 0x00FF00FFu) * (255 - a) + 0x00800080u;
+  std::uint32_t hi = ((sp >> 8) & 0x00FF00FFu) * a + ((dp >> 8) & 0x00FF00FFu) * (255 - a) + 0x00800080u;
+  lo = ((lo + ((lo >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  hi = ((hi + ((hi >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  return lo | (hi << 8);
+}
+
+// The same for eight pixels at once in vector registers (AVX2 where the
+// processor has it, two SSE halves elsewhere).
+typedef std::uint32_t Pixels8 __attribute__((vector_size(32)));
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+[[gnu::target_clones("avx2", "default")]]
+#endif
+void BlendRow(std::uint32_t* d, const std::uint32_t* s, int n, std::uint32_t a) {
+  const std::uint32_t na = 255 - a;
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    Pixels8 sp, dp;
+    std::memcpy(&sp, s + i, sizeof sp);
+    std::memcpy(&dp, d + i, sizeof dp);
+    Pixels8 lo = (sp & 0x00FF00FFu) * a + (dp & 0x00FF00FFu) * na + 0x00800080u;
+    Pixels8 hi = ((sp >> 8) & 0x00FF00FFu) * a + ((dp >> 8) & 0x00FF00FFu) * na + 0x00800080u;
+    lo = ((lo + ((lo >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    hi = ((hi + ((hi >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    const Pixels8 r = lo | (hi << 8);
+    std::memcpy(d + i, &r, sizeof r);
+  }
+  for (; i < n; ++i) d[i] = BlendPixel(s[i], d[i], a);
+}
+
+// Above this many pixels a step is shared out among a few threads, so that
+// a 4K step stays short; the user-interface thread waits for them.
+constexpr std::int64_t kPixelsPerThread = 1 << 20;
+
+}  // namespace
+
+void BlendConstantAlpha(PixelBlock dst, int x, int y, ConstPixelBlock src, int alpha) {
+  if (!dst.bits || !src.bits) return;
+  alpha = std::clamp(alpha, 0, 255);
+  // Clip the source rectangle placed at (x, y) to the destination.
+  const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  const int x1 = std::min(x + src.width, dst.width), y1 = std::min(y + src.height, dst.height);
+  if (x0 >= x1 || y0 >= y1) return;
+  const int n = x1 - x0;
+  auto blendRows = [&](int from, int to) {
+    for (int row = from; row < to; ++row) {
+      std::uint32_t* d = dst.bits + row * dst.stride + x0;
+      const std::uint32_t* s = src.bits + (row - y) * src.stride + (x0 - x);
+      BlendRow(d, s, n, static_cast<std::uint32_t>(alpha));
+    }
+  };
+  const std::int64_t pixels = static_cast<std::int64_t>(n) * (y1 - y0);
+  const int threads = static_cast<int>(std::clamp<std::int64_t>(
+      pixels / kPixelsPerThread, 1, std::max(1u, std::min(4u, std::thread::hardware_concurrency()))));
+  if (threads == 1) {
+    blendRows(y0, y1);
+    return;
+  }
+  std::vector<std::thread> helpers;
+  const int rows = y1 - y0;
+  for (int t = 1; t < threads; ++t) {
+    const int from = y0 + rows * t / threads, to = y0 + rows * (t + 1) / threads;
+    helpers.emplace_back(blendRows, from, to);
+  }
+  blendRows(y0, y0 + rows / threads);
+  for (std::thread& h : helpers) h.join();
+}
+
+}  // namespace glim

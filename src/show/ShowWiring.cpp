@@ -1,0 +1,83 @@
+#include "show/ShowWiring.h"
+
+#include "imagelists/WebCache.h"
+#include "platform/GstAudioEngine.h"
+#include "platform/QtHttpClient.h"
+#include "scanning/ScanWindows.h"
+#include "scanning/frmScanning.h"
+#include "settings/ShowIntake.h"
+#include "show/InterimComposer.h"
+
+namespace glim {
+
+void PrefsIntake::ReadPrefsFromConfigForm(ShowState& show) {
+  std::int32_t watchdog = 20000;  // the engine sets its timer from the same rule
+  IntakeEnvironment env{&status_,
+                        audio_,
+                        show.lstBackgroundImages,
+                        show.lstMasks,
+                        show.SoundsFileBox,
+                        currentRandomFolder_,
+                        show.SoundLoaded[0],
+                        watchdog};
+  glim::ReadPrefsFromConfigForm(prefs_, show.settings, env);
+}
+
+// ---- the image pool ----------------------------------------------------------------
+
+void PoolPort::WindowDeleter::operator()(QWidget* w) const {
+  if (w) w->deleteLater();  // it may still count down its close
+}
+
+PoolPort::PoolPort(ShowState& state, frmSlideShow& window)
+    : http_(std::make_unique<QtHttpClient>()), cache_(std::make_unique<WebCache>(*http_, &window, &window)) {
+  scanners_ = std::make_unique<ScanWindows>(
+      [this, &window](const std::string& folder, bool recurse, StringList& lines, std::int64_t& count, bool& aborted) {
+        if (!folderScan_) folderScan_.reset(new frmScanning);
+        folderScan_->ScanningFormParent = &window;
+        folderScan_->RescanFolder(folder, recurse, lines, count, aborted);
+      },
+      http_.get());
+  scanners_->SetCallingWindow(&window);
+  ImagePoolServices services;
+  services.Scanners = scanners_.get();
+  services.WebCache = cache_.get();
+  services.Random = &state.rng;
+  services.Status = &window;
+  services.Settings = &state.settings;
+  pool_ = std::make_unique<ImagePool>(std::move(services));
+}
+
+PoolPort::~PoolPort() = default;
+
+PhotoOnScreen PoolPort::PhotoRecord() {
+  return {pool_->CurrentImagePath, pool_->ShownImageIndex, pool_->CaptionPathPart, pool_->CaptionFolderPart};
+}
+
+bool PoolPort::TakeQueueHeadOnScreen(PhotoOnScreen& photo) {
+  if (pool_->ShowList.empty()) return false;
+  pool_->TakeQueueHeadOnScreen();
+  photo = PhotoRecord();
+  return true;
+}
+
+void PoolPort::QueueLogoFirst() {
+  pool_->ShowList.InsertItem(0, kLogoEntry, 0);
+  pool_->CaptionsList.insert(pool_->CaptionsList.begin(), LogoCaption());
+}
+
+void PoolPort::StopDownload() { cache_->AbandonDownload(); }
+
+frmSlideShow::ModuleFactory ShowModulesFor(const Preferences& prefs) {
+  return [&prefs](ShowState& state, frmSlideShow& window) {
+    frmSlideShow::Modules m;
+    m.audio = &TheAudioEngine();
+    auto pool = std::make_unique<PoolPort>(state, window);
+    m.intake = std::make_unique<PrefsIntake>(prefs, window, m.audio, pool->Pool().CurrentRandomFolder);
+    m.composer = std::make_unique<InterimComposer>(state, pool->Pool(), window);
+    m.pool = std::move(pool);
+    return m;
+  };
+}
+
+}  // namespace glim

@@ -1,0 +1,712 @@
+#include "show/frmSlideShow.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
+
+#include "platform/DibImage.h"
+#include "platform/Screens.h"
+#include "platform/X11Windows.h"
+#include "services/BuiltinResources.h"
+#include "services/Conventions.h"
+#include "show/Crossfade.h"
+#include "show/ShowLog.h"
+#include "startup/ProcessState.h"
+
+namespace glim {
+
+namespace {
+
+// A saved screen: the show area as it looked.
+struct QtScreenPicture : ScreenPicture {
+  explicit QtScreenPicture(QImage i) : image(std::move(i)) {}
+  QImage image;
+};
+
+QImage BuiltinImage(const char* name) {
+  const auto bytes = BuiltinResource(name);
+  QImage image;
+  image.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "PNG");
+  return image;
+}
+
+QString Text(const std::string& s) { return QString::fromStdString(s); }
+
+// Every pixel of exactly this colour leaves the stamp's target unchanged.
+constexpr QRgb kTransparentStamp = 0xFFFF00FFu;
+
+}  // namespace
+
+// Backdrop, thePhoto, an earlier screen and FadeFrom, painted bottom to top;
+// FadeFrom, when shown, covers the others.
+class ShowSurface : public QWidget {
+ public:
+  explicit ShowSurface(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+  QImage backdrop;
+  QImage photo;
+  QPoint photoPos;
+  bool photoVisible = false;
+  QImage earlier;
+  bool earlierVisible = false;
+  QImage fadeFrom;
+  bool fadeFromVisible = false;
+
+  QRect PhotoRect() const { return QRect(photoPos, photo.size()); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QPainter p(this);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& r : event->region()) {
+      p.fillRect(r, Qt::black);
+      if (fadeFromVisible && !fadeFrom.isNull()) {
+        p.drawImage(r.topLeft(), fadeFrom, r);
+        continue;
+      }
+      if (!backdrop.isNull()) p.drawImage(r.topLeft(), backdrop, r);
+      if (photoVisible && !photo.isNull()) {
+        const QRect part = r & PhotoRect();
+        if (!part.isEmpty()) p.drawImage(part.topLeft(), photo, part.translated(-photoPos));
+      }
+      if (earlierVisible && !earlier.isNull()) p.drawImage(r.topLeft(), earlier, r);
+    }
+  }
+};
+
+frmSlideShow::frmSlideShow(ShowHost& host, const ModuleFactory& makeModules, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint),
+      host_(host) {
+  setWindowTitle(kProgramTitle);
+  setAttribute(Qt::WA_NoSystemBackground);
+  setFocusPolicy(Qt::StrongFocus);
+  setMouseTracking(true);
+  BuildControls();
+
+  modules_ = makeModules(state_, *this);
+  ShowParts parts;
+  parts.view = this;
+  parts.clock = modules_.clock ? modules_.clock.get() : &systemClock_;
+  parts.MainTimer = &mainPort_;
+  parts.LongProcessTimer = &longPort_;
+  parts.ScrollTimer = &scrollPort_;
+  parts.composer = modules_.composer.get();
+  parts.pool = modules_.pool.get();
+  parts.intake = modules_.intake.get();
+  parts.host = &host_;
+  parts.audio = modules_.audio;
+  parts.captions = modules_.captions.get();
+  parts.sound = modules_.sound.get();
+  parts.programFolder = QCoreApplication::applicationDirPath().toStdString();
+  parts.displayDevices = ScreenDevices;
+  parts.primaryScreen = PrimaryScreenRect;
+  engine_ = std::make_unique<ShowEngine>(parts, state_);
+
+  MainTimer.SetInterval(1000);
+  LongProcessTimer.SetInterval(20000);
+  ScrollTimer.SetInterval(50);
+  MainTimer.OnTimer = [this] { engine_->MainTimer_Timer(); };
+  LongProcessTimer.OnTimer = [this] { engine_->LongProcessTimer_Timer(); };
+  ScrollTimer.OnTimer = [this] { engine_->ScrollTimer_Timer(); };
+
+  stamp_ = [this](const QImage& stamp, QImage& target, int location) { StampCentred(stamp, target, location); };
+  TheDebugLog().SetSink(this);
+}
+
+frmSlideShow::~frmSlideShow() {
+  if (TheDebugLog().Sink() == this) TheDebugLog().SetSink(nullptr);
+  if (inputGrabbed_) releaseKeyboard();
+}
+
+void frmSlideShow::BuildControls() {
+  QPalette black = palette();
+  black.setColor(QPalette::Window, Qt::black);
+  setPalette(black);
+
+  surface_ = new ShowSurface(this);
+
+  auto sign = [this](const char* picture) {
+    auto* label = new QLabel(this);
+    label->setPixmap(QPixmap::fromImage(BuiltinImage(picture)));
+    label->setFixedSize(kSignWidth, kSignHeight);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->hide();
+    return label;
+  };
+  for (int i = 1; i <= 4; ++i) {
+    picPaused[i] = sign("paused.png");
+    picJumpingForward[i] = sign("jumpforward.png");
+    picJumpingBack[i] = sign("jumpback.png");
+  }
+
+  for (int i = 0; i < 2; ++i) {
+    CaptionBox[i] = new QFrame(this);
+    CaptionBox[i]->setAutoFillBackground(true);
+    CaptionBox[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
+    lblTopCaption[i] = new QLabel(CaptionBox[i]);
+    lblCaption[i] = new QLabel(CaptionBox[i]);
+    lblDescription[i] = new QLabel(CaptionBox[i]);
+    CaptionBox[i]->hide();
+  }
+
+  picBootStatus = new QFrame(this);
+  picBootStatus->setAutoFillBackground(true);
+  QPalette panel = picBootStatus->palette();
+  panel.setColor(QPalette::Window, QColor(24, 24, 28));
+  panel.setColor(QPalette::WindowText, QColor(230, 230, 230));
+  picBootStatus->setPalette(panel);
+  picBootStatus->setAttribute(Qt::WA_TransparentForMouseEvents);
+  picBootStatus->resize(640, kStatusPanelHeight);
+  lblBootStatus = new QLabel(picBootStatus);
+  lblBootStatus->setGeometry(8, 1, 2000, 16);
+  lblBootStatus2 = new QLabel(picBootStatus);
+  lblBootStatus2->setGeometry(8, 16, 2000, 16);
+  picBootStatus->hide();
+
+  picDLProgressBar = new QLabel(this);
+  picDLProgressBar->setFixedSize(kDownloadBarWidth, kDownloadBarHeight);
+  picDLProgressBar->setAttribute(Qt::WA_TransparentForMouseEvents);
+  picDLStart = new QLabel(picDLProgressBar);
+  picDLStart->setPixmap(QPixmap::fromImage(BuiltinImage("dlstart.png")));
+  picDLStart->setGeometry(0, 0, kDownloadBarWidth, kDownloadBarHeight);
+  picDLProgress = new QLabel(picDLProgressBar);
+  picDLProgress->setPixmap(QPixmap::fromImage(BuiltinImage("dlprogress.png")));
+  picDLProgress->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  picDLProgress->setGeometry(0, 0, 0, kDownloadBarHeight);
+  picDLProgressBar->hide();
+
+  picCommands = new QLabel(this);
+  picCommands->setPixmap(QPixmap::fromImage(BuiltinImage("commands.png")));
+  picCommands->setGeometry(kCommandsLeft, kCommandsTop, kCommandsWidth, kCommandsHeight);
+  picCommands->setAttribute(Qt::WA_TransparentForMouseEvents);
+  QPalette ink = picCommands->palette();
+  ink.setColor(QPalette::WindowText, Qt::black);
+  picCommands->setPalette(ink);
+  Label1 = new QLabel(kCommandsHeading, picCommands);
+  QFont heading("Arial");
+  heading.setPointSizeF(9.75);
+  heading.setBold(true);
+  Label1->setFont(heading);
+  Label1->setGeometry(6, 6, 360, 20);
+  QFont keys("Arial");
+  keys.setPointSizeF(9);
+  keys.setBold(true);
+  lblCommands1 = new QLabel(picCommands);
+  lblCommands1->setFont(keys);
+  lblCommands1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  lblCommands1->setGeometry(12, 26, 132, 237);
+  keys.setBold(false);
+  lblCommands2 = new QLabel(picCommands);
+  lblCommands2->setFont(keys);
+  lblCommands2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  lblCommands2->setGeometry(148, 26, 219, 237);
+  picCommands->hide();
+
+  picDeBug = new QFrame(this);
+  picDeBug->setFrameShape(QFrame::Box);
+  picDeBug->setAutoFillBackground(true);
+  picDeBug->setGeometry(kDebugWindowLeft, kDebugWindowTop, kDebugWindowWidth, kDebugWindowHeight);
+  Label2 = new QLabel(kDebugWindowTitle, picDeBug);
+  Label2->setGeometry(8, 4, 400, 18);
+  lblCloseDebugWindow = new QLabel(kDebugWindowClose, picDeBug);
+  lblCloseDebugWindow->setGeometry(kDebugWindowWidth - 48, 4, 40, 18);
+  lblCloseDebugWindow->installEventFilter(this);
+  picDeBug->setMouseTracking(true);
+  picDeBug->installEventFilter(this);
+  lstDebug = new QListWidget(picDeBug);
+  lstDebug->setGeometry(6, 24, kDebugWindowWidth - 12, kDebugWindowHeight - 30);
+  lstDebug->setFocusPolicy(Qt::NoFocus);
+  picDeBug->hide();
+}
+
+// ---- the window --------------------------------------------------------------------
+
+QRect frmSlideShow::ShowRect() const {
+  return QRect(state_.mon.ShowLeft, state_.mon.ShowTop, state_.mon.ShowWidth, state_.mon.ShowHeight);
+}
+
+void frmSlideShow::MakeTopmost() {
+  if (isVisible()) raise();
+}
+
+void frmSlideShow::PrepScreen(const MonitorInfo& mon, const OverlayPlacement& placement) {
+  ShowLog("Preparing Screens ... ");
+  setGeometry(mon.ShowLeft, mon.ShowTop, mon.ShowWidth, mon.ShowHeight);
+  ShowLog("Form now at " + std::to_string(mon.ShowLeft * 15) + "," + std::to_string(mon.ShowTop * 15) +
+          "  pixels = " + std::to_string(mon.ShowLeft) + "," + std::to_string(mon.ShowTop));
+  surface_->setGeometry(0, 0, mon.ShowWidth, mon.ShowHeight);
+  surface_->backdrop = QImage(mon.ShowWidth, mon.ShowHeight, QImage::Format_RGB32);
+  surface_->backdrop.fill(Qt::black);
+  surface_->fadeFromVisible = false;
+  fadeTo_ = QImage();
+  picDLProgressBar->hide();
+  picBootStatus->hide();
+
+  surface_->lower();
+  for (int i = 1; i <= 4; ++i) {
+    picJumpingForward[i]->raise();
+    picJumpingBack[i]->raise();
+  }
+  CaptionBox[0]->raise();
+  CaptionBox[1]->raise();
+  picBootStatus->raise();
+  picDLProgressBar->raise();
+  picCommands->raise();
+  picDeBug->raise();
+
+  for (int i = 1; i <= 4; ++i) {
+    if (placement.signsPlaced[i]) {
+      picPaused[i]->move(placement.pausedSign[i].x, placement.pausedSign[i].y);
+      picJumpingForward[i]->move(placement.jumpSign[i].x, placement.jumpSign[i].y);
+      picJumpingBack[i]->move(placement.jumpSign[i].x, placement.jumpSign[i].y);
+    }
+    picPaused[i]->hide();
+    picJumpingForward[i]->hide();
+    picJumpingBack[i]->hide();
+  }
+  picBootStatus->setGeometry(placement.statusPanel.left, placement.statusPanel.top, placement.statusPanel.width,
+                             placement.statusPanel.height);
+  lblBootStatus2->resize(placement.status2Width, lblBootStatus2->height());
+  picDLProgressBar->move(placement.downloadBar.x, placement.downloadBar.y);
+  picDLStart->move(0, 0);
+  picDLProgress->move(0, 0);
+  picDeBug->move(placement.debugWindow.x, placement.debugWindow.y);
+
+  const CommandsText commands = FillCommandsBox();
+  lblCommands1->setText(Text(ReplaceAll(commands.keys, "\r", "\n")));
+  lblCommands2->setText(Text(ReplaceAll(commands.descriptions, "\r", "\n")));
+}
+
+void frmSlideShow::ShowWindow() {
+  show();
+  raise();
+  activateWindow();
+  setFocus();
+  GrabInput();
+  // The first grab can come before the server has mapped the window.
+  QTimer::singleShot(250, this, [this] { GrabInput(); });
+}
+
+// The keyboard only: the pointer stays free for the Abort buttons of the
+// scan windows that can open over the show.
+void frmSlideShow::GrabInput() {
+  if (!isVisible()) return;
+  grabKeyboard();
+  inputGrabbed_ = true;
+}
+
+void frmSlideShow::HideWindow() {
+  if (inputGrabbed_) {
+    releaseKeyboard();
+    inputGrabbed_ = false;
+  }
+  hide();
+}
+
+void frmSlideShow::HidePointer() {
+  setCursor(Qt::BlankCursor);
+  if (pointerHidden_) return;
+  QGuiApplication::setOverrideCursor(QCursor(Qt::BlankCursor));
+  pointerHidden_ = true;
+}
+
+CursorPoint frmSlideShow::CursorPos() {
+  const QPoint p = QCursor::pos();
+  return {p.x(), p.y()};
+}
+
+void frmSlideShow::CriticalMessage(const std::string& text) {
+  QMessageBox::critical(nullptr, kProgramTitle, Text(text));
+}
+
+// ---- status panel --------------------------------------------------------------------
+
+void frmSlideShow::SetBootStatus(const std::string& text) {
+  lblBootStatus->setText(Text(text));
+  if (picBootStatus->isVisible()) lblBootStatus->repaint();
+}
+
+void frmSlideShow::SetBootStatus2(const std::string& text) {
+  lblBootStatus2->setText(Text(text));
+  if (picBootStatus->isVisible()) lblBootStatus2->repaint();
+}
+
+void frmSlideShow::ShowStatusPanel(bool visible) {
+  picBootStatus->setVisible(visible);
+  if (visible) {
+    picBootStatus->raise();
+    picBootStatus->repaint();
+  }
+}
+
+void frmSlideShow::ShowDLPicture(DLPicture which, bool visible) {
+  QWidget* picture = which == DLPicture::picDLProgressBar ? static_cast<QWidget*>(picDLProgressBar)
+                     : which == DLPicture::picDLProgress  ? picDLProgress
+                                                          : picDLStart;
+  picture->setVisible(visible);
+  if (!visible) return;
+  if (picture == picDLProgressBar) picDLProgressBar->raise();
+  picture->repaint();
+}
+
+void frmSlideShow::SetDLProgressWidth(float fraction) {
+  fraction = std::clamp(fraction, 0.0f, 1.0f);
+  picDLProgress->resize(static_cast<int>(fraction * static_cast<float>(picDLProgressBar->width())), kDownloadBarHeight);
+  if (picDLProgressBar->isVisible()) picDLProgressBar->repaint();
+}
+
+// ---- FadeFrom as a drawing surface ------------------------------------------------------
+
+void frmSlideShow::ClearFadeFrom() {
+  surface_->fadeFrom =
+      QImage(std::max(state_.mon.ShowWidth, 1), std::max(state_.mon.ShowHeight, 1), QImage::Format_RGB32);
+  surface_->fadeFrom.fill(Qt::black);
+  if (surface_->fadeFromVisible) surface_->update();
+}
+
+void frmSlideShow::SetFadeFromVisible(bool visible) {
+  surface_->fadeFromVisible = visible;
+  surface_->update();
+}
+
+QImage frmSlideShow::Picture(StampPicture picture) const {
+  switch (picture) {
+    case StampPicture::Splash:
+      return BuiltinImage("splash.png");
+    case StampPicture::PressF1:
+      return BuiltinImage("pressf1.png");
+    case StampPicture::Zzzz:
+      return BuiltinImage("zzzz.png");
+  }
+  return QImage();
+}
+
+void frmSlideShow::StampOnFadeFrom(StampPicture picture, int location) {
+  if (surface_->fadeFrom.isNull()) ClearFadeFrom();
+  const QImage stamp = Picture(picture);
+  if (!stamp.isNull() && stamp_) stamp_(stamp, surface_->fadeFrom, location);
+  if (surface_->fadeFromVisible) surface_->update();
+}
+
+// A plain stamp: centred on each monitor in use (the whole window while
+// multiple monitors are off), narrowed by the widescreen factor, magenta
+// left out.
+void frmSlideShow::StampCentred(const QImage& stampIn, QImage& target, int location) const {
+  const float xAR = state_.settings.xAR > 0 ? state_.settings.xAR : 1.0f;
+  QImage stamp = stampIn.convertToFormat(QImage::Format_RGB32);
+  const int w = static_cast<int>(RoundHalfEven(stamp.width() / xAR));
+  const int h = stamp.height();
+  if (w != stamp.width()) stamp = stamp.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  std::vector<ScreenRect> screens;
+  if (state_.settings.MultiMonitors) {
+    for (int m = 1; m <= 4; ++m)
+      if (state_.mon.Enabled(m)) screens.push_back(state_.mon.Screen(m));
+  } else {
+    screens.push_back(state_.mon.Screen(0));
+  }
+  for (const ScreenRect& r : screens) {
+    const int x = static_cast<int>(RoundHalfEven((r.width - w) / 2.0 + r.left));
+    double top = 2.0 * (r.height - h) / 3.0;
+    if (location == 1) top = (r.height - h) / 6.0;
+    if (location == 2) top = r.height - h;
+    const int y = static_cast<int>(RoundHalfEven(top + r.top));
+    for (int row = 0; row < h; ++row) {
+      const int ty = y + row;
+      if (ty < 0 || ty >= target.height()) continue;
+      const auto* s = reinterpret_cast<const QRgb*>(stamp.constScanLine(row));
+      auto* d = reinterpret_cast<QRgb*>(target.scanLine(ty));
+      for (int col = 0; col < w; ++col) {
+        const int tx = x + col;
+        if (tx < 0 || tx >= target.width() || s[col] == kTransparentStamp) continue;
+        d[tx] = s[col];
+      }
+    }
+  }
+}
+
+Dib frmSlideShow::FadeFromToDib() { return ImageToDib(surface_->fadeFrom); }
+
+bool frmSlideShow::GrabDesktopIntoFadeFrom() {
+  const QRect area = ShowRect();
+  ClearFadeFrom();
+  QPainter p(&surface_->fadeFrom);
+  bool any = false;
+  for (QScreen* screen : QGuiApplication::screens()) {
+    const QRect g = screen->geometry();
+    const QRect part = g & area;
+    if (part.isEmpty()) continue;
+    const QPixmap shot = screen->grabWindow(0, part.x() - g.x(), part.y() - g.y(), part.width(), part.height());
+    if (shot.isNull()) continue;
+    p.drawPixmap(part.topLeft() - area.topLeft(), shot);
+    any = true;
+  }
+  ShowLog(" Get Screen Capture " + std::to_string(area.x()) + " " + std::to_string(area.y()) + " " +
+          std::to_string(area.width()) + " " + std::to_string(area.height()) + " ");
+  return any;
+}
+
+// ---- the crossfade --------------------------------------------------------------------------
+
+QImage frmSlideShow::RenderShowArea() {
+  ShowLog(" Get Screen Capture " + std::to_string(state_.mon.ShowLeft) + " " + std::to_string(state_.mon.ShowTop) +
+          " " + std::to_string(width()) + " " + std::to_string(height()) + " ");
+  QImage image(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
+  image.fill(Qt::black);
+  render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+  return image;
+}
+
+ScreenPicturePtr frmSlideShow::CaptureShowArea() { return std::make_shared<QtScreenPicture>(RenderShowArea()); }
+
+void frmSlideShow::StartFadeFromScreen() {
+  surface_->fadeFrom = RenderShowArea();
+  surface_->fadeFromVisible = true;
+  surface_->photoVisible = false;
+  surface_->update();
+}
+
+void frmSlideShow::HideEarlierScreens() {
+  if (!surface_->earlierVisible) return;
+  surface_->earlierVisible = false;
+  surface_->earlier = QImage();
+  surface_->update();
+}
+
+void frmSlideShow::ClearPhoto() {
+  surface_->photo = QImage();
+  surface_->photoVisible = false;
+  surface_->update();
+}
+
+bool frmSlideShow::LoadFadeTo(FIBITMAP* dib, int x, int y, int w, int h) {
+  fadeTo_ = DibRectToImage(dib, x, y, w, h);
+  fadeToSource_ = dib;
+  fadeToWhole_ = dib && x == 0 && y == 0 && w == static_cast<int>(FreeImage_GetWidth(dib)) &&
+                 h == static_cast<int>(FreeImage_GetHeight(dib));
+  if (fadeTo_.isNull() && w > 0 && h > 0) {
+    // Nothing to copy: the screen fades to black.
+    fadeTo_ = QImage(w, h, QImage::Format_RGB32);
+    fadeTo_.fill(Qt::black);
+    fadeToWhole_ = false;
+    return false;
+  }
+  return !fadeTo_.isNull();
+}
+
+void frmSlideShow::ClearFadeTo() {
+  fadeTo_ = QImage();
+  fadeToSource_ = nullptr;
+  fadeToWhole_ = false;
+}
+
+void frmSlideShow::BlendStep(int alpha, int left, int top) {
+  QImage& from = surface_->fadeFrom;
+  if (from.isNull() || fadeTo_.isNull()) return;
+  BlendConstantAlpha(
+      {reinterpret_cast<std::uint32_t*>(from.bits()), from.width(), from.height(), from.bytesPerLine() / 4}, left, top,
+      {reinterpret_cast<const std::uint32_t*>(fadeTo_.constBits()), fadeTo_.width(), fadeTo_.height(),
+       fadeTo_.bytesPerLine() / 4},
+      alpha);
+  // Only the target rectangle changed: only it goes to the screen.
+  surface_->repaint(QRect(left, top, fadeTo_.width(), fadeTo_.height()) & surface_->rect());
+}
+
+void frmSlideShow::FinishCrossfade(FIBITMAP* dib, int photoX, int photoY) {
+  surface_->backdrop = std::move(surface_->fadeFrom);
+  surface_->fadeFrom = QImage();
+  surface_->fadeFromVisible = false;
+  if (dib) {
+    surface_->photo = dib == fadeToSource_ && fadeToWhole_ ? std::move(fadeTo_) : DibToImage(dib);
+    surface_->photoPos = QPoint(photoX, photoY);
+    surface_->photoVisible = true;
+  }
+  ClearFadeTo();
+  surface_->update();
+}
+
+// ---- earlier screens and the photo ----------------------------------------------------------
+
+void frmSlideShow::ShowEarlierScreen(const ScreenPicture& picture) {
+  surface_->earlier = static_cast<const QtScreenPicture&>(picture).image;
+  surface_->earlierVisible = true;
+  surface_->update();
+}
+
+void frmSlideShow::SetPhotoVisible(bool visible) {
+  surface_->photoVisible = visible;
+  surface_->update();
+}
+
+CursorPoint frmSlideShow::PhotoPos() { return {surface_->photoPos.x(), surface_->photoPos.y()}; }
+
+void frmSlideShow::MovePhoto(int x, int y) {
+  const QRect before = surface_->PhotoRect();
+  surface_->photoPos = QPoint(x, y);
+  surface_->update(QRegion(before) + QRegion(surface_->PhotoRect()));
+}
+
+// ---- overlays ----------------------------------------------------------------------------------
+
+void frmSlideShow::SetSignVisible(SignKind kind, int monitor, bool visible) {
+  if (monitor < 1 || monitor > 4) return;
+  QLabel* sign = kind == SignKind::Paused           ? picPaused[monitor]
+                 : kind == SignKind::JumpingForward ? picJumpingForward[monitor]
+                                                    : picJumpingBack[monitor];
+  sign->setVisible(visible);
+  if (visible) sign->raise();
+}
+
+void frmSlideShow::SetCommandsBoxVisible(bool visible) {
+  picCommands->setVisible(visible);
+  if (visible) picCommands->raise();
+}
+
+void frmSlideShow::SetDebugWindowVisible(bool visible) {
+  picDeBug->setVisible(visible);
+  if (visible) picDeBug->raise();
+}
+
+void frmSlideShow::HideCaptions() {
+  CaptionBox[0]->hide();
+  CaptionBox[1]->hide();
+}
+
+bool frmSlideShow::MonitorPowerOff() { return x11::MonitorPowerOff(); }
+void frmSlideShow::MonitorPowerOn() { x11::MonitorPowerOn(); }
+
+// ---- debug list -------------------------------------------------------------------------------
+
+void frmSlideShow::AppendDebugLine(const std::string& line) {
+  lstDebug->addItem(Text(line));
+  lstDebug->setCurrentRow(lstDebug->count() - 1);
+  if (picDeBug->isVisible()) lstDebug->repaint();
+}
+
+void frmSlideShow::ReportDebugLogError(const std::string& message) {
+  QMessageBox::warning(nullptr, kProgramTitle, Text(message));
+}
+
+// ---- input --------------------------------------------------------------------------------------
+
+int frmSlideShow::VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers) {
+  if ((modifiers & Qt::KeypadModifier) && qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return 96 + (qtKey - Qt::Key_0);
+  if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return qtKey;  // the same codes
+  if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return qtKey;
+  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return 112 + (qtKey - Qt::Key_F1);
+  switch (qtKey) {
+    case Qt::Key_Backspace:
+      return 8;
+    case Qt::Key_Tab:
+      return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return 13;
+    case Qt::Key_Shift:
+      return 16;
+    case Qt::Key_Control:
+      return 17;
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+      return 18;
+    case Qt::Key_Pause:
+      return 19;
+    case Qt::Key_CapsLock:
+      return 20;
+    case Qt::Key_Escape:
+      return vk::Escape;
+    case Qt::Key_Space:
+      return vk::Space;
+    case Qt::Key_PageUp:
+      return vk::PageUp;
+    case Qt::Key_PageDown:
+      return vk::PageDown;
+    case Qt::Key_End:
+      return 35;
+    case Qt::Key_Home:
+      return 36;
+    case Qt::Key_Left:
+      return vk::Left;
+    case Qt::Key_Up:
+      return vk::Up;
+    case Qt::Key_Right:
+      return vk::Right;
+    case Qt::Key_Down:
+      return vk::Down;
+    case Qt::Key_Insert:
+      return 45;
+    case Qt::Key_Delete:
+      return 46;
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+      return 91;
+    case Qt::Key_Super_R:
+      return 92;
+    case Qt::Key_Menu:
+      return 93;
+    case Qt::Key_Asterisk:
+      return 106;
+    case Qt::Key_Plus:
+      return 107;
+    case Qt::Key_Minus:
+      return 109;
+    case Qt::Key_Period:
+      return 110;
+    case Qt::Key_Slash:
+      return 111;
+    case Qt::Key_NumLock:
+      return 144;
+    case Qt::Key_ScrollLock:
+      return 145;
+    default:
+      return 0;
+  }
+}
+
+void frmSlideShow::keyPressEvent(QKeyEvent* event) {
+  const int code = VirtualKeyOf(event->key(), event->modifiers());
+  keysDown_.insert(code);
+  engine_->Form_KeyDown(code);
+}
+
+void frmSlideShow::keyReleaseEvent(QKeyEvent* event) {
+  keysDown_.erase(VirtualKeyOf(event->key(), event->modifiers()));
+}
+
+void frmSlideShow::mouseMoveEvent(QMouseEvent*) { engine_->Form_MouseMove(); }
+
+bool frmSlideShow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lblCloseDebugWindow && event->type() == QEvent::MouseButtonRelease) {
+    engine_->lblCloseDebugWindow_Click();
+    return true;
+  }
+  // Pointer moves over the debug window count as moves over the show.
+  if (watched == picDeBug && event->type() == QEvent::MouseMove) engine_->Form_MouseMove();
+  return QWidget::eventFilter(watched, event);
+}
+
+void frmSlideShow::mouseReleaseEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  if (surface_->fadeFromVisible)
+    engine_->FadeFrom_Click();
+  else if (surface_->photoVisible && surface_->PhotoRect().contains(p))
+    engine_->thePhoto_Click();
+  else if (!surface_->backdrop.isNull())
+    engine_->Backdrop_Click();
+  else
+    engine_->Form_Click();
+}
+
+}  // namespace glim

@@ -1,0 +1,110 @@
+// "/c": the settings dialog on a real X server, sized for the screen, placed a
+// third of the free height down, and ended by its Cancel and Ok buttons.
+#include <gtest/gtest.h>
+// Xlib after gtest: its macros (None, Bool) clash with gtest names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "support/Process.h"
+#include "support/TempDir.h"
+#include "support/Xvfb.h"
+
+namespace glim {
+namespace {
+
+template <typename Pred>
+bool Eventually(Pred p, int ms = 15000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < end) {
+    if (p()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return p();
+}
+
+// The mapped top-level window with this title, or 0.
+Window FindWindow(Display* d, const char* title) {
+  Window root = 0, parent = 0, *kids = nullptr;
+  unsigned n = 0;
+  Window found = 0;
+  if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &kids, &n)) {
+    for (unsigned i = 0; i < n && !found; ++i) {
+      char* name = nullptr;
+      XWindowAttributes a{};
+      if (XFetchName(d, kids[i], &name) && name) {
+        if (std::string(name) == title && XGetWindowAttributes(d, kids[i], &a) && a.map_state == IsViewable)
+          found = kids[i];
+        XFree(name);
+      }
+    }
+  }
+  if (kids) XFree(kids);
+  return found;
+}
+
+class SettingsDialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server.ok());
+    display = XOpenDisplay(server.display().c_str());
+    ASSERT_NE(display, nullptr);
+    home.Write("config/Tallowmoor/Glimmerly.conf", "installDir=" + install.path() + "\n");
+  }
+  void TearDown() override {
+    if (display) XCloseDisplay(display);
+  }
+  std::vector<std::string> Env() const {
+    return {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + server.display(), "XDG_CONFIG_HOME=" + home.path() + "/config",
+            "GLIMMERLY_AUDIO_SINK=fakesink"};
+  }
+  // Clicks at a point of the dialog (xdotool stands in for the user).
+  void ClickAt(int x, int y) {
+    const std::string cmd = "DISPLAY=" + server.display() + " xdotool mousemove " + std::to_string(x) + " " +
+                            std::to_string(y) + " click 1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+  }
+  // Waits for the dialog of a started program; its place on the screen.
+  XWindowAttributes OpenDialog() {
+    XWindowAttributes a{};
+    Window w = 0;
+    EXPECT_TRUE(Eventually([&] { return (w = FindWindow(display, "Glimmerly Settings")) != 0; }));
+    if (w) XGetWindowAttributes(display, w, &a);
+    return a;
+  }
+
+  test::Xvfb server{"1024x768x24"};
+  Display* display = nullptr;
+  test::TempDir home;
+  test::TempDir install;
+};
+
+TEST_F(SettingsDialog, CancelEndsTheProgramWithoutWriting) {
+  test::Process program({test::ProgramPath(), "/c"}, Env());
+  ASSERT_TRUE(program.started());
+  const XWindowAttributes a = OpenDialog();
+  EXPECT_EQ(a.width, 800);
+  EXPECT_EQ(a.height, 498);
+  EXPECT_EQ(a.x, (1024 - 800) / 2);
+  EXPECT_EQ(a.y, (768 - 498) / 3);
+  ClickAt(a.x + 688, a.y + 18);  // "Cancel"
+  ASSERT_TRUE(program.Wait(10000));
+  EXPECT_EQ(program.exitCode(), 0);
+  EXPECT_EQ(test::ReadFile(install.path() + "/Glimr_Prefs.txt"), "");
+}
+
+TEST_F(SettingsDialog, OkWritesThePreferencesAndEndsTheProgram) {
+  test::Process program({test::ProgramPath()}, Env());
+  ASSERT_TRUE(program.started());
+  const XWindowAttributes a = OpenDialog();
+  ClickAt(a.x + 518, a.y + 18);  // "Ok"
+  ASSERT_TRUE(program.Wait(10000));
+  EXPECT_EQ(program.exitCode(), 0);
+  EXPECT_NE(test::ReadFile(install.path() + "/Glimr_Prefs.txt").find("\r\nINTERVAL,5\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace glim

@@ -1,0 +1,240 @@
+// "/s": the whole screen saver under a private Xvfb. An install folder with
+// preferences and an image list of generated photos in flat colours; the
+// test reads the screen, presses keys with xdotool and checks what the
+// program leaves behind.
+#include <FreeImage.h>
+#include <gtest/gtest.h>
+// Xlib after gtest: its macros (None, Bool) clash with gtest names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "services/Conventions.h"
+#include "settings/Preferences.h"
+#include "settings/PrefsFile.h"
+#include "startup/ProcessState.h"
+#include "support/Process.h"
+#include "support/TempDir.h"
+#include "support/Xvfb.h"
+
+namespace glim {
+namespace {
+
+constexpr int kScreenW = 800, kScreenH = 600;
+
+template <typename Pred>
+bool Eventually(Pred p, int ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < end) {
+    if (p()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  }
+  return p();
+}
+
+// A JPEG of w x h in one colour per half (left and right as stored), with an
+// EXIF orientation when `orientation` is not 0.
+std::string WritePhoto(const std::string& path, int w, int h, std::uint32_t left, std::uint32_t right,
+                       int orientation = 0) {
+  FIBITMAP* dib = FreeImage_Allocate(w, h, 24);
+  for (int y = 0; y < h; ++y) {
+    BYTE* line = FreeImage_GetScanLine(dib, y);
+    for (int x = 0; x < w; ++x, line += 3) {
+      const std::uint32_t c = x < w / 2 ? left : right;
+      line[FI_RGBA_RED] = static_cast<BYTE>(c >> 16);
+      line[FI_RGBA_GREEN] = static_cast<BYTE>(c >> 8);
+      line[FI_RGBA_BLUE] = static_cast<BYTE>(c);
+    }
+  }
+  FIMEMORY* mem = FreeImage_OpenMemory();
+  FreeImage_SaveToMemory(FIF_JPEG, dib, mem, JPEG_QUALITYSUPERB);
+  FreeImage_Unload(dib);
+  BYTE* data = nullptr;
+  DWORD size = 0;
+  FreeImage_AcquireMemory(mem, &data, &size);
+  std::string jpeg(reinterpret_cast<char*>(data), size);
+  FreeImage_CloseMemory(mem);
+  if (orientation) {
+    // APP1 "Exif": a little-endian TIFF header and one IFD entry, Orientation.
+    const std::string tiff =
+        std::string("II*\0\x08\0\0\0", 8) + std::string("\x01\0", 2) + std::string("\x12\x01\x03\0\x01\0\0\0", 8) +
+        std::string(1, static_cast<char>(orientation)) + std::string("\0\0\0", 3) + std::string("\0\0\0\0", 4);
+    const std::string body = std::string("Exif\0\0", 6) + tiff;
+    const std::size_t len = body.size() + 2;
+    const std::string app1 =
+        std::string("\xFF\xE1", 2) + static_cast<char>(len >> 8) + static_cast<char>(len & 0xFF) + body;
+    jpeg.insert(2, app1);  // right after SOI
+  }
+  FILE* f = std::fopen(path.c_str(), "wb");
+  std::fwrite(jpeg.data(), 1, jpeg.size(), f);
+  std::fclose(f);
+  return path;
+}
+
+class SaverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server.ok());
+    display = XOpenDisplay(server.display().c_str());
+    ASSERT_NE(display, nullptr);
+    install = dir.MakeDir("install");
+    dir.MakeDir("install/Imagelists");
+    dir.Write("config/Tallowmoor/Glimmerly.conf", "installDir=" + install + "\r\n");
+    WritePrefs();
+  }
+  void TearDown() override {
+    if (display) XCloseDisplay(display);
+  }
+
+  void WritePrefs() {
+    Preferences prefs;
+    DefaultPrefs(prefs, {"Arial"});
+    prefs.ImageInterval = "3";
+    prefs.CrossfadeTime = "1";
+    prefs.ImageOrder = 0;  // sequentially
+    prefs.LayoutSetting[0] = 100;
+    prefs.LayoutSetting[1] = 0;
+    prefs.LayoutSetting[2] = 0;
+    prefs.LayoutSetting[10] = 0;
+    prefs.LayoutSetting[11] = 0;
+    prefs.LayoutSetting[12] = 0;
+    prefs.UseBackgroundImages = 0;
+    prefs.BackgroundColour = 0;
+    prefs.UseImageMasks = 0;
+    prefs.AddShadows = 0;
+    prefs.AddBorder = 0;
+    prefs.BlackAndWhite = 0;
+    prefs.ShowCaptions = 0;
+    prefs.PlaySound = 0;
+    prefs.PlayMusic = 0;
+    prefs.NightMode = 0;
+    prefs.ScrollAllVerticalImages = 0;  // portraits are fitted, not scrolled
+    prefs.ExitOnKey = 1;
+    prefs.ExitOnMouse = 1;
+    ASSERT_TRUE(SavePrefs(prefs, install + "/Glimr_Prefs.txt"));
+  }
+
+  void WriteList(const std::vector<std::string>& photos) {
+    std::vector<std::string> lines = {"Imagelist for Tovo's Glimmerly",
+                                      "------------------------------",
+                                      "TITLE",
+                                      "Test photos",
+                                      "PATH",
+                                      dir.path() + "/photos/",
+                                      "COUNT," + std::to_string(photos.size()),
+                                      "LOCALORWEB,Local",
+                                      "LASTSCAN," + FormatDate(LocalToday()),
+                                      "SCANINTERVAL,4000",
+                                      "OPTION,RECURSE==False",
+                                      "OPTION,none==none",
+                                      "OPTION,none==none",
+                                      "OPTION,none==none",
+                                      "OPTION,none==none",
+                                      "IMAGES"};
+    for (const std::string& p : photos) lines.push_back("IMAGE>" + p);
+    ASSERT_TRUE(WriteTextLines(install + "/Imagelists/photos.yil", lines));
+  }
+
+  std::unique_ptr<test::Process> RunSaver() {
+    return std::make_unique<test::Process>(
+        std::vector<std::string>{test::ProgramPath(), "/s"},
+        std::vector<std::string>{"QT_QPA_PLATFORM=xcb", "DISPLAY=" + server.display(),
+                                 "XDG_CONFIG_HOME=" + dir.path() + "/config", "GLIMMERLY_AUDIO_SINK=fakesink"});
+  }
+
+  std::uint32_t Pixel(int x, int y) {
+    XImage* img = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!img) return 0xFFFFFFFFu;
+    const std::uint32_t p = static_cast<std::uint32_t>(XGetPixel(img, 0, 0)) & 0xFFFFFF;
+    XDestroyImage(img);
+    return p;
+  }
+  static bool Near(std::uint32_t a, std::uint32_t b) {
+    for (int shift : {0, 8, 16})
+      if (std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255)) > 12) return false;
+    return true;
+  }
+  // The whole screen shows `colour`.
+  bool Fills(std::uint32_t colour) {
+    for (auto [x, y] : {std::pair{2, 2},
+                        {kScreenW - 3, 2},
+                        {kScreenW / 2, kScreenH / 2},
+                        {2, kScreenH - 3},
+                        {kScreenW - 3, kScreenH - 3}})
+      if (!Near(Pixel(x, y), colour)) return false;
+    return true;
+  }
+  void PressKey(const char* key) {
+    test::Process press({"xdotool", "key", key}, {"DISPLAY=" + server.display()});
+    ASSERT_TRUE(press.Wait(10000));
+  }
+
+  test::Xvfb server{std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24"};
+  Display* display = nullptr;
+  test::TempDir dir;
+  std::string install;
+};
+
+TEST_F(SaverTest, ShowsThePhotosInTurnEndsOnEscAndResumesThePass) {
+  const std::uint32_t colours[] = {0xD02020, 0x20B040, 0x2040D0, 0xE0C020};
+  std::vector<std::string> photos;
+  for (int i = 0; i < 4; ++i) {
+    dir.MakeDir("photos");
+    photos.push_back(
+        WritePhoto(dir.path() + "/photos/p" + std::to_string(i) + ".jpg", kScreenW, kScreenH, colours[i], colours[i]));
+  }
+  WriteList(photos);
+
+  auto run = RunSaver();
+  ASSERT_TRUE(run->started());
+  // The start panel: black around the splash.
+  ASSERT_TRUE(Eventually([&] { return Near(Pixel(2, kScreenH / 2), 0x000000) && !Fills(colours[0]); }, 15000));
+  ASSERT_TRUE(Eventually([&] { return Fills(colours[0]); }, 20000)) << "the first photo never filled the screen";
+  ASSERT_TRUE(Eventually([&] { return Fills(colours[1]); }, 15000)) << "no second photo after the interval";
+  PressKey("Escape");
+  ASSERT_TRUE(run->Wait(15000)) << "Esc did not end the show";
+  EXPECT_EQ(run->exitCode(), 0);
+
+  const std::string remain = test::ReadFile(install + "/remain.lst");
+  EXPECT_NE(remain.find("p1.jpg"), std::string::npos);  // on screen at the stop
+  EXPECT_NE(remain.find("p3.jpg"), std::string::npos);  // never shown
+  EXPECT_EQ(remain.find("p0.jpg"), std::string::npos);  // shown and done
+  EXPECT_NE(test::ReadFile(dir.path() + "/config/Tallowmoor/Glimmerly.conf").find("xFadeStepTime="), std::string::npos);
+
+  // The next run resumes: the photo on screen at the stop comes first, then
+  // the rest of the pass; the first photo does not come back.
+  auto again = RunSaver();
+  ASSERT_TRUE(Eventually([&] { return Fills(colours[1]); }, 20000));
+  ASSERT_TRUE(Eventually([&] { return Fills(colours[2]); }, 15000));
+  PressKey("Escape");
+  ASSERT_TRUE(again->Wait(15000));
+  EXPECT_EQ(again->exitCode(), 0);
+}
+
+TEST_F(SaverTest, TurnedPhotoIsShownUprightAndFitted) {
+  dir.MakeDir("photos");
+  // Stored landscape, left red and right blue; orientation 6 turns it a
+  // quarter clockwise: red on top, blue below, a portrait 450 x 600.
+  WriteList({WritePhoto(dir.path() + "/photos/turned.jpg", 4000, 3000, 0xE01010, 0x1010E0, 6)});
+  auto run = RunSaver();
+  auto upright = [&] {
+    return Near(Pixel(kScreenW / 2, kScreenH / 4), 0xE01010) && Near(Pixel(kScreenW / 2, kScreenH * 3 / 4), 0x1010E0);
+  };
+  ASSERT_TRUE(Eventually(upright, 30000)) << "not upright";
+  // Fitted: 450 pixels wide and centred, the sides black, the corners of the
+  // photo on screen.
+  EXPECT_TRUE(Near(Pixel(kScreenW / 2 - 215, 10), 0xE01010));
+  EXPECT_TRUE(Near(Pixel(kScreenW / 2 + 215, kScreenH - 10), 0x1010E0));
+  EXPECT_TRUE(Near(Pixel(kScreenW / 2 - 240, kScreenH / 2), 0x000000));
+  EXPECT_TRUE(Near(Pixel(kScreenW / 2 + 240, kScreenH / 2), 0x000000));
+  PressKey("Escape");
+  EXPECT_TRUE(run->Wait(15000));
+}
+
+}  // namespace
+}  // namespace glim

@@ -1,0 +1,576 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "ShowFakes.h"
+#include "services/Conventions.h"
+#include "services/Registry.h"
+#include "show/Crossfade.h"
+#include "show/PhotoCycle.h"
+#include "show/ShowEngine.h"
+#include "startup/ProcessState.h"
+#include "support/TempDir.h"
+
+namespace glim {
+namespace {
+
+using test::ShowRig;
+
+class ShowEngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Quitting = false;
+    InstallPath = dir.path();
+    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    SetDoEventsHandler({});
+  }
+  void TearDown() override {
+    SetDoEventsHandler({});
+    Quitting = false;
+    TheDebugLog().CloseDebugLog();
+    TheDebugLog().Logging = false;
+    InstallPath.clear();
+  }
+  // A started show: start panel shown, first frame composed, main timer on.
+  void Start() {
+    rig.e().StartShow();
+    ASSERT_FALSE(rig.e().StopDone());
+    ASSERT_TRUE(rig.s().NextFrameReady);
+  }
+  // The next main tick after the change time has passed.
+  void NextPhoto() {
+    rig.clock.now = rig.s().NextChangeTime + 1;
+    rig.e().MainTimer_Timer();
+  }
+  // Presses `key` at the yield after blend step `step` (counted over the
+  // whole show).
+  void PressDuringBlend(int step, int key) {
+    SetDoEventsHandler([this, step, key] {
+      if (static_cast<int>(rig.view.alphas.size()) == step + 1) rig.e().Form_KeyDown(key);
+    });
+  }
+
+  test::TempDir dir;
+  ShowRig rig;
+};
+
+// ---- start-up ---------------------------------------------------------------
+
+TEST_F(ShowEngineTest, StartShowsThePanelThenTheFirstFrame) {
+  Start();
+  const ShowState& s = rig.s();
+  EXPECT_TRUE(rig.view.windowVisible);
+  EXPECT_TRUE(rig.view.pointerHidden);
+  // The panel bears the splash and the F1 hint; the desktop snapshot the splash.
+  EXPECT_EQ(rig.view.events[0], "PrepScreen");
+  EXPECT_EQ(rig.view.Count("Stamp0@0"), 2);
+  EXPECT_EQ(rig.view.Count("Stamp1@2"), 1);
+  EXPECT_EQ(rig.view.alphas.size(), 65u);  // the one-second opening fade
+  EXPECT_EQ(rig.pool.loads, 1);
+  EXPECT_EQ(rig.composer.layouts.size(), 1u);
+  EXPECT_TRUE(rig.mainTimer.enabled);
+  EXPECT_EQ(rig.longTimer.interval, 20000);  // ImageInterval 10 s + 10 s
+  EXPECT_FALSE(rig.longTimer.enabled);
+  EXPECT_FALSE(rig.view.statusVisible);
+  EXPECT_FALSE(s.StartingUp);
+  // The opening fade took no photo off the queue and swapped no slots.
+  EXPECT_EQ(rig.pool.queue.ListCount(), 50u);
+  EXPECT_EQ(s.FrameSlot, 0);
+  EXPECT_EQ(s.CurrentImagePath, "");
+  // 10 ms pauses with the first-run step time; the panel stays two seconds.
+  EXPECT_EQ(s.xFadeStepSleep, 10);
+  EXPECT_EQ(s.NextChangeTime, 1'000'000 + 65 * 10 + 2000);
+  EXPECT_EQ(rig.host.handOvers, 0);
+}
+
+TEST_F(ShowEngineTest, StopFlagOnEntryShowsNothingAndHandsOver) {
+  dir.Write("remain.lst", "old pass\r\n");
+  Quitting = true;
+  rig.e().StartShow();
+  EXPECT_EQ(rig.view.Count("PrepScreen"), 0);
+  EXPECT_EQ(rig.view.Count("ShowWindow"), 0);
+  EXPECT_TRUE(rig.view.alphas.empty());
+  EXPECT_EQ(rig.pool.loads, 0);
+  EXPECT_EQ(rig.pool.saves, 0);
+  EXPECT_TRUE(rig.composer.layouts.empty());
+  EXPECT_EQ(rig.host.handOvers, 1);  // the dialog gets its buttons and pointer back
+  EXPECT_EQ(test::ReadFile(dir / "remain.lst"), "old pass\r\n");
+}
+
+TEST_F(ShowEngineTest, EscDuringTheOpeningFadeNeverLoadsTheLists) {
+  PressDuringBlend(20, vk::Escape);
+  rig.e().StartShow();
+  EXPECT_EQ(rig.view.alphas.size(), 22u);  // the step after the key, then out
+  EXPECT_EQ(rig.pool.loads, 0);
+  EXPECT_EQ(rig.pool.saves, 0);
+  EXPECT_TRUE(rig.composer.layouts.empty());
+  EXPECT_TRUE(rig.e().StopDone());
+  EXPECT_EQ(rig.host.handOvers, 1);
+  EXPECT_FALSE(rig.view.windowVisible);
+  EXPECT_FALSE(rig.mainTimer.enabled);
+}
+
+TEST_F(ShowEngineTest, ExitWhileTheListsLoadKeepsTheSavedPass) {
+  rig.pool.onLoad = [this] { rig.e().Form_KeyDown('Q'); };
+  rig.e().StartShow();
+  EXPECT_EQ(rig.pool.loads, 1);
+  EXPECT_EQ(rig.pool.saves, 0);  // partly loaded lists must not replace remain.lst
+  EXPECT_TRUE(rig.composer.layouts.empty());
+  EXPECT_EQ(rig.host.handOvers, 1);
+}
+
+TEST_F(ShowEngineTest, NightAlreadyBegunEntersNightModeBeforeTheFirstFrame) {
+  rig.intake.settings.NightMode = true;
+  rig.intake.settings.NightZone.fill(false);
+  for (int z = 40; z < 60; ++z) rig.intake.settings.NightZone[z] = true;
+  rig.clock.secondsSinceMidnight = 12 * 3600 + 5;  // zone 48
+  bool nightAtFirstFrame = false;
+  rig.composer.onAssemble = [&](int call) {
+    if (call == 0) nightAtFirstFrame = rig.s().NightModeOn && rig.mainTimer.interval == 60000;
+  };
+  Start();
+  EXPECT_TRUE(nightAtFirstFrame);
+  // Opening fade, night picture in one second, black in ten: 3 crossfades.
+  EXPECT_EQ(rig.view.alphas.size(), 3u * 65);
+  EXPECT_EQ(rig.view.Count("Stamp2@0"), 1);
+  EXPECT_TRUE(rig.mainTimer.enabled);
+  EXPECT_EQ(rig.mainTimer.interval, 60000);
+  EXPECT_FALSE(rig.view.monitorOn);
+  EXPECT_EQ(rig.view.status, "");  // no "Next image ready" at night
+  // The night fades are no photo changes: the queue keeps its head for the
+  // first photo after waking, and the slots and size texts stay.
+  EXPECT_EQ(rig.pool.queue.ListCount(), 50u);
+  EXPECT_EQ(rig.s().FrameSlot, 0);
+  EXPECT_EQ(rig.s().DimensionsText[1], "640 x 480");
+  // No photo changes at night, however late.
+  rig.clock.now += 3'600'000;
+  rig.e().MainTimer_Timer();
+  EXPECT_EQ(rig.view.Count("FinishFade"), 3);
+  // Whatever the show switched off comes back on at the stop.
+  rig.e().Form_KeyDown(vk::Escape);
+  EXPECT_TRUE(rig.view.monitorOn);
+  EXPECT_EQ(rig.host.handOvers, 1);
+}
+
+TEST_F(ShowEngineTest, TheShowWakesWhenTheNightEndsAndTheNightKeyOverrides) {
+  rig.intake.settings.NightMode = true;
+  rig.intake.settings.NightZone.fill(false);
+  for (int z = 40; z < 60; ++z) rig.intake.settings.NightZone[z] = true;
+  rig.clock.secondsSinceMidnight = 12 * 3600;
+  Start();
+  ASSERT_TRUE(rig.s().NightModeOn);
+  rig.clock.secondsSinceMidnight = 15 * 3600;  // zone 60: the night is over
+  rig.e().MainTimer_Timer();
+  EXPECT_FALSE(rig.s().NightModeOn);
+  EXPECT_TRUE(rig.view.monitorOn);
+  EXPECT_EQ(rig.s().CurrentImagePath, "/photos/p0.jpg");  // the first photo came at once
+  EXPECT_EQ(rig.mainTimer.interval, 1000);
+  EXPECT_FALSE(rig.s().NightModeChanging);
+
+  // N by day: asleep, and the override keeps it so outside the night range.
+  rig.e().Form_KeyDown(vk::N);
+  EXPECT_TRUE(rig.s().NightModeOn);
+  EXPECT_TRUE(rig.s().NightModeOverride);
+  rig.clock.now += 120000;
+  rig.e().MainTimer_Timer();
+  EXPECT_TRUE(rig.s().NightModeOn);
+  rig.e().Form_KeyDown(vk::N);  // and N again wakes it
+  EXPECT_FALSE(rig.s().NightModeOn);
+  EXPECT_FALSE(rig.s().NightModeOverride);
+}
+
+TEST_F(ShowEngineTest, MissingInstallFolderIsReportedOnceAndTheShowGoesOn) {
+  InstallPath = dir / "gone";
+  Start();
+  ASSERT_EQ(rig.view.messages.size(), 1u);
+  EXPECT_EQ(rig.view.messages[0], "Cannot find the install path: \n" + dir / "gone");
+  EXPECT_TRUE(rig.mainTimer.enabled);
+}
+
+// ---- the stop -------------------------------------------------------------------
+
+TEST_F(ShowEngineTest, DoubleStopSavesAndHandsOverOnce) {
+  Start();
+  ASSERT_TRUE(rig.s().CanvasDIB);  // a composed frame waits
+  rig.s().settings.xFadeStepTime = 0.08f;
+  rig.e().StoptheShow();
+  rig.e().StoptheShow();
+  rig.e().Form_KeyDown(vk::Escape);
+  EXPECT_EQ(rig.pool.saves, 1);
+  EXPECT_EQ(rig.host.handOvers, 1);
+  EXPECT_EQ(rig.pool.downloadStops, 1);  // a download's partial file goes
+  EXPECT_FALSE(rig.s().CanvasDIB);       // the waiting canvas is freed
+  EXPECT_FALSE(rig.view.windowVisible);
+  EXPECT_FALSE(rig.mainTimer.enabled);
+  EXPECT_EQ(GetRegString("xFadeStepTime", ""), "0.08");
+}
+
+TEST_F(ShowEngineTest, StopRequestedInsideAYieldWaitsForTheStackToUnwind) {
+  Start();
+  int depthAtStop = -1;
+  rig.composer.onAssemble = [&](int) {
+    rig.e().Form_KeyDown(vk::Escape);  // inside the composition of the next frame
+    EXPECT_FALSE(rig.e().StopDone());
+  };
+  rig.pool.onLoad = nullptr;
+  NextPhoto();
+  depthAtStop = rig.e().HandlerDepth();
+  EXPECT_TRUE(rig.e().StopDone());
+  EXPECT_EQ(depthAtStop, 0);
+  EXPECT_EQ(rig.host.handOvers, 1);
+  EXPECT_EQ(rig.pool.saves, 1);
+}
+
+// ---- photo cycle ------------------------------------------------------------------
+
+TEST(PhotoCycle, LayoutDraws) {
+  struct Case {
+    std::array<float, 3> shares;
+    int r;
+    std::int16_t layout;
+  };
+  auto cumulative = [](float a, float b, float c) { return std::array<float, 3>{a, a + b, a + b + c}; };
+  const Case cases[] = {
+      {cumulative(100, 0, 0), 0, kLayoutNormal},      {cumulative(100, 0, 0), 99, kLayoutNormal},
+      {cumulative(0, 100, 0), 0, kLayoutNormal},      {cumulative(0, 100, 0), 1, kLayoutImageStack},
+      {cumulative(0, 100, 0), 99, kLayoutImageStack}, {cumulative(50, 50, 0), 50, kLayoutNormal},
+      {cumulative(50, 50, 0), 51, kLayoutImageStack}, {cumulative(50, 25, 25), 76, kLayoutFourUp},
+      {cumulative(33, 33, 32), 99, kLayoutNormal},  // shares summing to 98: the rest is single
+      {cumulative(33, 33, 33), 99, kLayoutFourUp},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LayoutForDraw(c.r, c.shares), c.layout) << c.r;
+}
+
+TEST(PhotoCycle, TickConditions) {
+  ShowState ready;
+  ready.NextFrameReady = true;
+  ready.NextChangeTime = 5000;
+  EXPECT_TRUE(PhotoChangeDue(ready, false, 5001));
+  EXPECT_FALSE(PhotoChangeDue(ready, false, 5000));  // the time must have passed
+  EXPECT_FALSE(PhotoChangeDue(ready, true, 9999));   // a panorama scrolls
+  struct Case {
+    bool ShowState::*flag;
+    bool value;
+  };
+  const Case blockers[] = {{&ShowState::Paused, true},
+                           {&ShowState::CrossfadeRunning, true},
+                           {&ShowState::NextFrameReady, false},
+                           {&ShowState::NightModeOn, true}};
+  for (const Case& c : blockers) {
+    ShowState s;
+    s.NextFrameReady = true;
+    s.NextChangeTime = 5000;
+    s.*c.flag = c.value;
+    EXPECT_FALSE(PhotoChangeDue(s, false, 99999));
+  }
+}
+
+TEST_F(ShowEngineTest, MainTickChangesThePhotoAndComposesTheNext) {
+  Start();
+  const std::int64_t before = rig.s().NextChangeTime;
+  const float stepTimeBefore = rig.s().settings.xFadeStepTime;
+  rig.clock.now = before;  // not yet: the present time must be later
+  rig.e().MainTimer_Timer();
+  EXPECT_EQ(rig.view.alphas.size(), 65u);
+  NextPhoto();
+  const ShowState& s = rig.s();
+  EXPECT_EQ(rig.view.alphas.size(), 130u);
+  EXPECT_EQ(s.CurrentImagePath, "/photos/p0.jpg");
+  EXPECT_EQ(s.ShownImageIndex, 0);
+  EXPECT_EQ(s.CaptionPathPart, "/photos/p0.jpg");
+  EXPECT_EQ(s.CaptionFolderPart, "photos");
+  EXPECT_EQ(s.PhotoFolder, "/photos/");
+  EXPECT_EQ(rig.pool.queue.ListCount(), 49u);
+  EXPECT_EQ(s.FrameSlot, 1);
+  EXPECT_EQ(s.NextFrameSlot, 0);
+  EXPECT_EQ(s.DimensionsText[1], "640 x 480");         // the frame on screen keeps its size text
+  EXPECT_EQ(s.NextChangeTime, rig.clock.now + 10000);  // counted from the crossfade's end
+  EXPECT_EQ(rig.composer.layouts.size(), 2u);
+  EXPECT_TRUE(s.NextFrameReady);
+  EXPECT_TRUE(rig.mainTimer.enabled);
+  EXPECT_EQ(s.xFadeStepSleep, StepSleep(3.0f, stepTimeBefore));  // the 3-second default crossfade
+}
+
+TEST_F(ShowEngineTest, FailedCompositionsNeitherNestNorIgnoreEsc) {
+  rig.composer.failuresLeft = 19;
+  Start();
+  ASSERT_EQ(rig.composer.layouts.size(), 20u);
+  for (const void* frame : rig.composer.frames) EXPECT_EQ(frame, rig.composer.frames[0]);
+  EXPECT_EQ(rig.pool.queue.ListCount(), 31u);  // each failure dropped its entry
+  EXPECT_EQ(rig.pool.captions.ListCount(), 31u);
+
+  // Twenty more failures with Esc pressed during the tenth: it stops there.
+  rig.composer.failuresLeft = 20;
+  int yields = 0;
+  SetDoEventsHandler([&] {
+    if (rig.e().Composing() && ++yields == 10) rig.e().Form_KeyDown(vk::Escape);
+  });
+  NextPhoto();
+  EXPECT_EQ(rig.composer.layouts.size(), 30u);
+  EXPECT_TRUE(rig.e().StopDone());
+  EXPECT_EQ(rig.host.handOvers, 1);
+}
+
+TEST_F(ShowEngineTest, ManyFailuresInARowQueueTheLogo) {
+  rig.composer.failuresLeft = kMaxFailedCompositions;
+  std::string headAfterBound;
+  rig.composer.onAssemble = [&](int call) {
+    if (call == kMaxFailedCompositions) headAfterBound = rig.pool.queue.List(0);
+  };
+  Start();
+  EXPECT_EQ(headAfterBound, "INTERNAL:0");
+}
+
+TEST_F(ShowEngineTest, JumpWaitsForTheFrameAndRunsAfterTheComposition) {
+  Start();
+  rig.composer.onAssemble = [&](int call) {
+    if (call == 1) rig.e().Form_KeyDown(vk::Right);  // during the next composition
+  };
+  bool composingDuringJumpFade = false;
+  std::int32_t jumpSleep = -1, oneSecondSleep = -2;
+  rig.view.onBlend = [&](int step) {
+    if (step < 130) return;
+    composingDuringJumpFade |= rig.e().Composing();
+    jumpSleep = rig.s().xFadeStepSleep;
+    oneSecondSleep = StepSleep(1.0f, rig.s().settings.xFadeStepTime);
+  };
+  NextPhoto();
+  EXPECT_EQ(rig.view.alphas.size(), 195u);  // the jump's own photo change followed
+  EXPECT_FALSE(composingDuringJumpFade);
+  EXPECT_EQ(rig.s().CurrentImagePath, "/photos/p1.jpg");
+  EXPECT_EQ(jumpSleep, oneSecondSleep);  // a jump fades in one second
+  EXPECT_FALSE(rig.s().Jumping);
+  EXPECT_FALSE(rig.s().JumpPending);
+  EXPECT_EQ(rig.composer.layouts.size(), 3u);
+  EXPECT_TRUE(rig.mainTimer.enabled);
+}
+
+TEST_F(ShowEngineTest, ForwardDuringACrossfadeFollowsWithAOneSecondFade) {
+  Start();
+  // Forward during the photo's crossfade, and again during the jump's own.
+  SetDoEventsHandler([this] {
+    const std::size_t n = rig.view.alphas.size();
+    if (n == 65 + 10 || n == 130 + 10) rig.e().Form_KeyDown(vk::Right);
+  });
+  std::int32_t jumpSleep = -1, oneSecondSleep = -2;
+  rig.view.onBlend = [&](int step) {
+    if (step != 130) return;
+    jumpSleep = rig.s().xFadeStepSleep;
+    oneSecondSleep = StepSleep(1.0f, rig.s().settings.xFadeStepTime);
+  };
+  NextPhoto();
+  EXPECT_EQ(rig.view.alphas.size(), 195u);  // one jump; the second key was ignored
+  EXPECT_EQ(jumpSleep, oneSecondSleep);
+  EXPECT_FALSE(rig.s().Jumping);
+  EXPECT_FALSE(rig.s().JumpPending);
+}
+
+// ---- crossfade and earlier screens -------------------------------------------------
+
+TEST_F(ShowEngineTest, EscMidFadeReturnsAfterOneStepAndStopsOnce) {
+  Start();
+  PressDuringBlend(65 + 30, vk::Escape);
+  NextPhoto();
+  EXPECT_EQ(rig.view.alphas.size(), 65u + 32);
+  EXPECT_EQ(rig.view.Count("FinishFade"), 1);             // the new photo was never placed
+  EXPECT_EQ(rig.s().CurrentImagePath, "/photos/p0.jpg");  // its entry was taken
+  EXPECT_EQ(rig.composer.layouts.size(), 1u);
+  EXPECT_EQ(rig.pool.saves, 1);
+  EXPECT_EQ(rig.host.handOvers, 1);
+}
+
+TEST_F(ShowEngineTest, ClickExitsDuringACrossfadeWaitForIt) {
+  for (int which = 0; which < 3; ++which) {
+    ShowRig r;
+    Quitting = false;
+    r.e().StartShow();
+    SetDoEventsHandler([&] {
+      if (r.view.alphas.size() != 65 + 40) return;
+      if (which == 0) r.e().thePhoto_Click();
+      if (which == 1) r.e().FadeFrom_Click();
+      if (which == 2) r.e().Form_Click();
+      EXPECT_FALSE(r.e().StopDone());  // not underneath the running blend
+    });
+    r.clock.now = r.s().NextChangeTime + 1;
+    r.e().MainTimer_Timer();
+    EXPECT_EQ(r.view.alphas.size(), 65u + 41) << which;
+    EXPECT_EQ(r.host.handOvers, 1) << which;
+    EXPECT_EQ(r.pool.saves, 1) << which;
+  }
+}
+
+TEST_F(ShowEngineTest, StepTimeIsTunedAndStored) {
+  setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+  SaveRegString("xFadeStepTime", "0,05");  // a decimal comma reads as 0
+  rig.clock.drawCostMs = 40;               // each step costs 40 ms of drawing
+  Start();
+  // 65 × (10 + 40) ms = 3.25 s: three whole-second boundaries from 1000.000 s.
+  EXPECT_EQ(rig.s().xFadeStepSleep, 10);
+  EXPECT_FLOAT_EQ(rig.s().settings.xFadeStepTime, (3.0f / 10 + 0.1f) / 2);
+  rig.e().Form_KeyDown(vk::Escape);
+  EXPECT_EQ(GetRegString("xFadeStepTime", ""), "0.2");
+}
+
+TEST_F(ShowEngineTest, EarlierScreensRing) {
+  Start();      // the opening fade saved the desktop with the splash (1)
+  NextPhoto();  // saved the start panel (2)
+  rig.e().Form_KeyDown(vk::Left);
+  EXPECT_EQ(rig.view.shownEarlierScreen, 2);
+  rig.e().Form_KeyDown(vk::PageUp);
+  EXPECT_EQ(rig.view.shownEarlierScreen, 1);
+  rig.e().Form_KeyDown(vk::Numpad4);  // only two saved: nothing new
+  EXPECT_EQ(rig.view.shownEarlierScreen, 1);
+  EXPECT_FALSE(rig.view.photoVisible);
+
+  for (int i = 0; i < 4; ++i) NextPhoto();  // five crossfades after the opening one
+  EXPECT_EQ(rig.s().BackIndex, -1);
+  EXPECT_EQ(rig.view.shownEarlierScreen, -1);
+  EXPECT_EQ(rig.e().SavedScreens(), 4);
+  for (int expected : {6, 5, 4, 3, 3}) {
+    rig.e().Form_KeyDown(vk::Left);
+    EXPECT_EQ(rig.view.shownEarlierScreen, expected);
+  }
+}
+
+TEST_F(ShowEngineTest, BackDuringACrossfadeIsIgnored) {
+  Start();
+  PressDuringBlend(65 + 20, vk::Left);
+  NextPhoto();
+  EXPECT_EQ(rig.view.alphas.size(), 130u);
+  EXPECT_EQ(rig.s().BackIndex, -1);
+  EXPECT_EQ(rig.view.shownEarlierScreen, -1);
+}
+
+// ---- keyboard and mouse ------------------------------------------------------------
+
+struct KeyCase {
+  const char* name;
+  int key;
+  bool logging;
+  bool exitOnKey;
+  std::set<int> down;  // arrow keys held (for the code 255)
+  std::string effect;
+};
+
+TEST_F(ShowEngineTest, KeyDispatch) {
+  const KeyCase cases[] = {
+      {"C", vk::C, false, true, {}, "captions"},
+      {"D logging", vk::D, true, true, {}, "debug"},
+      {"D no logging", vk::D, false, true, {}, "exit"},
+      {"D no logging no exit", vk::D, false, false, {}, "nothing"},
+      {"left", vk::Left, false, true, {}, "back"},
+      {"numpad 4", vk::Numpad4, false, true, {}, "back"},
+      {"page up", vk::PageUp, false, true, {}, "back"},
+      {"right", vk::Right, false, true, {}, "forward"},
+      {"numpad 6", vk::Numpad6, false, true, {}, "forward"},
+      {"page down", vk::PageDown, false, true, {}, "forward"},
+      {"space", vk::Space, false, true, {}, "pause"},
+      {"F1", vk::F1, false, true, {}, "help"},
+      {"M", vk::M, false, true, {}, "mark"},
+      {"N", vk::N, false, true, {}, "night"},
+      {"Esc", vk::Escape, false, true, {}, "exit"},
+      {"Esc without key exits", vk::Escape, false, false, {}, "exit"},
+      {"other", 'X', false, true, {}, "exit"},
+      {"other no exit", 'X', false, false, {}, "nothing"},
+      {"shift", vk::Shift, false, true, {}, "exit"},
+      {"255 both arrows", vk::Resolve, false, true, {vk::Left, vk::Right}, "back"},
+      {"255 right arrow", vk::Resolve, false, true, {vk::Right}, "forward"},
+      {"255 no arrow", vk::Resolve, false, true, {}, "exit"},
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Quitting = false;
+    std::filesystem::remove(dir / "MarkedImages.txt");
+    ShowRig r;
+    r.intake.settings.ExitOnKey = c.exitOnKey;
+    r.intake.logging = c.logging;
+    r.e().StartShow();
+    r.clock.now = r.s().NextChangeTime + 1;
+    r.e().MainTimer_Timer();  // a photo and one earlier screen to go back to
+    const bool captions = r.s().settings.ShowCaptions;
+    r.view.keysDown = c.down;
+    const std::size_t blends = r.view.alphas.size();
+    r.e().Form_KeyDown(c.key);
+
+    std::set<std::string> seen;
+    if (r.s().settings.ShowCaptions != captions) seen.insert("captions");
+    if (r.view.debugVisible) seen.insert("debug");
+    if (r.s().BackIndex == 0) seen.insert("back");
+    if (r.view.alphas.size() == blends + 65 && !r.s().NightModeOn) seen.insert("forward");
+    if (r.s().Paused) seen.insert("pause");
+    if (r.view.commandsVisible) seen.insert("help");
+    if (std::filesystem::exists(dir / "MarkedImages.txt")) seen.insert("mark");
+    if (r.s().NightModeOn) seen.insert("night");
+    if (Quitting && r.e().StopDone()) seen.insert("exit");
+    if (seen.empty()) seen.insert("nothing");
+    EXPECT_EQ(seen, std::set<std::string>{c.effect});
+    TheDebugLog().CloseDebugLog();
+    TheDebugLog().Logging = false;
+  }
+}
+
+TEST_F(ShowEngineTest, PauseHoldsTheChangeAndNotInNightMode) {
+  Start();
+  rig.e().Form_KeyDown(vk::Space);
+  EXPECT_TRUE(rig.view.SignShown(SignKind::Paused, 1));
+  NextPhoto();
+  EXPECT_EQ(rig.view.alphas.size(), 65u);
+  rig.e().Form_KeyDown(vk::Space);
+  EXPECT_FALSE(rig.view.SignShown(SignKind::Paused, 1));
+  rig.e().MainTimer_Timer();  // the interval passed during the pause: at once
+  EXPECT_EQ(rig.view.alphas.size(), 130u);
+  rig.s().NightModeOn = true;
+  rig.e().Form_KeyDown(vk::Space);
+  EXPECT_FALSE(rig.s().Paused);
+}
+
+TEST_F(ShowEngineTest, MouseMovesBeyondFourPixelsExit) {
+  struct Case {
+    int dx, dy;
+    bool exitOnMouse, exits;
+  };
+  const Case cases[] = {{4, 4, true, false}, {-4, 0, true, false}, {5, 0, true, true},
+                        {-5, 0, true, true}, {0, 7, true, true},   {5, 0, false, false}};
+  for (const Case& c : cases) {
+    Quitting = false;
+    ShowRig r;
+    r.intake.settings.ExitOnMouse = c.exitOnMouse;
+    r.e().StartShow();
+    r.view.cursor = {100 + c.dx, 100 + c.dy};
+    r.e().Form_MouseMove();
+    EXPECT_EQ(r.e().StopDone(), c.exits) << c.dx << "," << c.dy;
+    EXPECT_EQ(r.host.handOvers, c.exits ? 1 : 0);
+  }
+}
+
+TEST_F(ShowEngineTest, MarksAreAppended) {
+  dir.Write("MarkedImages.txt", "  /old/a.jpg \r\n\r\n/old/b.jpg");
+  Start();
+  rig.e().Form_KeyDown(vk::M);  // before the first photo: an empty line
+  NextPhoto();
+  rig.e().Form_KeyDown(vk::M);
+  rig.e().Form_KeyDown(vk::M);  // twice: listed twice
+  EXPECT_EQ(test::ReadFile(dir / "MarkedImages.txt"),
+            "/old/a.jpg\r\n\r\n/old/b.jpg\r\n\r\n/photos/p0.jpg\r\n/photos/p0.jpg\r\n");
+  EXPECT_FALSE(rig.e().StopDone());
+}
+
+TEST_F(ShowEngineTest, MarkBeforeTheFirstPhotoOfAResumedPass) {
+  rig.pool.restored.CurrentImagePath = "/photos/resumed.jpg";
+  Start();
+  rig.e().Form_KeyDown(vk::M);
+  EXPECT_EQ(test::ReadFile(dir / "MarkedImages.txt"), "/photos/resumed.jpg\r\n");
+}
+
+TEST_F(ShowEngineTest, MarkThatCannotReadTheOldMarksLeavesThemAlone) {
+  std::filesystem::create_directory(dir / "MarkedImages.txt");
+  Start();
+  NextPhoto();
+  rig.e().Form_KeyDown(vk::M);
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "MarkedImages.txt"));
+  EXPECT_FALSE(rig.e().StopDone());
+}
+
+}  // namespace
+}  // namespace glim

@@ -1,0 +1,169 @@
+// The show window on the offscreen platform: what it draws for the engine,
+// its keys and its clicks.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <cstdlib>
+
+#include "ShowFakes.h"
+#include "show/frmSlideShow.h"
+#include "startup/ProcessState.h"
+#include "support/TempDir.h"
+
+namespace glim {
+namespace {
+
+// A clock whose sleeps take no time, so that crossfades run at once.
+class InstantClock : public test::FakeClock {
+ public:
+  void Sleep(std::int32_t ms) override { now += ms; }
+};
+
+struct Host : ShowHost {
+  int handOvers = 0;
+  void EnableStopShowTimer() override { ++handOvers; }
+};
+
+class SlideShowWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Quitting = false;
+    InstallPath = dir.path();
+    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    window = std::make_unique<frmSlideShow>(host, [this](ShowState& state, frmSlideShow&) {
+      frmSlideShow::Modules m;
+      auto composer = std::make_unique<test::FakeComposer>();
+      composer->state = &state;
+      composer->colours = {0xFF0000, 0x00FF00};
+      this->composer = composer.get();
+      m.composer = std::move(composer);
+      auto pool = std::make_unique<test::FakePool>();
+      this->pool = pool.get();
+      m.pool = std::move(pool);
+      auto intake = std::make_unique<test::FakeIntake>();
+      intake->settings.LayoutThreshold = {100, 100, 100};
+      this->intake = intake.get();
+      m.intake = std::move(intake);
+      auto clock = std::make_unique<InstantClock>();
+      this->clock = clock.get();
+      m.clock = std::move(clock);
+      return m;
+    });
+  }
+  void TearDown() override {
+    window.reset();
+    Quitting = false;
+    InstallPath.clear();
+  }
+  QRgb Pixel(int x, int y) {
+    QImage shot(window->size(), QImage::Format_RGB32);
+    window->render(&shot);
+    return shot.pixel(x, y) & 0xFFFFFF;
+  }
+
+  test::TempDir dir;
+  Host host;
+  test::FakeComposer* composer = nullptr;
+  test::FakePool* pool = nullptr;
+  test::FakeIntake* intake = nullptr;
+  InstantClock* clock = nullptr;
+  std::unique_ptr<frmSlideShow> window;
+};
+
+TEST_F(SlideShowWindowTest, ShowsTheStartPanelThenThePhoto) {
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  window->StartShow();
+  ASSERT_EQ(window->geometry(), screen);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(window->picBootStatus->isVisible());
+  // The start panel: black, the splash two thirds of the way down.
+  EXPECT_EQ(Pixel(5, 5), 0x000000u);
+  const int splashTop = static_cast<int>(2.0 * (screen.height() - 145) / 3.0 + 0.5);
+  EXPECT_NE(Pixel(screen.width() / 2, splashTop + 72), 0x000000u);
+
+  clock->now = window->State().NextChangeTime + 1;
+  window->Engine().MainTimer_Timer();
+  EXPECT_EQ(Pixel(5, 5), 0xFF0000u);
+  EXPECT_EQ(Pixel(screen.width() - 1, screen.height() - 1), 0xFF0000u);
+  clock->now = window->State().NextChangeTime + 1;
+  window->Engine().MainTimer_Timer();
+  EXPECT_EQ(Pixel(screen.width() / 2, screen.height() / 2), 0x00FF00u);
+
+  // Back shows the screen before, with the red photo.
+  window->Engine().Form_KeyDown(vk::Left);
+  EXPECT_EQ(Pixel(screen.width() / 2, screen.height() / 2), 0xFF0000u);
+}
+
+TEST_F(SlideShowWindowTest, CrossfadeBlendsOnlyItsScreen) {
+  DisplayDevice a, b;
+  a.width = b.width = 200;
+  a.height = b.height = 100;
+  a.primary = true;
+  b.x = 200;
+  const MonitorInfo mon = GetScreenSize({a, b}, true, false, {0, 0, 400, 100});
+  window->State().mon = mon;
+  window->PrepScreen(mon, PlaceOverlays(mon, true, {4, 6}));
+  window->show();
+  window->StartFadeFromScreen();
+  Dib blue(FreeImage_Allocate(200, 100, 24));
+  const RGBQUAD q{255, 0, 0, 0};
+  FreeImage_FillBackground(blue.get(), &q);
+  window->LoadFadeTo(blue.get(), 0, 0, 200, 100);
+  window->BlendStep(128, 200, 0);
+  EXPECT_EQ(Pixel(100, 50), 0x000000u);  // monitor 1 untouched
+  EXPECT_EQ(Pixel(300, 50), 0x000080u);  // monitor 2 half way
+  window->FinishCrossfade(blue.get(), 200, 0);
+  EXPECT_EQ(Pixel(199, 99), 0x000000u);
+  EXPECT_EQ(Pixel(200, 0), 0x0000FFu);
+  EXPECT_EQ(Pixel(399, 99), 0x0000FFu);
+}
+
+TEST_F(SlideShowWindowTest, ClickOnThePhotoEndsTheShow) {
+  window->StartShow();
+  clock->now = window->State().NextChangeTime + 1;
+  window->Engine().MainTimer_Timer();
+  const QPointF centre(window->width() / 2.0, window->height() / 2.0);
+  QMouseEvent release(QEvent::MouseButtonRelease, centre, window->mapToGlobal(centre), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(window.get(), &release);
+  EXPECT_TRUE(Quitting);
+  EXPECT_EQ(host.handOvers, 1);
+  EXPECT_EQ(pool->saves, 1);
+  EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(SlideShowWindowTest, KeysAndOverlays) {
+  struct Case {
+    int qtKey;
+    Qt::KeyboardModifiers modifiers;
+    int code;
+  };
+  const Case keys[] = {{Qt::Key_Escape, Qt::NoModifier, 27},   {Qt::Key_Space, Qt::NoModifier, 32},
+                       {Qt::Key_PageUp, Qt::NoModifier, 33},   {Qt::Key_PageDown, Qt::NoModifier, 34},
+                       {Qt::Key_Left, Qt::NoModifier, 37},     {Qt::Key_Right, Qt::NoModifier, 39},
+                       {Qt::Key_Left, Qt::KeypadModifier, 37}, {Qt::Key_4, Qt::KeypadModifier, 100},
+                       {Qt::Key_6, Qt::KeypadModifier, 102},   {Qt::Key_4, Qt::NoModifier, 52},
+                       {Qt::Key_C, Qt::NoModifier, 67},        {Qt::Key_M, Qt::ShiftModifier, 77},
+                       {Qt::Key_F1, Qt::NoModifier, 112},      {Qt::Key_Shift, Qt::ShiftModifier, 16}};
+  for (const Case& k : keys) EXPECT_EQ(frmSlideShow::VirtualKeyOf(k.qtKey, k.modifiers), k.code) << k.qtKey;
+
+  window->StartShow();
+  QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+  QCoreApplication::sendEvent(window.get(), &f1);
+  EXPECT_TRUE(window->picCommands->isVisible());
+  EXPECT_EQ(window->lblCommands1->text().split('\n').size(), 15);  // eight rows, empty lines between
+  QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+  QCoreApplication::sendEvent(window.get(), &space);
+  EXPECT_TRUE(window->picPaused[1]->isVisible());
+  const QRect screen = window->rect();
+  EXPECT_EQ(window->picPaused[1]->x(), (screen.width() - 176) / 2);
+  EXPECT_FALSE(window->isHidden());
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(window.get(), &esc);
+  EXPECT_EQ(host.handOvers, 1);
+}
+
+}  // namespace
+}  // namespace glim
