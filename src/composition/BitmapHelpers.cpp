@@ -219,8 +219,8 @@ inline BYTE Blend(unsigned fg, unsigned bg, unsigned a) {
 // Lays the clipW x clipH top-left part of a 32-bit image over the 24-bit
 // canvas at Px, Py (top-based), row by row on several threads. `alphaOnly`:
 // the image is an 8-bit alpha of black (a shadow).
-void BlendOnto(FIBITMAP* image, bool alphaOnly, FIBITMAP* canvas, std::int64_t Px, std::int64_t Py,
-               std::int64_t clipW, std::int64_t clipH) {
+void BlendOnto(FIBITMAP* image, bool alphaOnly, FIBITMAP* canvas, std::int64_t Px, std::int64_t Py, std::int64_t clipW,
+               std::int64_t clipH) {
   ParallelFor(clipH, 64, [&](std::int64_t first, std::int64_t last) {
     for (std::int64_t y = first; y < last; ++y) {
       const BYTE* src = TopRow(image, static_cast<int>(y));
@@ -319,8 +319,7 @@ bool AlphaPasteDIB(const Dib& image, Dib& canvas, std::int32_t Px, std::int32_t 
   return true;
 }
 
-Dib MakeShadowMask(const Dib& image, std::int32_t& distance, bool noMask, std::string& failure,
-                   StatusPanel* status) {
+Dib MakeShadowMask(const Dib& image, std::int32_t& distance, bool noMask, std::string& failure, StatusPanel* status) {
   if (Quitting || !image) return nullptr;
   const std::int64_t W = FreeImage_GetWidth(image.get()), H = FreeImage_GetHeight(image.get());
   // Beyond 100 pixels the shadow only costs memory and time.
@@ -359,7 +358,8 @@ Dib MakeShadowMask(const Dib& image, std::int32_t& distance, bool noMask, std::s
 Dib MakeShadowDIB(const Dib& image, std::int32_t& distance, bool noMask, std::string& failure, StatusPanel* status) {
   Dib mask = MakeShadowMask(image, distance, noMask, failure, status);
   if (!mask) return nullptr;
-  const int maskW = static_cast<int>(FreeImage_GetWidth(mask.get())), maskH = static_cast<int>(FreeImage_GetHeight(mask.get()));
+  const int maskW = static_cast<int>(FreeImage_GetWidth(mask.get())),
+            maskH = static_cast<int>(FreeImage_GetHeight(mask.get()));
   Dib shadow(FreeImage_Allocate(maskW, maskH, 32, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK));
   if (!shadow) {
     failure = "MakeShadowDIB Error: creating new 32b shadow";
@@ -377,7 +377,8 @@ bool ShadowPasteDIB(const Dib& mask, Dib& canvas, std::int32_t Px, std::int32_t 
   if (Quitting || !mask || !canvas) return false;
   if (!IsPlain(mask.get(), 8) || !IsPlain(canvas.get(), 24)) {
     // The general way: the shadow as a black picture with that alpha.
-    const int w = static_cast<int>(FreeImage_GetWidth(mask.get())), h = static_cast<int>(FreeImage_GetHeight(mask.get()));
+    const int w = static_cast<int>(FreeImage_GetWidth(mask.get())),
+              h = static_cast<int>(FreeImage_GetHeight(mask.get()));
     Dib shadow(FreeImage_Allocate(w, h, 32, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK));
     if (!shadow || !FreeImage_SetChannel(shadow.get(), mask.get(), FICC_ALPHA)) {
       failure = "MakeShadowDIB Error: creating new 32b shadow";

@@ -65,11 +65,11 @@ struct CompositionState {
   // ---- The show's, by reference ----------------------------------------
   ShowSettings& Settings;
   const MonitorTable& Monitors;
-  StatusPanel* Status;   // lblBootStatus, lblBootStatus2 (none: no texts)
-  RandomSource* Random;  // the show's one generator
-  StringList* ShowList;  // the queue; item 0 is the image composed next
-  ImageChoice* Choice = nullptr;                  // none: the queue is never refilled
-  PictureOnScreen* OnScreen = nullptr;            // none: every frame starts a new canvas
+  StatusPanel* Status;                              // lblBootStatus, lblBootStatus2 (none: no texts)
+  RandomSource* Random;                             // the show's one generator
+  StringList* ShowList;                             // the queue; item 0 is the image composed next
+  ImageChoice* Choice = nullptr;                    // none: the queue is never refilled
+  PictureOnScreen* OnScreen = nullptr;              // none: every frame starts a new canvas
   const StringList* lstBackgroundImages = nullptr;  // full paths (random backgrounds)
   const StringList* lstMasks = nullptr;             // full paths (random masks)
 
@@ -89,6 +89,7 @@ struct CompositionState {
   bool NoMaskThisImage = false;         // the built-in logo: no random mask
   bool ImageFillsScreen = false;        // the sized image covers its screen
   bool LoadingImage = false;            // a file is being loaded
+  bool* AlsoLoadingImage = nullptr;     // the show's own flag, kept alike
   std::unique_ptr<clsEXIF> EXIFReader;  // made on first use
   // Where exif.ini is read from; empty: the program's own folder.
   std::string ExifIniFolder;

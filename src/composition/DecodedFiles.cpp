@@ -32,7 +32,8 @@ const FIBITMAP* DecodedFileCache::Get(const std::string& kind, const std::string
     Trim();
     return entries_.front().dib.get();
   }
-  const std::uint64_t bytes = static_cast<std::uint64_t>(FreeImage_GetPitch(dib.get())) * FreeImage_GetHeight(dib.get());
+  const std::uint64_t bytes =
+      static_cast<std::uint64_t>(FreeImage_GetPitch(dib.get())) * FreeImage_GetHeight(dib.get());
   entries_.push_front(Entry{kind, path, modified, size, bytes, std::move(dib)});
   Trim();
   return entries_.front().dib.get();

@@ -25,7 +25,9 @@ void Log(const std::string& line) {
 float Rnd(CompositionState& cs) { return cs.Random ? cs.Random->Rnd() : 0.0f; }
 
 // The table index of a screen; anything outside 0 to 4 reads as screen 0.
-std::size_t ScreenIndex(std::int32_t screen) { return screen >= 0 && screen <= 4 ? static_cast<std::size_t>(screen) : 0; }
+std::size_t ScreenIndex(std::int32_t screen) {
+  return screen >= 0 && screen <= 4 ? static_cast<std::size_t>(screen) : 0;
+}
 
 std::size_t QueueCount(const CompositionState& cs) { return cs.ShowList ? cs.ShowList->ListCount() : 0; }
 
@@ -402,8 +404,7 @@ void SetFourUpImagePositions(CompositionState& cs) {
   const double scale = kFourUpScale;
   cs.FourUpCellW = Whole(cs.Monitors.MonWidth[screen] * scale);
   // Two images sit side by side, each of the full height.
-  cs.FourUpCellH =
-      QueueCount(cs) == 2 ? cs.Monitors.MonHeight[screen] : Whole(cs.Monitors.MonHeight[screen] * scale);
+  cs.FourUpCellH = QueueCount(cs) == 2 ? cs.Monitors.MonHeight[screen] : Whole(cs.Monitors.MonHeight[screen] * scale);
 }
 
 void ReloadFourUpPoints(CompositionState& cs) {

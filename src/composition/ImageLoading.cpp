@@ -28,16 +28,21 @@ void LogLoadError(const std::string& entry, const std::string& description) {
   Log(std::string(40, ' ') + description);
 }
 
-// Sets a flag for the life of a scope.
+// Sets LoadingImage (and the show's copy of it) for the life of a scope.
 class FlagScope {
  public:
-  explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-  ~FlagScope() { flag_ = false; }
+  explicit FlagScope(CompositionState& cs) : flag_(cs.LoadingImage), also_(cs.AlsoLoadingImage) { Set(true); }
+  ~FlagScope() { Set(false); }
   FlagScope(const FlagScope&) = delete;
   FlagScope& operator=(const FlagScope&) = delete;
 
  private:
+  void Set(bool on) {
+    flag_ = on;
+    if (also_) *also_ = on;
+  }
   bool& flag_;
+  bool* also_;
 };
 
 bool LoadInternalPicture(CompositionState& cs, const std::string& entry, Dib& theDIB, bool& fNoMask) {
@@ -81,7 +86,7 @@ bool LoadFilePicture(CompositionState& cs, const std::string& entry, Dib& theDIB
   if (Quitting) return false;
   Log(kFileBanner);
   Log("  >> " + entry);
-  FlagScope loading(cs.LoadingImage);
+  FlagScope loading(cs);
   DoEvents();
   if (Quitting) return false;
 
@@ -294,7 +299,7 @@ bool ResizeDIBImage(CompositionState& cs, Dib& rDIB, std::int32_t WLimit, std::i
   };
   bool finished;
   if (pending) {
-    FlagScope loading(cs.LoadingImage);
+    FlagScope loading(cs);
     finished = RunYielding(work);
   } else {
     finished = RunYielding(work);

@@ -48,7 +48,8 @@ void Copy(const QImage& stamp, QImage& target, Corner at) {
   const std::int64_t w = stamp.width(), h = stamp.height();
   const std::int64_t tw = target.width(), th = target.height();
   const QImage::Format f = target.format();
-  const bool direct = f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
+  const bool direct =
+      f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
   for (std::int64_t y = 0; y < h; ++y) {
     const std::int64_t ty = at.y + y;
     if (ty < 0 || ty >= th) continue;
@@ -81,10 +82,9 @@ void StampOnPicture(const QImage& picInStamp, QImage& picTarget, std::int16_t Lo
   if (w < 1 || h < 1 || w > 0x7FFFFFFF) return;
   // Nearest-neighbour narrowing: every pixel keeps a colour of the stamp, so
   // no blend of magenta and its neighbours is copied as a fringe.
-  QImage stamp = w == picInStamp.width()
-                     ? picInStamp
-                     : picInStamp.scaled(static_cast<int>(w), static_cast<int>(h), Qt::IgnoreAspectRatio,
-                                         Qt::FastTransformation);
+  QImage stamp = w == picInStamp.width() ? picInStamp
+                                         : picInStamp.scaled(static_cast<int>(w), static_cast<int>(h),
+                                                             Qt::IgnoreAspectRatio, Qt::FastTransformation);
   stamp = stamp.convertToFormat(QImage::Format_ARGB32);
   if (stamp.isNull()) return;
 

@@ -1,12 +1,13 @@
 #include "show/ShowWiring.h"
 
+#include "composition/Stamps.h"
 #include "imagelists/WebCache.h"
 #include "platform/GstAudioEngine.h"
 #include "platform/QtHttpClient.h"
 #include "scanning/ScanWindows.h"
 #include "scanning/frmScanning.h"
 #include "settings/ShowIntake.h"
-#include "show/InterimComposer.h"
+#include "show/ShowComposer.h"
 
 namespace glim {
 
@@ -74,7 +75,14 @@ frmSlideShow::ModuleFactory ShowModulesFor(const Preferences& prefs) {
     m.audio = &TheAudioEngine();
     auto pool = std::make_unique<PoolPort>(state, window);
     m.intake = std::make_unique<PrefsIntake>(prefs, window, m.audio, pool->Pool().CurrentRandomFolder);
-    m.composer = std::make_unique<InterimComposer>(state, pool->Pool(), window);
+    m.composer = std::make_unique<ShowComposer>(state, pool->Pool(), window);
+    window.SetStampFunction([&state](const QImage& stamp, QImage& target, int location) {
+      StampScreens screens;
+      screens.xAR = state.settings.xAR;
+      screens.MultiMonitors = state.settings.MultiMonitors;
+      screens.Monitors = state.mon.table;
+      StampOnPicture(stamp, target, static_cast<std::int16_t>(location), screens);
+    });
     m.pool = std::move(pool);
     return m;
   };

@@ -44,11 +44,11 @@ TEST_F(ImageEffectsTest, ChancesAtTheirEnds) {
     float draw;
     bool fires;
   } cases[] = {
-      {Border, 0, 0.0f, true},     {Border, 0, 0.01f, false},   {Border, 100, last, true},
-      {Border, 50, 0.505f, true},  {Border, 50, 0.515f, false}, {BW, 0, 0.0f, true},
-      {BW, 0, 0.01f, false},       {BW, 100, last, true},       {BW, 50, 0.505f, true},
-      {Mask, 0, 0.0f, false},      {Mask, 0, last, false},      {Mask, 100, last, true},
-      {Mask, 50, 0.495f, true},    {Mask, 50, 0.505f, false},   {Background, 0, 0.0f, false},
+      {Border, 0, 0.0f, true},       {Border, 0, 0.01f, false},      {Border, 100, last, true},
+      {Border, 50, 0.505f, true},    {Border, 50, 0.515f, false},    {BW, 0, 0.0f, true},
+      {BW, 0, 0.01f, false},         {BW, 100, last, true},          {BW, 50, 0.505f, true},
+      {Mask, 0, 0.0f, false},        {Mask, 0, last, false},         {Mask, 100, last, true},
+      {Mask, 50, 0.495f, true},      {Mask, 50, 0.505f, false},      {Background, 0, 0.0f, false},
       {Background, 100, last, true}, {Background, 50, 0.495f, true}, {Background, 50, 0.505f, false},
   };
   settings.AddBorder = true;

@@ -31,9 +31,7 @@ std::vector<QPoint> Corners(const QImage& target) {
   std::vector<QPoint> found;
   for (int y = 0; y < target.height(); ++y)
     for (int x = 0; x < target.width(); ++x) {
-      auto red = [&](int px, int py) {
-        return px >= 0 && py >= 0 && (target.pixel(px, py) & 0xFFFFFF) == 0xFF0000;
-      };
+      auto red = [&](int px, int py) { return px >= 0 && py >= 0 && (target.pixel(px, py) & 0xFFFFFF) == 0xFF0000; };
       if (red(x, y) && !red(x - 1, y) && !red(x, y - 1)) found.emplace_back(x, y);
     }
   return found;

@@ -219,19 +219,30 @@ TEST_F(SaverTest, ShowsThePhotosInTurnEndsOnEscAndResumesThePass) {
 TEST_F(SaverTest, TurnedPhotoIsShownUprightAndFitted) {
   dir.MakeDir("photos");
   // Stored landscape, left red and right blue; orientation 6 turns it a
-  // quarter clockwise: red on top, blue below, a portrait 450 x 600.
+  // quarter clockwise: red on top, blue below, a portrait 450 x 600 at a
+  // random place across the screen.
   WriteList({WritePhoto(dir.path() + "/photos/turned.jpg", 4000, 3000, 0xE01010, 0x1010E0, 6)});
   auto run = RunSaver();
-  auto upright = [&] {
-    return Near(Pixel(kScreenW / 2, kScreenH / 4), 0xE01010) && Near(Pixel(kScreenW / 2, kScreenH * 3 / 4), 0x1010E0);
+  // The photo's left and right edges on a row, or -1.
+  auto edges = [&](int y, std::uint32_t colour) {
+    int left = -1, right = -1;
+    for (int x = 0; x < kScreenW; ++x)
+      if (Near(Pixel(x, y), colour)) {
+        if (left < 0) left = x;
+        right = x;
+      }
+    return std::pair{left, right};
   };
-  ASSERT_TRUE(Eventually(upright, 30000)) << "not upright";
-  // Fitted: 450 pixels wide and centred, the sides black, the corners of the
-  // photo on screen.
-  EXPECT_TRUE(Near(Pixel(kScreenW / 2 - 215, 10), 0xE01010));
-  EXPECT_TRUE(Near(Pixel(kScreenW / 2 + 215, kScreenH - 10), 0x1010E0));
-  EXPECT_TRUE(Near(Pixel(kScreenW / 2 - 240, kScreenH / 2), 0x000000));
-  EXPECT_TRUE(Near(Pixel(kScreenW / 2 + 240, kScreenH / 2), 0x000000));
+  ASSERT_TRUE(Eventually([&] { return edges(kScreenH / 4, 0xE01010).first >= 0; }, 30000)) << "no red on top";
+  const auto [left, right] = edges(kScreenH / 4, 0xE01010);
+  EXPECT_NEAR(right - left + 1, 450, 3);  // fitted to the screen's height
+  const int middle = (left + right) / 2;
+  EXPECT_TRUE(Near(Pixel(middle, 10), 0xE01010));
+  EXPECT_TRUE(Near(Pixel(middle, kScreenH * 3 / 4), 0x1010E0));
+  EXPECT_TRUE(Near(Pixel(middle, kScreenH - 10), 0x1010E0));
+  // Black beside it (the background colour), wherever there is room.
+  EXPECT_TRUE(left < 5 || Near(Pixel(left - 5, kScreenH / 2), 0x000000));
+  EXPECT_TRUE(right > kScreenW - 6 || Near(Pixel(right + 5, kScreenH / 2), 0x000000));
   PressKey("Escape");
   EXPECT_TRUE(run->Wait(15000));
 }
