@@ -99,8 +99,10 @@ void StampOnPicture(const QImage& picInStamp, QImage& picTarget, std::int16_t Lo
 }
 
 std::int32_t DimPixel(std::int32_t inColour, std::int16_t Level) {
+  // Each part stays a byte, whatever the level.
   auto dim = [&](int part) {
-    return static_cast<std::int32_t>(std::floor(static_cast<double>(part) * static_cast<double>(Level) / 255.0));
+    const double v = std::floor(static_cast<double>(part) * static_cast<double>(Level) / 255.0);
+    return static_cast<std::int32_t>(std::clamp(v, 0.0, 255.0));
   };
   const std::int32_t r = dim(RedOf(inColour)), g = dim(GreenOf(inColour)), b = dim(BlueOf(inColour));
   return r + g * 256 + b * 65536;

@@ -46,6 +46,8 @@ void ShowComposer::AssembleCanvas(std::int16_t Layout) {
   show_.NextFrameReady = cs_.NextFrameReady;
 }
 
-Dib ShowComposer::CopyPictureOnScreen() { return std::move(setPicture_); }
+// A copy: a frame that fails after taking it leaves the picture for the
+// retry.
+Dib ShowComposer::CopyPictureOnScreen() { return setPicture_ ? Dib(FreeImage_Clone(setPicture_.get())) : nullptr; }
 
 }  // namespace glim

@@ -85,23 +85,26 @@ TEST(StampOnPicture, TheWidescreenFactorNarrowsWithoutBlending) {
   StampScreens screens = TwoMonitors();
   screens.MultiMonitors = false;
   screens.xAR = 1.334375f;
-  // Magenta and red stripes: narrowed, every pixel is one of the two.
+  // Magenta and red stripes between red edges: narrowed, every pixel is one
+  // of the two colours.
   QImage stamp(504, 145, QImage::Format_RGB32);
   for (int x = 0; x < 504; ++x)
-    for (int y = 0; y < 145; ++y) stamp.setPixel(x, y, (x / 3) % 2 ? qRgb(255, 0, 255) : qRgb(255, 0, 0));
+    for (int y = 0; y < 145; ++y)
+      stamp.setPixel(x, y, x > 4 && x < 499 && (x / 3) % 2 ? qRgb(255, 0, 255) : qRgb(255, 0, 0));
   QImage target = Solid(1280, 1024, qRgb(0, 0, 0));
   StampOnPicture(stamp, target, 0, screens);
-  int left = 1280, right = -1;
+  int left = 1280, right = -1, top = 1024, bottom = -1;
   for (int x = 0; x < 1280; ++x)
     for (int y = 0; y < 1024; ++y) {
       const QRgb p = target.pixel(x, y) & 0xFFFFFF;
       ASSERT_TRUE(p == 0 || p == 0xFF0000) << x << "," << y;
-      if (p) left = std::min(left, x), right = std::max(right, x);
+      if (p) left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
     }
-  // 504 / 1.334375 is 377.7: 378 wide, centred at (1280 - 378) / 2.
+  // 504 / 1.334375 is 377.7: 378 wide, centred at (1280 - 378) / 2; the
+  // height stays.
   EXPECT_EQ(left, 451);
-  EXPECT_LE(right, 451 + 377);
-  EXPECT_GE(right, 451 + 374);
+  EXPECT_EQ(right - left + 1, 378);
+  EXPECT_EQ(bottom - top + 1, 145);
 }
 
 TEST(StampOnPicture, AStampWiderThanTheMonitorIsCutAtTheEdges) {
