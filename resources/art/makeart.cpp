@@ -3,6 +3,8 @@
 // binary art. Add a picture by writing a Draw function and listing it in
 // kPictures and in resources/CMakeLists.txt.
 #include <QGuiApplication>
+#include <algorithm>
+#include <cstdint>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -450,6 +452,62 @@ QImage DrawCommandsBackground() {
   return img;
 }
 
+// ---- Files shipped in the install folder ----------------------------------------
+
+// Image masks: white keeps the photo, black hides it, grey blends.
+QImage DrawOvalMask() {
+  QImage img(800, 600, QImage::Format_RGB32);
+  img.fill(Qt::black);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  QRadialGradient g(400, 300, 400);
+  g.setColorAt(0.0, Qt::white);
+  g.setColorAt(0.62, Qt::white);
+  g.setColorAt(0.75, Qt::black);
+  p.scale(1.0, 0.75);
+  p.translate(0, 100);
+  p.fillRect(QRectF(0, -100, 800, 800), g);
+  return img;
+}
+
+QImage DrawSoftFrameMask() {
+  QImage img(800, 600, QImage::Format_RGB32);
+  img.fill(Qt::black);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  for (int i = 0; i < 24; ++i) {  // a soft edge from concentric rounded plates
+    const int v = 255 * (i + 1) / 24;
+    p.setBrush(QColor(v, v, v));
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(20 + i * 2, 20 + i * 2, 760 - i * 4, 560 - i * 4), 60, 60);
+  }
+  return img;
+}
+
+QImage DrawRoundMask() {
+  QImage img(600, 600, QImage::Format_RGB32);
+  img.fill(Qt::black);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setBrush(Qt::white);
+  p.setPen(Qt::NoPen);
+  p.drawEllipse(QRectF(30, 30, 540, 540));
+  return img;
+}
+
+// Background images: quiet textures to sit behind the photos.
+QImage DrawTexture(QColor base, QColor line, int spacing) {
+  QImage img(512, 512, QImage::Format_RGB32);
+  img.fill(base);
+  QPainter p(&img);
+  p.setPen(QPen(line, 1));
+  for (int i = -512; i < 1024; i += spacing) {
+    p.drawLine(i, 0, i + 512, 512);
+    p.drawLine(i + 512, 0, i, 512);
+  }
+  return img;
+}
+
 struct Picture {
   const char* name;
   std::function<QImage()> draw;
@@ -457,6 +515,12 @@ struct Picture {
 
 const Picture kPictures[] = {
     {"logo.png", DrawLogo},
+    // shipped in the install folder
+    {"oval.jpg", DrawOvalMask},
+    {"soft-frame.jpg", DrawSoftFrameMask},
+    {"round.jpg", DrawRoundMask},
+    {"linen.png", [] { return DrawTexture(QColor(214, 206, 190), QColor(200, 191, 174), 6); }},
+    {"slate.png", [] { return DrawTexture(QColor(46, 52, 60), QColor(56, 63, 72), 9); }},
     {"internal-image-0.png", DrawInternalLogo},
     {"internal-image-1.png", DrawDawn},
     {"internal-image-2.png", DrawLake},
@@ -490,6 +554,28 @@ const Picture kPictures[] = {
 
 }  // namespace
 
+// A short two-note chime for the Sounds folder: 16-bit mono PCM at 22050 Hz.
+bool WriteChime(const std::string& path) {
+  const int rate = 22050, samples = rate * 7 / 10;
+  std::string data;
+  for (int i = 0; i < samples; ++i) {
+    const double t = static_cast<double>(i) / rate;
+    const double env = std::exp(-5.0 * t);
+    const double v = 0.35 * env * (std::sin(2 * M_PI * 880 * t) + (t > 0.12 ? 0.8 * std::sin(2 * M_PI * 1318.5 * t) : 0));
+    const auto s16 = static_cast<int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767));
+    data.push_back(static_cast<char>(s16 & 0xFF));
+    data.push_back(static_cast<char>((s16 >> 8) & 0xFF));
+  }
+  auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+  auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+  const std::string wav = "RIFF" + u32(36 + data.size()) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(rate) +
+                          u32(rate * 2) + u16(2) + u16(16) + "data" + u32(data.size()) + data;
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool ok = std::fwrite(wav.data(), 1, wav.size(), f) == wav.size();
+  return std::fclose(f) == 0 && ok;
+}
+
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   if (argc < 2) {
@@ -503,6 +589,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "glimmerly-makeart: cannot write %s\n", path.c_str());
       return 1;
     }
+  }
+  if (!WriteChime(folder + "/chime.wav")) {
+    std::fprintf(stderr, "glimmerly-makeart: cannot write %s/chime.wav\n", folder.c_str());
+    return 1;
   }
   return 0;
 }
