@@ -2,7 +2,7 @@
 // order, sequentially from a random folder, randomly from a random folder),
 // the four-up batch from one random folder, the one reload per turn when pool
 // and queue run dry, and the built-in logo when no list yields an image.
-#include <algorithm>
+#include <string_view>
 
 #include "imagelists/ImagePool.h"
 #include "services/Common.h"
@@ -13,30 +13,23 @@ namespace glim {
 
 namespace {
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// `needle` (already in lower case) occurs in `text`, letter case ignored.
-bool ContainsLowered(const std::string& text, const std::string& needle) {
-  if (needle.empty()) return true;
-  if (text.size() < needle.size()) return false;
-  const auto it =
-      std::search(text.begin(), text.end(), needle.begin(), needle.end(), [](char a, char b) { return Lower(a) == b; });
-  return it != text.end();
+// `folder` occurs in `text`, letter case ignored.
+bool ContainsNoCase(std::string_view text, std::string_view folder) {
+  return FindNoCase(text, folder) != std::string_view::npos;
 }
 
-bool IsWebFolder(const std::string& folder) { return folder.rfind("web::", 0) == 0; }
+// A web entry, or the random-folder key of one.
+bool IsWeb(const std::string& text) { return text.starts_with("web::"); }
 
 }  // namespace
 
 std::string RandomFolderOf(const std::string& entry) {
-  return entry.rfind("web::", 0) == 0 ? WebFolderOf(entry) : GetFolderPath(entry);
+  return IsWeb(entry) ? WebFolderOf(entry) : GetFolderPath(entry);
 }
 
 bool IsInRandomFolder(const std::string& entry, const std::string& folder) {
   if (folder.empty()) return false;
-  if (IsWebFolder(folder))
-    return ContainsLowered(entry, ToLowerAscii(folder)) ||
-           (entry.rfind("web::", 0) == 0 && WebFolderOf(entry) == folder);
+  if (IsWeb(folder)) return ContainsNoCase(entry, folder) || (IsWeb(entry) && WebFolderOf(entry) == folder);
   // The folder part up to the last separator; an entry without one is its
   // own folder, so that a folder drawn from it always has a member.
   return GetFolderPath(entry) == folder;
@@ -198,10 +191,9 @@ bool ImagePool::NextRandomFolderImage(std::string& theNext, std::int32_t& theXtr
     // The first entry that contains the folder text: for a local folder this
     // can be an image of a sub-folder. The entry the folder was drawn from
     // always qualifies.
-    const std::string lowered = ToLowerAscii(CurrentRandomFolder);
     const std::string& folder = CurrentRandomFolder;
-    const std::size_t first = ImageList.FindFirst([&](const StringListItem& item) {
-      return ContainsLowered(item.text, lowered) || RandomFolderOf(item.text) == folder;
+    const std::size_t first = ImageList.FindFirst([&folder](const StringListItem& item) {
+      return ContainsNoCase(item.text, folder) || RandomFolderOf(item.text) == folder;
     });
     if (first == PoolList::npos) return false;
     i = static_cast<std::int64_t>(first);

@@ -10,34 +10,21 @@ namespace glim {
 
 namespace {
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// The characters at `i` equal `upperPattern` without regard to letter case.
-bool MatchAt(std::string_view text, std::size_t i, std::string_view upperPattern) {
-  if (i + upperPattern.size() > text.size()) return false;
-  for (std::size_t k = 0; k < upperPattern.size(); ++k)
-    if (Upper(text[i + k]) != upperPattern[k]) return false;
-  return true;
-}
-
-// Position of the first `upperPattern` at or after `from`, letter case
-// ignored; npos when there is none.
-std::size_t FindNoCase(std::string_view text, std::string_view upperPattern, std::size_t from) {
-  for (std::size_t i = from; i + upperPattern.size() <= text.size(); ++i)
-    if (MatchAt(text, i, upperPattern)) return i;
-  return std::string_view::npos;
+// The characters at `i` equal `pattern` without regard to letter case.
+bool MatchAt(std::string_view text, std::size_t i, std::string_view pattern) {
+  return i <= text.size() && StartsWithNoCase(text.substr(i), pattern);
 }
 
 // The text between the first complete open/close pair after `start`, unless
 // a "<url>" comes first. The last open tag before the close tag wins.
-bool FindFeedElement(std::string_view text, std::size_t start, std::string_view upperOpen, std::string_view upperClose,
+bool FindFeedElement(std::string_view text, std::size_t start, std::string_view open, std::string_view close,
                      std::string& inner) {
   std::size_t innerStart = std::string_view::npos;
   for (std::size_t i = start; i < text.size(); ++i) {
     if (text[i] != '<') continue;
     if (MatchAt(text, i, "<URL>")) return false;
-    if (MatchAt(text, i, upperOpen)) innerStart = i + upperOpen.size();
-    if (MatchAt(text, i, upperClose)) {
+    if (MatchAt(text, i, open)) innerStart = i + open.size();
+    if (MatchAt(text, i, close)) {
       if (innerStart == std::string_view::npos || innerStart > i) return false;
       inner = std::string(text.substr(innerStart, i - innerStart));
       return true;

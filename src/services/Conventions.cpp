@@ -208,6 +208,14 @@ bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && EqualsNoCase(text.substr(text.size() - suffix.size()), suffix);
 }
 
+std::size_t FindNoCase(std::string_view text, std::string_view pattern, std::size_t from) {
+  if (from > text.size() || pattern.size() > text.size() - from) return std::string_view::npos;
+  const std::size_t last = text.size() - pattern.size();
+  for (std::size_t i = from; i <= last; ++i)
+    if (EqualsNoCase(text.substr(i, pattern.size()), pattern)) return i;
+  return std::string_view::npos;
+}
+
 std::vector<std::string> Split(std::string_view text, std::string_view separator) {
   std::vector<std::string> out;
   if (separator.empty()) {

@@ -64,6 +64,9 @@ std::string ToUpperAscii(std::string_view text);
 bool EqualsNoCase(std::string_view a, std::string_view b);
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 bool EndsWithNoCase(std::string_view text, std::string_view suffix);
+// The position of the first `pattern` at or after `from`, letter case
+// ignored; npos when there is none.
+std::size_t FindNoCase(std::string_view text, std::string_view pattern, std::size_t from = 0);
 // Splits at every occurrence of `separator` (empty fields kept).
 std::vector<std::string> Split(std::string_view text, std::string_view separator);
 // Replaces every occurrence of `from` by `to`.

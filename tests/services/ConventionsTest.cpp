@@ -95,6 +95,15 @@ TEST(Conventions, PatternsMatchWithoutRegardToCase) {
   EXPECT_FALSE(MatchesPatternList("xy", "?"));
 }
 
+TEST(Conventions, FindsTextWithoutRegardToCase) {
+  EXPECT_EQ(FindNoCase("a &lt;b&GT; c", "&gt;"), 7u);
+  EXPECT_EQ(FindNoCase("web::Holiday::x", "WEB::holiday::"), 0u);
+  EXPECT_EQ(FindNoCase("abcABC", "abc", 1), 3u);
+  EXPECT_EQ(FindNoCase("abc", "", 3), 3u);
+  EXPECT_EQ(FindNoCase("abc", "c", 4), std::string_view::npos);
+  EXPECT_EQ(FindNoCase("ab", "abc"), std::string_view::npos);
+}
+
 TEST(Conventions, NamesSortWithoutRegardToCaseThenByBytes) {
   EXPECT_TRUE(NameLess("apple", "Banana"));
   EXPECT_TRUE(NameLess("a2", "B"));
