@@ -24,9 +24,17 @@ std::string GetURLfromEntry(std::string_view entry) { return Field(entry, 2); }
 std::string GetTitleFromEntry(std::string_view entry) { return Field(entry, 3); }
 
 std::string WebFolderOf(std::string_view entry) {
-  // Untrimmed, so that the key stays a part of the entry it came from.
-  const std::vector<std::string> fields = Split(entry, "::");
-  return "web::" + (fields.size() > 1 ? fields[1] : std::string()) + "::";
+  // Asked for every entry of the pool while a random folder is looked for:
+  // the second field is cut out in place. Untrimmed, so that the key stays a
+  // part of the entry it came from.
+  std::string_view listName;
+  if (const std::size_t first = entry.find("::"); first != std::string_view::npos) {
+    listName = entry.substr(first + 2);
+    listName = listName.substr(0, listName.find("::"));
+  }
+  std::string key = "web::";
+  key.append(listName).append("::");
+  return key;
 }
 
 bool ExtraInfo(std::int32_t XRef, const StringList& whatList, std::string& theInfo) {
@@ -46,9 +54,7 @@ std::string GetTitleOrFilename(const std::string& localFile, std::int32_t Idata,
   return Trim(title).empty() ? "(blank title)" : title;
 }
 
-bool IsBackgroundImage(std::string_view bImage) {
-  return ToLowerAscii(GetFileName(bImage).substr(0, 10)) == "background";
-}
+bool IsBackgroundImage(std::string_view bImage) { return StartsWithNoCase(GetFileName(bImage), "background"); }
 
 CaptionEntry CaptionEntry::FromText(std::string_view text) {
   const std::size_t bar = text.find('|');

@@ -8,6 +8,8 @@
 #include <system_error>
 #include <vector>
 
+#include "imagelists/ImageEntries.h"
+#include "imagelists/ImageListFile.h"
 #include "platform/FreeImageSupport.h"
 #include "scanning/HttpClient.h"
 #include "services/Common.h"
@@ -51,10 +53,7 @@ bool ParseLength(const std::string& text, std::int32_t& size) {
 
 }  // namespace
 
-std::string GetURL(const std::string& theEntry) {
-  const std::vector<std::string> fields = Split(theEntry, "::");
-  return fields.size() > 2 ? Trim(fields[2]) : "";
-}
+std::string GetURL(const std::string& theEntry) { return GetURLfromEntry(theEntry); }
 
 std::string CacheFileName(const std::string& address) {
   const std::string name = GetFileName(address);
@@ -249,7 +248,7 @@ void WebCache::VetCache(const StringList& lstImages, const std::string& CacheFol
     log("(the cache folder does not exist)");
     return;
   }
-  FileList fileBox(kCachePattern);
+  FileList fileBox(kImageFilePatterns);
   if (!fileBox.SetPath(CacheFolder)) return;
   std::vector<std::string> lstTemp = fileBox.Names();
   log("Checking " + std::to_string(lstTemp.size()) + " files in the cache vs. " +

@@ -28,11 +28,9 @@ class DownloadProgressView {
 
 // The cache path of an entry that names no web image or no storable file.
 inline constexpr const char* kCacheError = "cache_error";
-// The image files a cache prunes; files of other kinds stay.
-inline constexpr const char* kCachePattern = "*.JPG;*.BMP;*.GIF;*.TIF;*.TIFF;*.JPEG;*.PNG";
 
 // The web address of a web entry: its third "::" field, trimmed; "" when the
-// entry has fewer fields.
+// entry has fewer fields (GetURLfromEntry under the cache's own name).
 std::string GetURL(const std::string& theEntry);
 // The cache file name of an address: its last segment after "/" or "\". ""
 // when the segment cannot be a file name (empty, "." or "..", or holding a
