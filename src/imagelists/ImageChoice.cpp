@@ -21,6 +21,14 @@ bool ContainsNoCase(std::string_view text, std::string_view folder) {
 // A web entry, or the random-folder key of one.
 bool IsWeb(const std::string& text) { return text.starts_with("web::"); }
 
+// Takes the item at `i` out of the list into theNext and theXtra.
+template <typename List>
+void TakeItem(List& list, std::size_t i, std::string& theNext, std::int32_t& theXtra) {
+  theNext = list.List(i);
+  theXtra = list.ItemData(i);
+  list.RemoveItem(i);
+}
+
 }  // namespace
 
 std::string RandomFolderOf(const std::string& entry) {
@@ -151,9 +159,7 @@ void ImagePool::ChooseNextImage(int NumberOfImagesToAdd, bool RandImg, bool Rand
 
 bool ImagePool::NextSequentialImage(std::string& theNext, std::int32_t& theXtra) {
   if (ImageList.empty()) return false;
-  theNext = ImageList.List(0);
-  theXtra = ImageList.ItemData(0);
-  ImageList.RemoveItem(0);
+  TakeItem(ImageList, 0, theNext, theXtra);
   if (Logging()) BugLog("NextSeq: remove 0 from imlist");
   if (Logging()) BugLog("NextSequentialImage > " + theNext);
   return true;
@@ -162,9 +168,7 @@ bool ImagePool::NextSequentialImage(std::string& theNext, std::int32_t& theXtra)
 bool ImagePool::NextRandomImage(std::string& theNext, std::int32_t& theXtra) {
   if (ImageList.empty()) return false;
   const auto i = static_cast<std::size_t>(RandomIndexOf(ImageList.ListCount()));
-  theNext = ImageList.List(i);
-  theXtra = ImageList.ItemData(i);
-  ImageList.RemoveItem(i);
+  TakeItem(ImageList, i, theNext, theXtra);
   if (Logging()) BugLog("NextRandom: remove " + std::to_string(i) + " from imlist");
   if (Logging()) BugLog("NextRandomImage > " + theNext);
   return true;
@@ -199,10 +203,7 @@ bool ImagePool::NextRandomFolderImage(std::string& theNext, std::int32_t& theXtr
     i = static_cast<std::int64_t>(first);
     if (Logging()) BugLog("NextRandomFolderImage2: remove " + std::to_string(i) + " from imlist");
   }
-  const auto at = static_cast<std::size_t>(i);
-  theNext = ImageList.List(at);
-  theXtra = ImageList.ItemData(at);
-  ImageList.RemoveItem(at);
+  TakeItem(ImageList, static_cast<std::size_t>(i), theNext, theXtra);
   if (Logging()) BugLog("NextRandomFolderImage > " + theNext);
   return true;
 }
@@ -217,9 +218,7 @@ bool ImagePool::NextRandomFolderRandomImage(std::string& theNext, std::int32_t& 
   }
   if (RandomFolderFileList.empty()) return false;
   const auto i = static_cast<std::size_t>(RandomIndexOf(RandomFolderFileList.ListCount()));
-  theNext = RandomFolderFileList.List(i);
-  theXtra = RandomFolderFileList.ItemData(i);
-  RandomFolderFileList.RemoveItem(i);
+  TakeItem(RandomFolderFileList, i, theNext, theXtra);
   if (Logging()) BugLog("NextRandomFolderRandomImage is > " + theNext);
   return true;
 }
@@ -243,9 +242,7 @@ bool ImagePool::NextImageFromSameRandomFolder(std::string& theNext, std::int32_t
     return true;
   }
   const auto i = static_cast<std::size_t>(RandomIndexOf(RandomFolderFileList.ListCount()));
-  theNext = RandomFolderFileList.List(i);
-  theXtra = RandomFolderFileList.ItemData(i);
-  RandomFolderFileList.RemoveItem(i);
+  TakeItem(RandomFolderFileList, i, theNext, theXtra);
   if (Logging()) BugLog("NextImageFromSameRandomFolder is > " + theNext);
   return true;
 }
