@@ -10,7 +10,6 @@ constexpr std::size_t LowBit(std::size_t i) { return i & (~i + 1); }
 }  // namespace
 
 void PoolList::AddItem(std::string text, std::int32_t tag) {
-  MaybeCompact();
   slots_.push_back({std::move(text), tag});
   alive_.push_back(1);
   // The new node covers (i - lowbit(i), i]: itself plus the nodes i-1, i-2,
@@ -18,7 +17,7 @@ void PoolList::AddItem(std::string text, std::int32_t tag) {
   const std::size_t i = slots_.size();
   std::uint32_t sum = 1;
   for (std::size_t k = 1; k < LowBit(i); k <<= 1) sum += tree_[i - k];
-  tree_.push_back(sum);  // tree_[0] is unused, so tree_[i] is this node
+  tree_.push_back(sum);  // tree_[i] is this node
   ++live_;
 }
 
@@ -59,7 +58,6 @@ void PoolList::KillSlot(std::size_t slot) {
 }
 
 void PoolList::MaybeCompact() {
-  if (tree_.empty()) tree_.assign(1, 0);
   const std::size_t dead = slots_.size() - live_;
   if (dead > 4096 && dead > live_) Rebuild();
 }

@@ -72,8 +72,8 @@ class PoolList {
   std::vector<StringListItem> slots_;
   std::vector<std::uint8_t> alive_;
   // Fenwick tree over alive_, 1-based: tree_[i] counts the live slots in
-  // (i - lowbit(i), i].
-  std::vector<std::uint32_t> tree_;
+  // (i - lowbit(i), i]; tree_[0] is unused.
+  std::vector<std::uint32_t> tree_ = std::vector<std::uint32_t>(1, 0);
   std::size_t live_ = 0;
 };
 
