@@ -16,6 +16,9 @@ using std::chrono::sys_days;
 // The date that stands for "long past" when LASTSCAN is missing or unreadable.
 constexpr Date kLongPast{std::chrono::year{1899}, std::chrono::month{12}, std::chrono::day{30}};
 
+// A line the list's COUNT counts.
+bool IsImageLine(const std::string& line) { return line.starts_with("IMAG"); }
+
 // The key of a header line: the text before its first comma.
 std::string KeyOf(const std::string& trimmedLine) { return trimmedLine.substr(0, trimmedLine.find(',')); }
 
@@ -57,15 +60,12 @@ void OptionFromLine(const std::string& trimmedLine, ShowListHeader& h) {
 }  // namespace
 
 std::size_t CountImageLines(const StringList& lines) {
-  std::size_t n = 0;
-  for (const auto& item : lines) n += item.text.rfind("IMAG", 0) == 0;
-  return n;
+  return static_cast<std::size_t>(
+      std::count_if(lines.begin(), lines.end(), [](const StringListItem& item) { return IsImageLine(item.text); }));
 }
 
 std::size_t CountImageLines(const std::vector<std::string>& lines) {
-  std::size_t n = 0;
-  for (const auto& line : lines) n += line.rfind("IMAG", 0) == 0;
-  return n;
+  return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), IsImageLine));
 }
 
 ShowListHeader ReadShowListHeader(const std::vector<std::string>& lines, bool log) {
@@ -124,37 +124,29 @@ bool ReWriteImageList(const std::string& theFILE, const StringList& NewList, Dat
   const auto lines = ReadTextLines(theFILE);
   if (!lines) return false;
   std::vector<std::string> out;
-  std::vector<bool> isValue;
   bool found = false;
   bool nextIsValue = false;
   for (const std::string& line : *lines) {
     std::string t = Trim(line);
+    // A TITLE or PATH value is kept as it is, whatever it reads like.
     if (nextIsValue) {
       nextIsValue = false;
       out.push_back(std::move(t));
-      isValue.push_back(true);
       continue;
     }
     const std::string key = KeyOf(t);
-    const bool images = t == "IMAGES";
     nextIsValue = key == "TITLE" || key == "PATH";
+    found = t == "IMAGES";
+    if (t.starts_with("COUNT"))
+      t = "COUNT," + std::to_string(CountImageLines(NewList));
+    else if (t.starts_with("LASTSCAN"))
+      t = "LASTSCAN," + FormatDate(today);
     out.push_back(std::move(t));
-    isValue.push_back(false);
-    if (images) {
-      found = true;
-      break;
-    }
+    if (found) break;
   }
   // Without its "IMAGES" line we cannot tell header from images: keep the file.
   if (!found) return false;
 
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    if (isValue[i]) continue;
-    if (out[i].compare(0, 5, "COUNT") == 0)
-      out[i] = "COUNT," + std::to_string(CountImageLines(NewList));
-    else if (out[i].compare(0, 8, "LASTSCAN") == 0)
-      out[i] = "LASTSCAN," + FormatDate(today);
-  }
   out.reserve(out.size() + NewList.ListCount());
   for (const auto& item : NewList) out.push_back(item.text);
   if (!WriteTextLines(theFILE, out)) {
