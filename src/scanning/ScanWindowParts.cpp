@@ -52,11 +52,15 @@ QPixmap DrawScanPicture(int size, bool magnifier) {
   return pixmap;
 }
 
+void SetAndRepaint(QLabel* label, const std::string& text) {
+  label->setText(QString::fromStdString(text));
+  label->repaint();
+}
+
 void CentreOnScreen(QWidget& window) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return;
   const QRect area = screen->geometry();
-  window.adjustSize();
   window.move(area.left() + (area.width() - window.width()) / 2, area.top() + (area.height() - window.height()) / 2);
 }
 

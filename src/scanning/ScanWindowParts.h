@@ -1,8 +1,10 @@
 #pragma once
 // Small pieces the scan windows share: a picture that reports clicks, the
-// windows' own decorative pictures, and centring a window on the screen.
+// windows' own decorative pictures, status labels that repaint at once, and
+// centring a window on the screen.
 #include <QLabel>
 #include <functional>
+#include <string>
 
 class QWidget;
 
@@ -21,7 +23,12 @@ class PictureLabel : public QLabel {
 // photos, drawn by code.
 QPixmap DrawScanPicture(int size, bool magnifier);
 
-// left = (screen width - window width) / 2, top likewise.
+// Sets the label's text and repaints it at once, while a scan still holds
+// the event loop.
+void SetAndRepaint(QLabel* label, const std::string& text);
+
+// left = (screen width - window width) / 2, top likewise, at the window's
+// present size.
 void CentreOnScreen(QWidget& window);
 
 }  // namespace glim

@@ -13,15 +13,6 @@
 
 namespace glim {
 
-namespace {
-
-void SetAndRepaint(QLabel* label, const std::string& text) {
-  label->setText(QString::fromStdString(text));
-  label->repaint();
-}
-
-}  // namespace
-
 frmScanFlickr::frmScanFlickr(HttpClient* client)
     : QWidget(nullptr, Qt::Window),
       ownClient_(client ? nullptr : std::make_unique<QtHttpClient>()),
@@ -92,6 +83,7 @@ void frmScanFlickr::Unload() {
 
 void frmScanFlickr::Form_Load() {
   if (FlickrScanningFormParent) FlickrScanningFormParent->setEnabled(false);
+  adjustSize();
   CentreOnScreen(*this);
   AbortRequested = false;
 }

@@ -2,11 +2,10 @@
 
 #include <QCloseEvent>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
-#include <QScreen>
 
+#include "scanning/ScanWindowParts.h"
 #include "services/Events.h"
 #include "startup/ProcessState.h"
 
@@ -89,19 +88,15 @@ void frmScanning::RescanFolder(const std::string& Folder2Scan, bool Recurz, Stri
     Unload();
     return;
   }
-  lblHits->setText(QString::number(static_cast<qlonglong>(FoundImageCount)));
-  lblHits->repaint();
-  lblScanningFolder->setText(QString::fromStdString("Scan complete of " + Folder2Scan));
-  lblScanningFolder->repaint();
+  SetAndRepaint(lblHits, std::to_string(FoundImageCount));
+  SetAndRepaint(lblScanningFolder, "Scan complete of " + Folder2Scan);
   PauseTimer.SetInterval(1500);
   PauseTimer.SetEnabled(true);
 }
 
 void frmScanning::FolderStarted(const std::string& folder, std::size_t hits) {
-  lblScanningFolder->setText(QString::fromStdString(folder));
-  lblScanningFolder->repaint();
-  lblHits->setText(QString::number(static_cast<qulonglong>(hits)));
-  lblHits->repaint();
+  SetAndRepaint(lblScanningFolder, folder);
+  SetAndRepaint(lblHits, std::to_string(hits));
 }
 
 bool frmScanning::FolderDone() {
@@ -122,10 +117,7 @@ void frmScanning::Form_Load() {
   AbortRequested = false;
   disabledParent_ = ScanningFormParent;
   if (disabledParent_) disabledParent_->setEnabled(false);
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect s = screen->geometry();
-    move(s.left() + (s.width() - width()) / 2, s.top() + (s.height() - height()) / 2);
-  }
+  CentreOnScreen(*this);
   lblHits->setText("(0)");
   lblScanningFolder->clear();
 }

@@ -11,6 +11,7 @@
 #include "platform/QtHttpClient.h"
 #include "platform/Timer.h"
 #include "scanning/WebImageScanning.h"
+#include "services/Conventions.h"
 #include "startup/ProcessState.h"
 
 namespace glim {
@@ -19,11 +20,6 @@ namespace {
 
 constexpr const char* kWhite = "QListWidget { background-color: rgb(255, 255, 255); }";
 constexpr const char* kGrey = "QListWidget { background-color: rgb(192, 192, 192); }";
-
-void SetAndRepaint(QLabel* label, const std::string& text) {
-  label->setText(QString::fromStdString(text));
-  label->repaint();
-}
 
 }  // namespace
 
@@ -114,6 +110,7 @@ void frmWebScanning::Unload() {
 
 void frmWebScanning::Form_Load() {
   if (WebScanningFormParent) WebScanningFormParent->setEnabled(false);
+  adjustSize();
   CentreOnScreen(*this);
 }
 
@@ -139,10 +136,7 @@ void frmWebScanning::RescanURL(const std::string& URL2Scan, bool ExcludeGIFPNG, 
   lstImageLinks->setStyleSheet(IncludeLinks ? kWhite : kGrey);
   if (IncludeLinks) options += "\r- including links to images found on the page";
   // The label shows the system's CR line breaks as lines.
-  std::string shown = options;
-  for (char& c : shown)
-    if (c == '\r') c = '\n';
-  lblOptions->setText(QString::fromStdString(shown));
+  lblOptions->setText(QString::fromStdString(ReplaceAll(options, "\r", "\n")));
 
   show();
   raise();
