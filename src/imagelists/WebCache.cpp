@@ -99,8 +99,8 @@ bool WebCache::CachedFileExists(const std::string& strEntry, std::string& Cached
   const std::string name = CacheFileName(Trim(fields[2]));
   if (listName.empty() || name.empty()) return false;
 
-  const std::string folder = InstallPath + "/Imagelists/" + listName;
-  CachedPath = folder + "/" + name;
+  const std::string folder = JoinPath(JoinPath(InstallPath, "Imagelists"), listName);
+  CachedPath = JoinPath(folder, name);
   if (!FileExists(folder)) {
     std::error_code ec;
     fs::create_directory(folder, ec);  // one level; a failure shows when the file is written
