@@ -62,10 +62,14 @@ void ImagePool::QueueLogo() {
   CaptionsList.push_back(LogoCaption());
 }
 
-void ImagePool::ChooseNextImage(int NumberOfImagesToAdd, bool RandImg, bool RandFold, bool NewFolderOnly) {
-  Status("Choosing Next Image");
+void ImagePool::ReturnRandomFolderMembers() {
   for (const auto& item : RandomFolderFileList) ImageList.AddItem(item.text, item.tag);
   RandomFolderFileList.Clear();
+}
+
+void ImagePool::ChooseNextImage(int NumberOfImagesToAdd, bool RandImg, bool RandFold, bool NewFolderOnly) {
+  Status("Choosing Next Image");
+  ReturnRandomFolderMembers();
 
   if (NoValidImages) {
     if (Logging())
@@ -231,8 +235,7 @@ bool ImagePool::NextImageFromSameRandomFolder(std::string& theNext, std::int32_t
     if (Logging()) BugLog("New Random Folder is " + CurrentRandomFolder);
     // Members left from a folder whose first pick was rejected go back to
     // the pool rather than out of the pass.
-    for (const auto& item : RandomFolderFileList) ImageList.AddItem(item.text, item.tag);
-    RandomFolderFileList.Clear();
+    ReturnRandomFolderMembers();
     CollectImagesInARandomFolder(ImageList, CurrentRandomFolder, RandomFolderFileList);
     if (Logging()) BugLog("Found " + std::to_string(RandomFolderFileList.ListCount()) + " images in that folder");
   }

@@ -132,6 +132,8 @@ class ImagePool {
   std::int64_t RandomIndexOf(std::size_t count);
   void Status(const std::string& text);
   void QueueLogo();
+  // The members of the random folder not taken go back to the pool's end.
+  void ReturnRandomFolderMembers();
 };
 
 // Folder membership for the random-folder orders. A folder text beginning
