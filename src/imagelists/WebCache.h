@@ -44,9 +44,6 @@ class WebCache : public WebImageCache {
   WebCache(const WebCache&) = delete;
   WebCache& operator=(const WebCache&) = delete;
 
-  void SetStatusPanel(StatusPanel* status) { status_ = status; }
-  void SetProgressView(DownloadProgressView* bar) { bar_ = bar; }
-
   bool WebImageExists(const std::string& ThOne, std::string& CachedPath) override;
   void VetCache(const StringList& lstImages, const std::string& CacheFolder, bool Log) override;
 
