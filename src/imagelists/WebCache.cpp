@@ -209,13 +209,11 @@ bool WebCache::Stopped() {
   return false;
 }
 
+// A failed download leaves nothing behind either, and its bar goes.
 bool WebCache::Failed(int number, const std::string& description) {
   Log(" ***** DownloadFile error : " + std::to_string(number) + " " + description);
-  Inet1.Cancel();
-  CloseDownloadFile();
-  DeleteDownloadFile();
+  Stopped();
   ShowBar(DLPicture::picDLProgressBar, false);
-  DownloadInProgress = false;
   return false;
 }
 
