@@ -121,7 +121,7 @@ void ImagePool::LoadListOfImages(std::size_t mIndex) {
     Log("              ( 0 images added )");
     return;
   }
-  const ShowListHeader h = ReadShowListHeader(*lines, Logging());
+  ShowListHeader h = ReadShowListHeader(*lines, Logging());
   // A file without its "IMAGES" line holds no images, and a rescan could
   // not be stored in it.
   if (!h.HasImagesLine) {
@@ -129,17 +129,15 @@ void ImagePool::LoadListOfImages(std::size_t mIndex) {
     return;
   }
 
-  bool rescanOff = h.RescanOff;
+  // After a failed rescan the list skips its next ones in this show.
   if (auto skip = RescanSkip.find(listFile); skip != RescanSkip.end() && skip->second > 0) {
     --skip->second;
-    rescanOff = true;
+    h.RescanOff = true;
   }
-  ShowListHeader test = h;
-  test.RescanOff = rescanOff;
 
   std::size_t added = 0;
   bool stored = true;
-  if (IsRescanDue(test, Today())) {
+  if (IsRescanDue(h, Today())) {
     Log("      TIME TO RESCAN ");
     lstTempImageList.Clear();
     bool aborted = true;
