@@ -9,7 +9,7 @@
 #include "composition/BuiltinPictures.h"
 #include "composition/PixelWork.h"
 #include "services/Conventions.h"
-#include "services/DebugLog.h"
+#include "show/ShowLog.h"
 #include "startup/ProcessState.h"
 
 namespace glim {
@@ -19,13 +19,9 @@ namespace {
 const char* const kInternalBanner = "LOADING INTERNAL IMAGE  --------------------------------------------------------";
 const char* const kFileBanner = "LOADED IMAGE INTO DIB --------------------------------------------------------";
 
-void Log(const std::string& line) {
-  if (Logging()) BugLog(line);
-}
-
 void LogLoadError(const std::string& entry, const std::string& description) {
-  Log("ERRROR LOADING IMAGE INTO DIB : " + entry);
-  Log(std::string(40, ' ') + description);
+  ShowLog("ERRROR LOADING IMAGE INTO DIB : " + entry);
+  ShowLog(std::string(40, ' ') + description);
 }
 
 // Sets LoadingImage (and the show's copy of it) for the life of a scope.
@@ -46,7 +42,7 @@ class FlagScope {
 };
 
 bool LoadInternalPicture(CompositionState& cs, const std::string& entry, Dib& theDIB, bool& fNoMask) {
-  Log(kInternalBanner);
+  ShowLog(kInternalBanner);
   const std::size_t colon = entry.find(':');
   if (colon == std::string::npos) {
     LogLoadError(entry, "Invalid procedure call or argument");
@@ -57,9 +53,9 @@ bool LoadInternalPicture(CompositionState& cs, const std::string& entry, Dib& th
     LogLoadError(entry, "Overflow");
     return false;
   }
-  Log("  index number >> " + std::to_string(*n));
+  ShowLog("  index number >> " + std::to_string(*n));
   if (*n == 0) {
-    Log("  (the program's own logo)");
+    ShowLog("  (the program's own logo)");
     fNoMask = true;
   }
   SetBootStatus(cs, "Loading image. ");
@@ -71,7 +67,7 @@ bool LoadInternalPicture(CompositionState& cs, const std::string& entry, Dib& th
   }
   Dib picture = LoadInternalImage(*n);
   if (!picture) {
-    Log("Error loading internal image into DIB");
+    ShowLog("Error loading internal image into DIB");
     return false;
   }
   cs.EXIFOrientation = 1;
@@ -84,8 +80,8 @@ bool LoadInternalPicture(CompositionState& cs, const std::string& entry, Dib& th
 bool LoadFilePicture(CompositionState& cs, const std::string& entry, Dib& theDIB) {
   SetBootStatus(cs, "Loading image ...");
   if (Quitting) return false;
-  Log(kFileBanner);
-  Log("  >> " + entry);
+  ShowLog(kFileBanner);
+  ShowLog("  >> " + entry);
   FlagScope loading(cs);
   DoEvents();
   if (Quitting) return false;
@@ -113,7 +109,7 @@ bool LoadFilePicture(CompositionState& cs, const std::string& entry, Dib& theDIB
     cs.ImageH = static_cast<std::int32_t>(FreeImage_GetHeight(theDIB.get()));
     ok = true;
   } else {
-    Log(failure);
+    ShowLog(failure);
   }
   DoEvents();
   return ok && !Quitting;
@@ -195,7 +191,7 @@ struct SizingResult {
 bool LoadNextImageIntoDIB(CompositionState& cs, Dib& theDIB, bool& fNoMask) {
   const std::string entry = cs.ShowList && !cs.ShowList->empty() ? cs.ShowList->List(0) : std::string();
   cs.Pending = {};
-  Log(" ");
+  ShowLog(" ");
   bool ok = false;
   try {
     ok = entry.compare(0, 8, "INTERNAL") == 0 ? LoadInternalPicture(cs, entry, theDIB, fNoMask)
@@ -204,7 +200,7 @@ bool LoadNextImageIntoDIB(CompositionState& cs, Dib& theDIB, bool& fNoMask) {
     LogLoadError(entry, e.what());
     ok = false;
   }
-  if (!Quitting) Log(" ");
+  if (!Quitting) ShowLog(" ");
   return ok;
 }
 
@@ -308,19 +304,19 @@ bool ResizeDIBImage(CompositionState& cs, Dib& rDIB, std::int32_t WLimit, std::i
   cs.Pending = {};
 
   if (result.decodeFailed) {
-    Log("LoadIntoDIB Error - could not get DIB");
+    ShowLog("LoadIntoDIB Error - could not get DIB");
     return false;
   }
   if (result.rescaleFailed) {
     // The image keeps its loaded size, and the frame is not made of it.
     if (result.partial) rDIB = std::move(result.partial);
-    Log("Resize error - no DIB returned from rescalebypixel");
+    ShowLog("Resize error - no DIB returned from rescalebypixel");
     return false;
   }
-  Log("Converting to 32bits ...");
+  ShowLog("Converting to 32bits ...");
   if (result.convertFailed) {
     if (result.partial) rDIB = std::move(result.partial);
-    Log("Resize error - no dib returned when converting to 32 bits");
+    ShowLog("Resize error - no dib returned when converting to 32 bits");
     return false;
   }
   rDIB = std::move(result.ready);
@@ -348,7 +344,7 @@ bool NewDimensionsForSize(CompositionState& cs, std::int64_t width, std::int64_t
   auto fail = [&](int number, const std::string& description) {
     newW = static_cast<std::int32_t>(std::clamp<std::int64_t>(maxW, INT32_MIN, INT32_MAX));
     newH = static_cast<std::int32_t>(std::clamp<std::int64_t>(maxH, INT32_MIN, INT32_MAX));
-    Log(" Determine new dimensions ********  Error " + std::to_string(number) + " " + description);
+    ShowLog(" Determine new dimensions ********  Error " + std::to_string(number) + " " + description);
     return false;
   };
   // Rounds half to even; nullopt beyond 32 bits.
@@ -358,10 +354,10 @@ bool NewDimensionsForSize(CompositionState& cs, std::int64_t width, std::int64_t
     return *r;
   };
 
-  Log("Calculating Resized Dimensions :");
-  Log("");
-  Log("   input image W:H = " + std::to_string(W) + " x " + std::to_string(H));
-  Log("    resize targets = " + std::to_string(maxW) + " x " + std::to_string(maxH));
+  ShowLog("Calculating Resized Dimensions :");
+  ShowLog("");
+  ShowLog("   input image W:H = " + std::to_string(W) + " x " + std::to_string(H));
+  ShowLog("    resize targets = " + std::to_string(maxW) + " x " + std::to_string(maxH));
   if (cs.NextFrameSlot >= 0 && cs.NextFrameSlot < static_cast<std::int32_t>(cs.DimensionsText.size()))
     cs.DimensionsText[static_cast<std::size_t>(cs.NextFrameSlot)] = std::to_string(W) + " x " + std::to_string(H);
 
@@ -373,9 +369,9 @@ bool NewDimensionsForSize(CompositionState& cs, std::int64_t width, std::int64_t
     if (!mw || !w) return fail(6, "Overflow");
     maxW = *mw;
     W = *w;
-    Log("     targets w xAR = " + std::to_string(maxW) + " x " + std::to_string(maxH));
+    ShowLog("     targets w xAR = " + std::to_string(maxW) + " x " + std::to_string(maxH));
   } else {
-    Log("    (ignoring xAR)");
+    ShowLog("    (ignoring xAR)");
   }
   if (H == 0) return fail(11, "Division by zero");
   const double AR = static_cast<double>(W) / static_cast<double>(H);
@@ -396,7 +392,7 @@ bool NewDimensionsForSize(CompositionState& cs, std::int64_t width, std::int64_t
     overflow = overflow || !v;
     nw = std::max<std::int64_t>(v.value_or(0), 1);
   };
-  auto logSize = [&](const char* prefix) { Log(prefix + std::to_string(nw) + " x " + std::to_string(nh)); };
+  auto logSize = [&](const char* prefix) { ShowLog(prefix + std::to_string(nw) + " x " + std::to_string(nh)); };
 
   if (W <= maxW && H <= maxH) {
     // fits as it is
@@ -408,10 +404,10 @@ bool NewDimensionsForSize(CompositionState& cs, std::int64_t width, std::int64_t
         if (W > maxW) fitWidth();
         if (nh - maxH < 0.15 * static_cast<double>(maxH) && nh > maxH) fitHeight();
       } else {
-        Log("Forcing vertical image to fit because:");
-        Log(std::string("      forcefit = ") + BoolText(forceFit));
-        Log(std::string("   scrollpanos = ") + BoolText(s.ScrollPanos));
-        Log(std::string("     forcevert = ") + BoolText(s.ForceVertical) + " & AR = " + FormatDouble(AR));
+        ShowLog("Forcing vertical image to fit because:");
+        ShowLog(std::string("      forcefit = ") + BoolText(forceFit));
+        ShowLog(std::string("   scrollpanos = ") + BoolText(s.ScrollPanos));
+        ShowLog(std::string("     forcevert = ") + BoolText(s.ForceVertical) + " & AR = " + FormatDouble(AR));
         if (H > maxH) fitHeight();
         if (nw > maxW) fitWidth();
       }
@@ -419,7 +415,7 @@ bool NewDimensionsForSize(CompositionState& cs, std::int64_t width, std::int64_t
       fitHeight();
       if (nw > maxW && forceFit) fitWidth();
       logSize(" (VH)     new size = ");
-      Log("         (no other checks done for these type)");
+      ShowLog("         (no other checks done for these type)");
     }
   } else if (forceFit) {
     if (W > maxW) fitWidth();
@@ -451,7 +447,7 @@ bool NextDIBIsAnHPano(std::int32_t imageW, std::int32_t imageH, std::int32_t scr
                              ? RoundHalfEven(static_cast<double>(SH) * static_cast<double>(W) / static_cast<double>(H))
                              : static_cast<double>(W);
   if (scaledW - static_cast<double>(SW) < 0.15 * static_cast<double>(SW)) return false;
-  Log("This image is a horizontal pano");
+  ShowLog("This image is a horizontal pano");
   return true;
 }
 
@@ -460,7 +456,7 @@ bool NextDIBIsAVPano(std::int32_t imageW, std::int32_t imageH, std::int32_t /*sc
   if (!(H > SH && H > 0)) return false;
   if (!(static_cast<double>(W) / static_cast<double>(H) < 0.6)) return false;
   if (static_cast<double>(H - SH) < 0.15 * static_cast<double>(SH)) return false;
-  Log("This image is a vertical pano");
+  ShowLog("This image is a vertical pano");
   return true;
 }
 
