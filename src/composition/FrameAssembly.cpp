@@ -18,8 +18,6 @@ namespace glim {
 
 namespace {
 
-float Rnd(CompositionState& cs) { return cs.Random ? cs.Random->Rnd() : 0.0f; }
-
 // The table index of a screen; anything outside 0 to 4 reads as screen 0.
 std::size_t ScreenIndex(std::int32_t screen) {
   return screen >= 0 && screen <= 4 ? static_cast<std::size_t>(screen) : 0;
@@ -144,7 +142,7 @@ void FourUpPosition(CompositionState& cs, std::int32_t& X, std::int32_t& Y) {
   X = Y = 0;
   const std::size_t count = std::min(cs.FourUpPointsX.size(), cs.FourUpPointsY.size());
   if (count == 0) return;
-  const auto k = static_cast<std::size_t>(cs.Random ? RandomIndex(*cs.Random, static_cast<std::int64_t>(count)) : 0);
+  const std::size_t k = RandomEntry(cs, count);
   X = Whole(RoundHalfEven(cs.FourUpPointsX[k]) + (cs.FourUpCellW - cs.ImageW) / 2.0);
   Y = Whole(RoundHalfEven(cs.FourUpPointsY[k]) + (cs.FourUpCellH - cs.ImageH) / 2.0);
   ShowLog("Four Up Positioning :");

@@ -15,16 +15,10 @@ namespace glim {
 
 namespace {
 
-float Rnd(CompositionState& cs) { return cs.Random ? cs.Random->Rnd() : 0.0f; }
-
 // 0 to 99: the draw of the border and of black and white.
 int DrawFromZero(CompositionState& cs) { return static_cast<int>(std::floor(Rnd(cs) * 100.0f)); }
 // 1 to 100: the draw of masks and backgrounds.
 int DrawFromOne(CompositionState& cs) { return DrawFromZero(cs) + 1; }
-
-std::size_t RandomEntry(CompositionState& cs, std::size_t count) {
-  return cs.Random ? static_cast<std::size_t>(RandomIndex(*cs.Random, static_cast<std::int64_t>(count))) : 0;
-}
 
 // Grey levels of any picture. A palettised file (GIF, PNG) gives the
 // brightness of its colours, never the palette's index numbers.
