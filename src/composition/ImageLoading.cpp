@@ -144,16 +144,16 @@ Uprighting UprightingFor(int orient) {
   }
 }
 
-// The uprighting on a worker thread: no status, no stop flag. False when a
-// step failed (the bitmap then stays as far as it got).
+// The uprighting itself, with no status and no stop flag, so that it also
+// runs on a worker thread. False when a flip failed; a turn that fails
+// leaves the bitmap as it was.
 bool UprightPixels(Dib& dib, int orient) {
   const Uprighting u = UprightingFor(orient);
   if (u.flipH && !FreeImage_FlipHorizontal(dib.get())) return false;
   if (u.flipV && !FreeImage_FlipVertical(dib.get())) return false;
   if (u.angle != 0) {
     Dib turned(FreeImage_Rotate(dib.get(), u.angle, nullptr));
-    if (!turned) return false;
-    dib = std::move(turned);
+    if (turned) dib = std::move(turned);
   }
   return true;
 }
@@ -219,14 +219,7 @@ std::int16_t GetEXIFOrientation(CompositionState& cs, const std::string& chkFile
 bool ApplyEXIFOrientationToDIB(CompositionState& cs, Dib& oDIB, std::int16_t Orient) {
   SetBootStatus(cs, "Rotating image based on EXIF tag ... ");
   if (!oDIB) return Orient < 2 || Orient > 8;
-  const Uprighting u = UprightingFor(Orient);
-  if (u.flipH && !FreeImage_FlipHorizontal(oDIB.get())) return false;
-  if (u.flipV && !FreeImage_FlipVertical(oDIB.get())) return false;
-  if (u.angle != 0) {
-    Dib turned = RotateDIB(oDIB, u.angle);
-    if (turned) oDIB = std::move(turned);
-  }
-  return true;
+  return UprightPixels(oDIB, Orient);
 }
 
 bool ResizeDIBImage(CompositionState& cs, Dib& rDIB, std::int32_t WLimit, std::int32_t HLimit, bool noXAR,
