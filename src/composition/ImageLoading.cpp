@@ -335,16 +335,11 @@ bool NewDimensionsForSize(CompositionState& cs, std::int64_t width, std::int64_t
   if (Quitting) return false;
 
   auto fail = [&](int number, const std::string& description) {
-    newW = static_cast<std::int32_t>(std::clamp<std::int64_t>(maxW, INT32_MIN, INT32_MAX));
-    newH = static_cast<std::int32_t>(std::clamp<std::int64_t>(maxH, INT32_MIN, INT32_MAX));
+    // The limits stand for the size; they always hold 32-bit values.
+    newW = static_cast<std::int32_t>(maxW);
+    newH = static_cast<std::int32_t>(maxH);
     ShowLog(" Determine new dimensions ********  Error " + std::to_string(number) + " " + description);
     return false;
-  };
-  // Rounds half to even; nullopt beyond 32 bits.
-  auto whole = [](double v) -> std::optional<std::int64_t> {
-    const auto r = ToInt32(v);
-    if (!r) return std::nullopt;
-    return *r;
   };
 
   ShowLog("Calculating Resized Dimensions :");
@@ -358,7 +353,7 @@ bool NewDimensionsForSize(CompositionState& cs, std::int64_t width, std::int64_t
     // A display that stretches the picture sideways gets images squeezed by
     // the same factor.
     const double xAR = s.xAR;
-    const auto mw = whole(static_cast<double>(maxW) / xAR), w = whole(static_cast<double>(W) / xAR);
+    const auto mw = ToInt32(static_cast<double>(maxW) / xAR), w = ToInt32(static_cast<double>(W) / xAR);
     if (!mw || !w) return fail(6, "Overflow");
     maxW = *mw;
     W = *w;
@@ -375,13 +370,13 @@ bool NewDimensionsForSize(CompositionState& cs, std::int64_t width, std::int64_t
   bool overflow = false;
   auto fitWidth = [&] {
     nw = std::max<std::int64_t>(maxW, 1);
-    const auto v = whole(static_cast<double>(maxW) / AR);
+    const auto v = ToInt32(static_cast<double>(maxW) / AR);
     overflow = overflow || !v;
     nh = std::max<std::int64_t>(v.value_or(0), 1);
   };
   auto fitHeight = [&] {
     nh = std::max<std::int64_t>(maxH, 1);
-    const auto v = whole(static_cast<double>(maxH) * AR);
+    const auto v = ToInt32(static_cast<double>(maxH) * AR);
     overflow = overflow || !v;
     nw = std::max<std::int64_t>(v.value_or(0), 1);
   };
