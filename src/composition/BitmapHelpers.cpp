@@ -147,9 +147,8 @@ bool SameLayout(FIBITMAP* tile, FIBITMAP* canvas) {
          (bpp != 8 || FreeImage_GetColorType(tile) == FreeImage_GetColorType(canvas));
 }
 
-// The tile converted to the canvas's depth, or empty.
+// A tile of another layout converted to the canvas's depth, or empty.
 Dib TileAtCanvasDepth(FIBITMAP* tile, FIBITMAP* canvas) {
-  if (SameLayout(tile, canvas)) return Dib(FreeImage_Clone(tile));
   switch (FreeImage_GetBPP(canvas)) {
     case 32:
       return Dib(FreeImage_ConvertTo32Bits(tile));
