@@ -180,7 +180,7 @@ FREE_IMAGE_FORMAT CheckedLoadFormat(const std::string& filePath, std::string& fa
   }
   if (Quitting) return FIF_UNKNOWN;
   // ... and only when the content is what the name says.
-  if (FreeImage_GetFileType(filePath.c_str(), 0) != fif) {
+  if (FormatFromContent(filePath) != fif) {
     failure = "LoadIntoDIB Error - could not get DIB";
     return FIF_UNKNOWN;
   }
