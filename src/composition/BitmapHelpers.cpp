@@ -147,9 +147,8 @@ bool SameLayout(FIBITMAP* tile, FIBITMAP* canvas) {
          (bpp != 8 || FreeImage_GetColorType(tile) == FreeImage_GetColorType(canvas));
 }
 
-// The tile converted to the canvas's depth, or empty.
+// A tile of another layout converted to the canvas's depth, or empty.
 Dib TileAtCanvasDepth(FIBITMAP* tile, FIBITMAP* canvas) {
-  if (SameLayout(tile, canvas)) return Dib(FreeImage_Clone(tile));
   switch (FreeImage_GetBPP(canvas)) {
     case 32:
       return Dib(FreeImage_ConvertTo32Bits(tile));
@@ -181,7 +180,7 @@ FREE_IMAGE_FORMAT CheckedLoadFormat(const std::string& filePath, std::string& fa
   }
   if (Quitting) return FIF_UNKNOWN;
   // ... and only when the content is what the name says.
-  if (FreeImage_GetFileType(filePath.c_str(), 0) != fif) {
+  if (FormatFromContent(filePath) != fif) {
     failure = "LoadIntoDIB Error - could not get DIB";
     return FIF_UNKNOWN;
   }

@@ -47,4 +47,10 @@ void SetBootStatus2(CompositionState& cs, const std::string& text) {
 
 void AppendBootStatus2(CompositionState& cs, const std::string& text) { SetBootStatus2(cs, cs.BootStatus2Text + text); }
 
+float Rnd(CompositionState& cs) { return cs.Random ? cs.Random->Rnd() : 0.0f; }
+
+std::size_t RandomEntry(CompositionState& cs, std::size_t count) {
+  return cs.Random ? static_cast<std::size_t>(RandomIndex(*cs.Random, static_cast<std::int64_t>(count))) : 0;
+}
+
 }  // namespace glim

@@ -141,4 +141,9 @@ void SetBootStatus2(CompositionState& cs, const std::string& text);
 // Adds text to the end of lblBootStatus2.
 void AppendBootStatus2(CompositionState& cs, const std::string& text);
 
+// A draw of the show's generator in [0, 1) (0 without a generator).
+float Rnd(CompositionState& cs);
+// A random index below `count` (RandomIndex; 0 without a generator).
+std::size_t RandomEntry(CompositionState& cs, std::size_t count);
+
 }  // namespace glim

@@ -25,16 +25,11 @@ const FIBITMAP* DecodedFileCache::Get(const std::string& kind, const std::string
   ++decodes_;
   Dib dib = decode(path, failure);
   if (!dib) return nullptr;
-  // A file that cannot be asked for its time is decoded every time.
-  if (!keep) {
-    Entry once{kind, "", {}, 0, 0, std::move(dib)};
-    entries_.push_front(std::move(once));
-    Trim();
-    return entries_.front().dib.get();
-  }
+  // A file that cannot be asked for its time is decoded every time: its
+  // entry has no path and lives only until the next call.
   const std::uint64_t bytes =
-      static_cast<std::uint64_t>(FreeImage_GetPitch(dib.get())) * FreeImage_GetHeight(dib.get());
-  entries_.push_front(Entry{kind, path, modified, size, bytes, std::move(dib)});
+      keep ? static_cast<std::uint64_t>(FreeImage_GetPitch(dib.get())) * FreeImage_GetHeight(dib.get()) : 0;
+  entries_.push_front(Entry{kind, keep ? path : std::string(), modified, size, bytes, std::move(dib)});
   Trim();
   return entries_.front().dib.get();
 }

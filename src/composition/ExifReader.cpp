@@ -439,12 +439,17 @@ std::string clsEXIF::ListInfo() const {
   return out;
 }
 
-std::string clsEXIF::LastText(const char* name) const {
-  if (status_ != kStatusRead) return {};
-  std::string text;
+const TagRecord* clsEXIF::LastRecord(const char* name) const {
+  if (status_ != kStatusRead) return nullptr;
+  const TagRecord* last = nullptr;
   for (std::size_t i = 1; i < records_.size(); ++i)
-    if (records_[i].Name == name) text = records_[i].Text;
-  return text;
+    if (records_[i].Name == name) last = &records_[i];
+  return last;
+}
+
+std::string clsEXIF::LastText(const char* name) const {
+  const TagRecord* record = LastRecord(name);
+  return record ? record->Text : std::string();
 }
 
 std::string clsEXIF::GetOrigDate() const { return LastText("DateTimeOriginal"); }
@@ -452,10 +457,7 @@ std::string clsEXIF::GetOrigDate() const { return LastText("DateTimeOriginal"); 
 std::string clsEXIF::GetDescription() const { return LastText("ImageDescription"); }
 
 std::int16_t clsEXIF::GetOrientation() const {
-  if (status_ != kStatusRead) return 1;
-  const TagRecord* last = nullptr;
-  for (std::size_t i = 1; i < records_.size(); ++i)
-    if (records_[i].Name == "Orientation") last = &records_[i];
+  const TagRecord* last = LastRecord("Orientation");
   if (!last) return 1;
   return ToInt16(Val(Trim(last->Text))).value_or(1);
 }

@@ -72,7 +72,9 @@ class clsEXIF {
  private:
   class Parser;
   void Fail(const std::string& description);
-  // The Text of the last record named `name`, or "".
+  // The last record named `name` of a read file, or null.
+  const TagRecord* LastRecord(const char* name) const;
+  // Its Text, or "".
   std::string LastText(const char* name) const;
 
   std::string fileName_;

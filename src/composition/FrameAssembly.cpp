@@ -11,18 +11,12 @@
 #include "composition/ImageEffects.h"
 #include "composition/ImageLoading.h"
 #include "services/Conventions.h"
-#include "services/DebugLog.h"
+#include "show/ShowLog.h"
 #include "startup/ProcessState.h"
 
 namespace glim {
 
 namespace {
-
-void Log(const std::string& line) {
-  if (Logging()) BugLog(line);
-}
-
-float Rnd(CompositionState& cs) { return cs.Random ? cs.Random->Rnd() : 0.0f; }
 
 // The table index of a screen; anything outside 0 to 4 reads as screen 0.
 std::size_t ScreenIndex(std::int32_t screen) {
@@ -62,23 +56,24 @@ bool AdvanceCounters(CompositionState& cs, std::int16_t Layout) {
     cs.StackImageNumber = static_cast<std::int16_t>(cs.StackImageNumber + 1);
     if (cs.StackImageNumber > s.MaxStackedImages) {
       cs.StackImageNumber = 1;
-      Log("Time for new canvas !");
+      ShowLog("Time for new canvas !");
     }
     newCanvas = cs.StackImageNumber == 1;
-    Log("Stacked image number " + std::to_string(cs.StackImageNumber) + " of " + std::to_string(s.MaxStackedImages));
+    ShowLog("Stacked image number " + std::to_string(cs.StackImageNumber) + " of " +
+            std::to_string(s.MaxStackedImages));
     // A continued pile keeps the decision of its first image.
     if (newCanvas) cs.BorderThisStack = GoingToAddBorder(cs);
   } else if (Layout == ShowLayout::FourUp) {
     cs.FourUpImageNumber = static_cast<std::int16_t>(cs.FourUpImageNumber + 1);
     if (cs.FourUpImageNumber > 4) {
       cs.FourUpImageNumber = 1;
-      Log("Time for new Canvas !");
+      ShowLog("Time for new Canvas !");
     } else {
       newCanvas = cs.FourUpImageNumber == 1;
       // A set of one image is shown as a single image.
       if (cs.FourUpImageNumber == 1 && QueueCount(cs) == 1) cs.CurrentLayout = ShowLayout::Normal;
     }
-    Log("Four Up image number " + std::to_string(cs.FourUpImageNumber));
+    ShowLog("Four Up image number " + std::to_string(cs.FourUpImageNumber));
   }
   return newCanvas;
 }
@@ -130,14 +125,14 @@ class CanvasInAdvance {
 Dib NewCanvas(CompositionState& cs, CanvasInAdvance& blank) {
   cs.CanvasW = NewCanvasWidth(cs);
   cs.CanvasH = NewCanvasHeight(cs);
-  Log("The canvas DIB is " + std::to_string(cs.CanvasW) + " x " + std::to_string(cs.CanvasH));
+  ShowLog("The canvas DIB is " + std::to_string(cs.CanvasW) + " x " + std::to_string(cs.CanvasH));
   Dib canvas = blank.Take(cs.CanvasW, cs.CanvasH);
   if (!canvas) return canvas;
-  Log("Canvas DIB created");
+  ShowLog("Canvas DIB created");
   if (cs.ImageFillsScreen) return canvas;
   const bool background = cs.Settings.UseBackgroundImages && ApplyBackgroundToDIB(cs, canvas);
   if (Quitting) return nullptr;
-  if (!background && !FillDIB(canvas, cs.Settings.BackgroundColour)) Log("Filldibwithcolour ERROR");
+  if (!background && !FillDIB(canvas, cs.Settings.BackgroundColour)) ShowLog("Filldibwithcolour ERROR");
   return canvas;
 }
 
@@ -147,12 +142,12 @@ void FourUpPosition(CompositionState& cs, std::int32_t& X, std::int32_t& Y) {
   X = Y = 0;
   const std::size_t count = std::min(cs.FourUpPointsX.size(), cs.FourUpPointsY.size());
   if (count == 0) return;
-  const auto k = static_cast<std::size_t>(cs.Random ? RandomIndex(*cs.Random, static_cast<std::int64_t>(count)) : 0);
+  const std::size_t k = RandomEntry(cs, count);
   X = Whole(RoundHalfEven(cs.FourUpPointsX[k]) + (cs.FourUpCellW - cs.ImageW) / 2.0);
   Y = Whole(RoundHalfEven(cs.FourUpPointsY[k]) + (cs.FourUpCellH - cs.ImageH) / 2.0);
-  Log("Four Up Positioning :");
-  Log("     " + std::to_string(X) + "," + std::to_string(Y));
-  Log("     " + std::to_string(cs.FourUpCellW) + "x" + std::to_string(cs.FourUpCellH) + " (resize targets)");
+  ShowLog("Four Up Positioning :");
+  ShowLog("     " + std::to_string(X) + "," + std::to_string(Y));
+  ShowLog("     " + std::to_string(cs.FourUpCellW) + "x" + std::to_string(cs.FourUpCellH) + " (resize targets)");
   if (count >= 2) {
     cs.FourUpPointsX.erase(cs.FourUpPointsX.begin() + static_cast<std::ptrdiff_t>(k));
     cs.FourUpPointsY.erase(cs.FourUpPointsY.begin() + static_cast<std::ptrdiff_t>(k));
@@ -184,7 +179,7 @@ void AssembleCanvas(CompositionState& cs, std::int16_t Layout) {
 
   cs.CurrentLayout = Layout;
   cs.NoMaskThisImage = false;
-  Log(LayoutLine(Layout));
+  ShowLog(LayoutLine(Layout));
 
   // Queue refill: four images of one random folder for a set.
   if (QueueCount(cs) == 0) {
@@ -241,14 +236,14 @@ void AssembleCanvas(CompositionState& cs, std::int16_t Layout) {
   cs.ImageW = Width(image);
   cs.ImageH = Height(image);
   if (newCanvas) blank.Start(NewCanvasWidth(cs), NewCanvasHeight(cs));
-  Log(" ");
-  Log("The DIB is now " + std::to_string(cs.ImageW) + " x " + std::to_string(cs.ImageH));
+  ShowLog(" ");
+  ShowLog("The DIB is now " + std::to_string(cs.ImageW) + " x " + std::to_string(cs.ImageH));
 
   if (UseBlackAndWhite(cs)) {
     SetBootStatus(cs, "Converting to black and white ");
     if (!ConvertToBlackAndWhite(cs, image)) {
       if (Quitting) return;
-      Log("ERROR - changing picture to B&W ");
+      ShowLog("ERROR - changing picture to B&W ");
       return;
     }
     if (Quitting) return;
@@ -258,11 +253,11 @@ void AssembleCanvas(CompositionState& cs, std::int16_t Layout) {
   if (cs.BorderThisStack && cs.CurrentLayout == ShowLayout::ImageStack) {
     SetBootStatus(cs, "Adding border ");
     if (AddBorderDIB(image, s.BorderColour)) {
-      Log("Added Border to the image");
+      ShowLog("Added Border to the image");
       cs.NoMaskThisImage = true;
     } else {
       if (Quitting) return;
-      Log("Error adding the border");
+      ShowLog("Error adding the border");
     }
   }
 
@@ -273,21 +268,22 @@ void AssembleCanvas(CompositionState& cs, std::int16_t Layout) {
       // A masked image always gets the canvas background and its shadow.
       cs.ImageFillsScreen = false;
     } else {
-      Log("ERROR adding alphaDIB (" + HandleText(mask) + ") to alpha channel of imageDIB (" + HandleText(image) + ")");
+      ShowLog("ERROR adding alphaDIB (" + HandleText(mask) + ") to alpha channel of imageDIB (" + HandleText(image) +
+              ")");
     }
   }
 
   if (!s.AddShadows || cs.ImageFillsScreen) {
-    Log("(no shadow)");
+    ShowLog("(no shadow)");
   } else {
     SetBootStatus(cs, "Making Shadow ... ");
     std::string failure;
     shadow = MakeImageShadow(cs, image, masked, failure);
     if (Quitting) return;
     if (shadow)
-      Log("Shadow DIB created successfully");
+      ShowLog("Shadow DIB created successfully");
     else
-      Log("ERROR making shadow DIB : " + failure);
+      ShowLog("ERROR making shadow DIB : " + failure);
   }
   mask.reset();
 
@@ -297,11 +293,11 @@ void AssembleCanvas(CompositionState& cs, std::int16_t Layout) {
   } else {
     canvas = cs.OnScreen ? cs.OnScreen->CopyPictureOnScreen() : nullptr;
     if (canvas) {
-      Log("Loaded Canvas from current image");
+      ShowLog("Loaded Canvas from current image");
     } else {
       // Without the picture on screen the image would be lost: it starts a
       // canvas of its own instead.
-      Log("(no picture on screen: new canvas)");
+      ShowLog("(no picture on screen: new canvas)");
       canvas = NewCanvas(cs, blank);
       if (Quitting) return;
     }
@@ -316,20 +312,20 @@ void AssembleCanvas(CompositionState& cs, std::int16_t Layout) {
   std::string failure;
   if (shadow) {
     if (ShadowPasteDIB(shadow, canvas, X, Y, failure)) {
-      Log("Shadow pasted onto canvas OK");
+      ShowLog("Shadow pasted onto canvas OK");
       shadow.reset();
     } else {
       if (Quitting) return;
-      Log("ERROR pasting shadow : " + failure);
+      ShowLog("ERROR pasting shadow : " + failure);
     }
   }
   if (AlphaPasteDIB(image, canvas, X, Y, failure)) {
     image.reset();
-    Log("Image Pasted onto CanvasDIB " + std::to_string(Width(canvas)) + " x " + std::to_string(Height(canvas)));
+    ShowLog("Image Pasted onto CanvasDIB " + std::to_string(Width(canvas)) + " x " + std::to_string(Height(canvas)));
     cs.NextFrameReady = true;
   } else {
     if (Quitting) return;
-    Log("ImageDIB Alpha Paste error : " + failure);
+    ShowLog("ImageDIB Alpha Paste error : " + failure);
   }
 
   SetProgressFlags(cs);
@@ -341,7 +337,7 @@ void SetMonitorAndLimits(CompositionState& cs, std::int32_t imW, std::int32_t im
   const MonitorTable& m = cs.Monitors;
   cs.NextMonitor = cs.CurrentMonitor;
   if (s.MultiMonitors && s.ImagePerMonitor) {
-    Log("MultiMonitors enabled ... ");
+    ShowLog("MultiMonitors enabled ... ");
     const bool continuing = cs.StackInProgress || cs.FourUpInProgress;
     bool enabled = true;
     if (cs.NextMonitor < 1) {
@@ -356,7 +352,7 @@ void SetMonitorAndLimits(CompositionState& cs, std::int32_t imW, std::int32_t im
       }
       if (enabled) {
         cs.NextMonitor = next;
-        Log(" ... the next monitor is  " + std::to_string(next));
+        ShowLog(" ... the next monitor is  " + std::to_string(next));
       }
     }
     if (!continuing) {
@@ -390,11 +386,12 @@ void SetMonitorAndLimits(CompositionState& cs, std::int32_t imW, std::int32_t im
     cs.TargetTop = m.CommonTop;
     cs.TargetHeight = m.CommonHeight;
   }
-  Log("Next Monitor is " + std::to_string(cs.NextMonitor) + ", with ScreenSettings " + std::to_string(cs.NextScreen) +
-      "  (" + std::to_string(m.MonWidth[screen]) + "x" + std::to_string(m.MonHeight[screen]) + ") at " +
-      std::to_string(cs.TargetLeft) + "," + std::to_string(cs.TargetTop));
-  Log("   minHeightY and H is " + std::to_string(m.CommonTop) + ", " + std::to_string(m.CommonHeight) +
-      " and the resize screeny,h is " + std::to_string(cs.TargetTop) + ", " + std::to_string(cs.TargetHeight));
+  ShowLog("Next Monitor is " + std::to_string(cs.NextMonitor) + ", with ScreenSettings " +
+          std::to_string(cs.NextScreen) + "  (" + std::to_string(m.MonWidth[screen]) + "x" +
+          std::to_string(m.MonHeight[screen]) + ") at " + std::to_string(cs.TargetLeft) + "," +
+          std::to_string(cs.TargetTop));
+  ShowLog("   minHeightY and H is " + std::to_string(m.CommonTop) + ", " + std::to_string(m.CommonHeight) +
+          " and the resize screeny,h is " + std::to_string(cs.TargetTop) + ", " + std::to_string(cs.TargetHeight));
 }
 
 void SetFourUpImagePositions(CompositionState& cs) {
@@ -446,25 +443,25 @@ void GetOffsetsIfSmaller(CompositionState& cs, std::int32_t origW, std::int32_t 
     const auto v = static_cast<std::int64_t>(std::floor(static_cast<double>(room) * static_cast<double>(Rnd(cs))));
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, 0, room - 1));
   };
-  Log("Get Offsets if smaller :");
+  ShowLog("Get Offsets if smaller :");
   a = 0;
   b = 0;
   if (limitW > origW) {
     a = draw(static_cast<std::int64_t>(limitW) - origW);
-    Log("   width is smaller than screen");
+    ShowLog("   width is smaller than screen");
   }
   if (cs.NextScreen == 0 && s.UseMinHeight) {
     if (m.CommonHeight > origH) {
       b = draw(static_cast<std::int64_t>(m.CommonHeight) - origH) + m.CommonTop;
-      Log("   height is smaller than minheight of screen(s)");
+      ShowLog("   height is smaller than minheight of screen(s)");
     } else {
       b = m.CommonTop;
     }
   } else if (limitH > origH) {
     b = draw(static_cast<std::int64_t>(limitH) - origH);
-    Log("   height is smaller than screen");
+    ShowLog("   height is smaller than screen");
   }
-  Log("   offsets are " + std::to_string(a) + "," + std::to_string(b));
+  ShowLog("   offsets are " + std::to_string(a) + "," + std::to_string(b));
 }
 
 }  // namespace glim

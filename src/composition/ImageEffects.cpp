@@ -7,28 +7,18 @@
 #include "composition/BuiltinPictures.h"
 #include "services/Common.h"
 #include "services/Conventions.h"
-#include "services/DebugLog.h"
 #include "services/FileListing.h"
+#include "show/ShowLog.h"
 #include "startup/ProcessState.h"
 
 namespace glim {
 
 namespace {
 
-void Log(const std::string& line) {
-  if (Logging()) BugLog(line);
-}
-
-float Rnd(CompositionState& cs) { return cs.Random ? cs.Random->Rnd() : 0.0f; }
-
 // 0 to 99: the draw of the border and of black and white.
 int DrawFromZero(CompositionState& cs) { return static_cast<int>(std::floor(Rnd(cs) * 100.0f)); }
 // 1 to 100: the draw of masks and backgrounds.
 int DrawFromOne(CompositionState& cs) { return DrawFromZero(cs) + 1; }
-
-std::size_t RandomEntry(CompositionState& cs, std::size_t count) {
-  return cs.Random ? static_cast<std::size_t>(RandomIndex(*cs.Random, static_cast<std::int64_t>(count))) : 0;
-}
 
 // Grey levels of any picture. A palettised file (GIF, PNG) gives the
 // brightness of its colours, never the palette's index numbers.
@@ -67,12 +57,12 @@ Dib DecodeBackground(const std::string& path, std::string& failure) {
 bool LogoMask(Dib& alDIB) {
   Dib picture = LoadFloatingLogoMask();
   if (!picture) {
-    Log("UseAMask error : converting floating logo mask to DIB");
+    ShowLog("UseAMask error : converting floating logo mask to DIB");
     return false;
   }
   Dib grey = ToGreyLevels(picture.get());
   if (!grey) {
-    Log("UseAMask error : converting floating logo mask to 8 bits");
+    ShowLog("UseAMask error : converting floating logo mask to 8 bits");
     return false;
   }
   alDIB = std::move(grey);
@@ -84,24 +74,24 @@ bool LogoMask(Dib& alDIB) {
 bool ChooseMaskFile(CompositionState& cs) {
   ShowSettings& s = cs.Settings;
   if (!s.RandomMasks) {
-    Log("Using specific image mask ... " + s.ImageMaskFile);
+    ShowLog("Using specific image mask ... " + s.ImageMaskFile);
     return true;
   }
   cs.MaskUses = static_cast<std::int16_t>(cs.MaskUses + 1);
-  Log("Occurances for this image mask = " + std::to_string(cs.MaskUses));
+  ShowLog("Occurances for this image mask = " + std::to_string(cs.MaskUses));
   if (cs.MaskUses < s.RandomMaskChangeInterval && cs.MaskLoaded) {
-    Log("   (using same image mask) " + s.ImageMaskFile);
+    ShowLog("   (using same image mask) " + s.ImageMaskFile);
     return true;
   }
   cs.MaskUses = 0;
-  Log(" ... time to pick a new image mask");
+  ShowLog(" ... time to pick a new image mask");
   if (!cs.lstMasks || cs.lstMasks->empty()) {
-    Log("Use A Mask ERROR : Invalid property array index");
+    ShowLog("Use A Mask ERROR : Invalid property array index");
     return false;
   }
   const std::size_t k = RandomEntry(cs, cs.lstMasks->ListCount());
   s.ImageMaskFile = cs.lstMasks->List(k);
-  Log("Loading random mask " + std::to_string(k) + ">" + s.ImageMaskFile);
+  ShowLog("Loading random mask " + std::to_string(k) + ">" + s.ImageMaskFile);
   return true;
 }
 
@@ -111,9 +101,9 @@ bool GoingToAddBorder(CompositionState& cs) {
   const ShowSettings& s = cs.Settings;
   if (!s.AddBorder || cs.CurrentLayout != ShowLayout::ImageStack) return false;
   const int r = DrawFromZero(cs);
-  Log("There is a " + std::to_string(s.BorderPercent) + " that we will add a border for this stack ...  ");
+  ShowLog("There is a " + std::to_string(s.BorderPercent) + " that we will add a border for this stack ...  ");
   const bool yes = r <= s.BorderPercent;
-  Log(std::to_string(r) + (yes ? " ... and we will" : " ... and we won't"));
+  ShowLog(std::to_string(r) + (yes ? " ... and we will" : " ... and we won't"));
   return yes;
 }
 
@@ -121,9 +111,9 @@ bool UseBlackAndWhite(CompositionState& cs) {
   const ShowSettings& s = cs.Settings;
   if (!s.BlackAndWhite) return false;
   const int r = DrawFromZero(cs);
-  Log("There is a " + std::to_string(s.BWPercent) + " that we will convert this image to B&W ...  ");
+  ShowLog("There is a " + std::to_string(s.BWPercent) + " that we will convert this image to B&W ...  ");
   const bool yes = r <= s.BWPercent;
-  Log(std::to_string(r) + (yes ? " ... and we will" : " ... and we won't"));
+  ShowLog(std::to_string(r) + (yes ? " ... and we will" : " ... and we won't"));
   return yes;
 }
 
@@ -142,17 +132,17 @@ bool UseAMask(CompositionState& cs, Dib& alDIB, std::int32_t targW, std::int32_t
     const ShowSettings& s = cs.Settings;
     bool masked = false;
     if (!cs.NoMaskThisImage && s.UseImageMasks) {
-      Log("      We could apply an image mask ... (" + FormatSingle(s.MaskPercent) + " % chance we will)");
+      ShowLog("      We could apply an image mask ... (" + FormatSingle(s.MaskPercent) + " % chance we will)");
       const int r = DrawFromOne(cs);
       masked = static_cast<float>(r) <= s.MaskPercent;
-      Log((masked ? "      ... and we will .. " : "      ... but we won't ! .. ") + std::to_string(r));
+      ShowLog((masked ? "      ... and we will .. " : "      ... but we won't ! .. ") + std::to_string(r));
     }
     if (!masked) {
-      Log("      Not using an image mask this time..  Not creating alpha DIB");
+      ShowLog("      Not using an image mask this time..  Not creating alpha DIB");
       return false;
     }
 
-    Log("Using Image Mask");
+    ShowLog("Using Image Mask");
     if (Quitting) return false;
     if (!ChooseMaskFile(cs)) return false;
     if (Quitting) return false;
@@ -162,7 +152,7 @@ bool UseAMask(CompositionState& cs, Dib& alDIB, std::int32_t targW, std::int32_t
     const FIBITMAP* grey = cs.Decoded.Get(kMaskForm, cs.Settings.ImageMaskFile, DecodeMask, failure);
     if (Quitting) return false;
     if (!grey) {
-      Log(failure);
+      ShowLog(failure);
       return false;
     }
     FIBITMAP* source = const_cast<FIBITMAP*>(grey);
@@ -175,13 +165,13 @@ bool UseAMask(CompositionState& cs, Dib& alDIB, std::int32_t targW, std::int32_t
         sized.reset(FreeImage_Rescale(source, targW, targH, FILTER_BICUBIC));
     }
     if (!sized) {
-      Log("UseAMask error : resizing alphadib to match " + std::to_string(targW) + " x " + std::to_string(targH));
+      ShowLog("UseAMask error : resizing alphadib to match " + std::to_string(targW) + " x " + std::to_string(targH));
       return false;
     }
     alDIB = std::move(sized);
     return true;
   } catch (const std::exception& e) {
-    Log(std::string("Use A Mask ERROR : ") + e.what());
+    ShowLog(std::string("Use A Mask ERROR : ") + e.what());
     alDIB.reset();
     return false;
   }
@@ -205,16 +195,16 @@ bool ApplyBackgroundToDIB(CompositionState& cs, Dib& theDIB) {
       file = bgPath;
     } else if (s.RandomBackgroundImage) {
       if (!cs.lstBackgroundImages || cs.lstBackgroundImages->empty()) {
-        Log(kError);
+        ShowLog(kError);
         return false;
       }
       file = cs.lstBackgroundImages->List(RandomEntry(cs, cs.lstBackgroundImages->ListCount()));
-      Log("Loading backgroud : " + file);
+      ShowLog("Loading backgroud : " + file);
     } else if (FileExists(s.BackgroundImage)) {
       file = s.BackgroundImage;
     } else {
-      Log("Can't find the background image (path below) turning off background image.");
-      Log("   " + s.BackgroundImage);
+      ShowLog("Can't find the background image (path below) turning off background image.");
+      ShowLog("   " + s.BackgroundImage);
       s.UseBackgroundImages = false;
       return false;
     }
@@ -222,12 +212,12 @@ bool ApplyBackgroundToDIB(CompositionState& cs, Dib& theDIB) {
     std::string failure;
     const FIBITMAP* tile = cs.Decoded.Get(kBackgroundForm, file, DecodeBackground, failure);
     if (!tile || !TileBackgroundWith(const_cast<FIBITMAP*>(tile), theDIB, failure)) {
-      Log("Applybackground tile error :" + failure);
+      ShowLog("Applybackground tile error :" + failure);
       return false;
     }
     return true;
   } catch (const std::exception&) {
-    Log(kError);
+    ShowLog(kError);
     return false;
   }
 }
@@ -244,13 +234,13 @@ bool ThereIsALocalBackgroundImage(CompositionState& cs, const std::string& entry
       const std::string candidate = folder + fileboxLocalBackground.List(k);
       if (FileExists(candidate)) {
         bgPath = candidate;
-        Log("There are " + std::to_string(count) + " local background images.  We are choosing number " +
-            std::to_string(k));
+        ShowLog("There are " + std::to_string(count) + " local background images.  We are choosing number " +
+                std::to_string(k));
         return true;
       }
     }
   }
-  Log("(no local background image)");
+  ShowLog("(no local background image)");
   return false;
 }
 

@@ -9,7 +9,7 @@
 #include "composition/BuiltinPictures.h"
 #include "composition/PixelWork.h"
 #include "services/Conventions.h"
-#include "services/DebugLog.h"
+#include "show/ShowLog.h"
 #include "startup/ProcessState.h"
 
 namespace glim {
@@ -19,13 +19,9 @@ namespace {
 const char* const kInternalBanner = "LOADING INTERNAL IMAGE  --------------------------------------------------------";
 const char* const kFileBanner = "LOADED IMAGE INTO DIB --------------------------------------------------------";
 
-void Log(const std::string& line) {
-  if (Logging()) BugLog(line);
-}
-
 void LogLoadError(const std::string& entry, const std::string& description) {
-  Log("ERRROR LOADING IMAGE INTO DIB : " + entry);
-  Log(std::string(40, ' ') + description);
+  ShowLog("ERRROR LOADING IMAGE INTO DIB : " + entry);
+  ShowLog(std::string(40, ' ') + description);
 }
 
 // Sets LoadingImage (and the show's copy of it) for the life of a scope.
@@ -46,7 +42,7 @@ class FlagScope {
 };
 
 bool LoadInternalPicture(CompositionState& cs, const std::string& entry, Dib& theDIB, bool& fNoMask) {
-  Log(kInternalBanner);
+  ShowLog(kInternalBanner);
   const std::size_t colon = entry.find(':');
   if (colon == std::string::npos) {
     LogLoadError(entry, "Invalid procedure call or argument");
@@ -57,9 +53,9 @@ bool LoadInternalPicture(CompositionState& cs, const std::string& entry, Dib& th
     LogLoadError(entry, "Overflow");
     return false;
   }
-  Log("  index number >> " + std::to_string(*n));
+  ShowLog("  index number >> " + std::to_string(*n));
   if (*n == 0) {
-    Log("  (the program's own logo)");
+    ShowLog("  (the program's own logo)");
     fNoMask = true;
   }
   SetBootStatus(cs, "Loading image. ");
@@ -71,7 +67,7 @@ bool LoadInternalPicture(CompositionState& cs, const std::string& entry, Dib& th
   }
   Dib picture = LoadInternalImage(*n);
   if (!picture) {
-    Log("Error loading internal image into DIB");
+    ShowLog("Error loading internal image into DIB");
     return false;
   }
   cs.EXIFOrientation = 1;
@@ -84,8 +80,8 @@ bool LoadInternalPicture(CompositionState& cs, const std::string& entry, Dib& th
 bool LoadFilePicture(CompositionState& cs, const std::string& entry, Dib& theDIB) {
   SetBootStatus(cs, "Loading image ...");
   if (Quitting) return false;
-  Log(kFileBanner);
-  Log("  >> " + entry);
+  ShowLog(kFileBanner);
+  ShowLog("  >> " + entry);
   FlagScope loading(cs);
   DoEvents();
   if (Quitting) return false;
@@ -113,7 +109,7 @@ bool LoadFilePicture(CompositionState& cs, const std::string& entry, Dib& theDIB
     cs.ImageH = static_cast<std::int32_t>(FreeImage_GetHeight(theDIB.get()));
     ok = true;
   } else {
-    Log(failure);
+    ShowLog(failure);
   }
   DoEvents();
   return ok && !Quitting;
@@ -148,16 +144,16 @@ Uprighting UprightingFor(int orient) {
   }
 }
 
-// The uprighting on a worker thread: no status, no stop flag. False when a
-// step failed (the bitmap then stays as far as it got).
+// The uprighting itself, with no status and no stop flag, so that it also
+// runs on a worker thread. False when a flip failed; a turn that fails
+// leaves the bitmap as it was.
 bool UprightPixels(Dib& dib, int orient) {
   const Uprighting u = UprightingFor(orient);
   if (u.flipH && !FreeImage_FlipHorizontal(dib.get())) return false;
   if (u.flipV && !FreeImage_FlipVertical(dib.get())) return false;
   if (u.angle != 0) {
     Dib turned(FreeImage_Rotate(dib.get(), u.angle, nullptr));
-    if (!turned) return false;
-    dib = std::move(turned);
+    if (turned) dib = std::move(turned);
   }
   return true;
 }
@@ -195,7 +191,7 @@ struct SizingResult {
 bool LoadNextImageIntoDIB(CompositionState& cs, Dib& theDIB, bool& fNoMask) {
   const std::string entry = cs.ShowList && !cs.ShowList->empty() ? cs.ShowList->List(0) : std::string();
   cs.Pending = {};
-  Log(" ");
+  ShowLog(" ");
   bool ok = false;
   try {
     ok = entry.compare(0, 8, "INTERNAL") == 0 ? LoadInternalPicture(cs, entry, theDIB, fNoMask)
@@ -204,7 +200,7 @@ bool LoadNextImageIntoDIB(CompositionState& cs, Dib& theDIB, bool& fNoMask) {
     LogLoadError(entry, e.what());
     ok = false;
   }
-  if (!Quitting) Log(" ");
+  if (!Quitting) ShowLog(" ");
   return ok;
 }
 
@@ -223,14 +219,7 @@ std::int16_t GetEXIFOrientation(CompositionState& cs, const std::string& chkFile
 bool ApplyEXIFOrientationToDIB(CompositionState& cs, Dib& oDIB, std::int16_t Orient) {
   SetBootStatus(cs, "Rotating image based on EXIF tag ... ");
   if (!oDIB) return Orient < 2 || Orient > 8;
-  const Uprighting u = UprightingFor(Orient);
-  if (u.flipH && !FreeImage_FlipHorizontal(oDIB.get())) return false;
-  if (u.flipV && !FreeImage_FlipVertical(oDIB.get())) return false;
-  if (u.angle != 0) {
-    Dib turned = RotateDIB(oDIB, u.angle);
-    if (turned) oDIB = std::move(turned);
-  }
-  return true;
+  return UprightPixels(oDIB, Orient);
 }
 
 bool ResizeDIBImage(CompositionState& cs, Dib& rDIB, std::int32_t WLimit, std::int32_t HLimit, bool noXAR,
@@ -308,19 +297,19 @@ bool ResizeDIBImage(CompositionState& cs, Dib& rDIB, std::int32_t WLimit, std::i
   cs.Pending = {};
 
   if (result.decodeFailed) {
-    Log("LoadIntoDIB Error - could not get DIB");
+    ShowLog("LoadIntoDIB Error - could not get DIB");
     return false;
   }
   if (result.rescaleFailed) {
     // The image keeps its loaded size, and the frame is not made of it.
     if (result.partial) rDIB = std::move(result.partial);
-    Log("Resize error - no DIB returned from rescalebypixel");
+    ShowLog("Resize error - no DIB returned from rescalebypixel");
     return false;
   }
-  Log("Converting to 32bits ...");
+  ShowLog("Converting to 32bits ...");
   if (result.convertFailed) {
     if (result.partial) rDIB = std::move(result.partial);
-    Log("Resize error - no dib returned when converting to 32 bits");
+    ShowLog("Resize error - no dib returned when converting to 32 bits");
     return false;
   }
   rDIB = std::move(result.ready);
@@ -346,22 +335,17 @@ bool NewDimensionsForSize(CompositionState& cs, std::int64_t width, std::int64_t
   if (Quitting) return false;
 
   auto fail = [&](int number, const std::string& description) {
-    newW = static_cast<std::int32_t>(std::clamp<std::int64_t>(maxW, INT32_MIN, INT32_MAX));
-    newH = static_cast<std::int32_t>(std::clamp<std::int64_t>(maxH, INT32_MIN, INT32_MAX));
-    Log(" Determine new dimensions ********  Error " + std::to_string(number) + " " + description);
+    // The limits stand for the size; they always hold 32-bit values.
+    newW = static_cast<std::int32_t>(maxW);
+    newH = static_cast<std::int32_t>(maxH);
+    ShowLog(" Determine new dimensions ********  Error " + std::to_string(number) + " " + description);
     return false;
   };
-  // Rounds half to even; nullopt beyond 32 bits.
-  auto whole = [](double v) -> std::optional<std::int64_t> {
-    const auto r = ToInt32(v);
-    if (!r) return std::nullopt;
-    return *r;
-  };
 
-  Log("Calculating Resized Dimensions :");
-  Log("");
-  Log("   input image W:H = " + std::to_string(W) + " x " + std::to_string(H));
-  Log("    resize targets = " + std::to_string(maxW) + " x " + std::to_string(maxH));
+  ShowLog("Calculating Resized Dimensions :");
+  ShowLog("");
+  ShowLog("   input image W:H = " + std::to_string(W) + " x " + std::to_string(H));
+  ShowLog("    resize targets = " + std::to_string(maxW) + " x " + std::to_string(maxH));
   if (cs.NextFrameSlot >= 0 && cs.NextFrameSlot < static_cast<std::int32_t>(cs.DimensionsText.size()))
     cs.DimensionsText[static_cast<std::size_t>(cs.NextFrameSlot)] = std::to_string(W) + " x " + std::to_string(H);
 
@@ -369,13 +353,13 @@ bool NewDimensionsForSize(CompositionState& cs, std::int64_t width, std::int64_t
     // A display that stretches the picture sideways gets images squeezed by
     // the same factor.
     const double xAR = s.xAR;
-    const auto mw = whole(static_cast<double>(maxW) / xAR), w = whole(static_cast<double>(W) / xAR);
+    const auto mw = ToInt32(static_cast<double>(maxW) / xAR), w = ToInt32(static_cast<double>(W) / xAR);
     if (!mw || !w) return fail(6, "Overflow");
     maxW = *mw;
     W = *w;
-    Log("     targets w xAR = " + std::to_string(maxW) + " x " + std::to_string(maxH));
+    ShowLog("     targets w xAR = " + std::to_string(maxW) + " x " + std::to_string(maxH));
   } else {
-    Log("    (ignoring xAR)");
+    ShowLog("    (ignoring xAR)");
   }
   if (H == 0) return fail(11, "Division by zero");
   const double AR = static_cast<double>(W) / static_cast<double>(H);
@@ -386,17 +370,17 @@ bool NewDimensionsForSize(CompositionState& cs, std::int64_t width, std::int64_t
   bool overflow = false;
   auto fitWidth = [&] {
     nw = std::max<std::int64_t>(maxW, 1);
-    const auto v = whole(static_cast<double>(maxW) / AR);
+    const auto v = ToInt32(static_cast<double>(maxW) / AR);
     overflow = overflow || !v;
     nh = std::max<std::int64_t>(v.value_or(0), 1);
   };
   auto fitHeight = [&] {
     nh = std::max<std::int64_t>(maxH, 1);
-    const auto v = whole(static_cast<double>(maxH) * AR);
+    const auto v = ToInt32(static_cast<double>(maxH) * AR);
     overflow = overflow || !v;
     nw = std::max<std::int64_t>(v.value_or(0), 1);
   };
-  auto logSize = [&](const char* prefix) { Log(prefix + std::to_string(nw) + " x " + std::to_string(nh)); };
+  auto logSize = [&](const char* prefix) { ShowLog(prefix + std::to_string(nw) + " x " + std::to_string(nh)); };
 
   if (W <= maxW && H <= maxH) {
     // fits as it is
@@ -408,10 +392,10 @@ bool NewDimensionsForSize(CompositionState& cs, std::int64_t width, std::int64_t
         if (W > maxW) fitWidth();
         if (nh - maxH < 0.15 * static_cast<double>(maxH) && nh > maxH) fitHeight();
       } else {
-        Log("Forcing vertical image to fit because:");
-        Log(std::string("      forcefit = ") + BoolText(forceFit));
-        Log(std::string("   scrollpanos = ") + BoolText(s.ScrollPanos));
-        Log(std::string("     forcevert = ") + BoolText(s.ForceVertical) + " & AR = " + FormatDouble(AR));
+        ShowLog("Forcing vertical image to fit because:");
+        ShowLog(std::string("      forcefit = ") + BoolText(forceFit));
+        ShowLog(std::string("   scrollpanos = ") + BoolText(s.ScrollPanos));
+        ShowLog(std::string("     forcevert = ") + BoolText(s.ForceVertical) + " & AR = " + FormatDouble(AR));
         if (H > maxH) fitHeight();
         if (nw > maxW) fitWidth();
       }
@@ -419,7 +403,7 @@ bool NewDimensionsForSize(CompositionState& cs, std::int64_t width, std::int64_t
       fitHeight();
       if (nw > maxW && forceFit) fitWidth();
       logSize(" (VH)     new size = ");
-      Log("         (no other checks done for these type)");
+      ShowLog("         (no other checks done for these type)");
     }
   } else if (forceFit) {
     if (W > maxW) fitWidth();
@@ -451,7 +435,7 @@ bool NextDIBIsAnHPano(std::int32_t imageW, std::int32_t imageH, std::int32_t scr
                              ? RoundHalfEven(static_cast<double>(SH) * static_cast<double>(W) / static_cast<double>(H))
                              : static_cast<double>(W);
   if (scaledW - static_cast<double>(SW) < 0.15 * static_cast<double>(SW)) return false;
-  Log("This image is a horizontal pano");
+  ShowLog("This image is a horizontal pano");
   return true;
 }
 
@@ -460,7 +444,7 @@ bool NextDIBIsAVPano(std::int32_t imageW, std::int32_t imageH, std::int32_t /*sc
   if (!(H > SH && H > 0)) return false;
   if (!(static_cast<double>(W) / static_cast<double>(H) < 0.6)) return false;
   if (static_cast<double>(H - SH) < 0.15 * static_cast<double>(SH)) return false;
-  Log("This image is a vertical pano");
+  ShowLog("This image is a vertical pano");
   return true;
 }
 

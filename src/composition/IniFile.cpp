@@ -1,8 +1,5 @@
 #include "composition/IniFile.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "services/Conventions.h"
 
 namespace glim {
@@ -21,17 +18,18 @@ std::string Unquote(std::string value) {
 }  // namespace
 
 IniFile IniFile::Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return Parse(text);
+  const auto lines = ReadTextLines(path);
+  return lines ? FromLines(*lines) : IniFile{};
 }
 
-IniFile IniFile::Parse(std::string_view text) {
+IniFile IniFile::Parse(std::string_view text) { return FromLines(SplitLines(text)); }
+
+IniFile IniFile::FromLines(const std::vector<std::string>& lines) {
   IniFile ini;
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   Section* current = nullptr;
-  for (const std::string& raw : SplitLines(text)) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string_view raw = lines[i];
+    if (i == 0 && raw.substr(0, 3) == "\xEF\xBB\xBF") raw.remove_prefix(3);
     const std::string line = Trim(raw);
     if (line.empty() || line[0] == ';') continue;
     if (line[0] == '[') {

@@ -32,6 +32,7 @@ class IniFile {
     std::string name;
     std::vector<Entry> entries;
   };
+  static IniFile FromLines(const std::vector<std::string>& lines);
   std::vector<Section> sections_;
 };
 

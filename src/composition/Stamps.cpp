@@ -42,7 +42,7 @@ Corner Place(const StampScreens& screens, int m, std::int64_t w, std::int64_t h,
   return c;
 }
 
-bool IsTransparent(QRgb px) { return qRed(px) == 255 && qGreen(px) == 0 && qBlue(px) == 255; }
+bool IsTransparent(QRgb px) { return RGB(qRed(px), qGreen(px), qBlue(px)) == kStampTransparent; }
 
 void Copy(const QImage& stamp, QImage& target, Corner at) {
   const std::int64_t w = stamp.width(), h = stamp.height();
@@ -105,7 +105,7 @@ std::int32_t DimPixel(std::int32_t inColour, std::int16_t Level) {
     return static_cast<std::int32_t>(std::clamp(v, 0.0, 255.0));
   };
   const std::int32_t r = dim(RedOf(inColour)), g = dim(GreenOf(inColour)), b = dim(BlueOf(inColour));
-  return r + g * 256 + b * 65536;
+  return RGB(r, g, b);
 }
 
 }  // namespace glim

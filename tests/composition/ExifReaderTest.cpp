@@ -271,6 +271,16 @@ TEST(IniFile, LooksUpAsTheProfileFunctionsDo) {
   EXPECT_TRUE(IniFile::Load("/nonexistent/exif.ini").empty());
 }
 
+// A folder where exif.ini should be reads as no file, and the reader is
+// still made.
+TEST(IniFile, AFolderInPlaceOfTheFileGivesNoEntries) {
+  test::TempDir dir;
+  dir.MakeDir("exif.ini");
+  EXPECT_TRUE(IniFile::Load(dir / "exif.ini").empty());
+  const clsEXIF reader(dir.path());
+  EXPECT_EQ(reader.GetOrientation(), 1);
+}
+
 // Every cut of a valid block, and entries with crafted offsets, counts and
 // types: the read never goes outside the bytes (the sanitizer builds check
 // that) and ends in status 1 or 2.
