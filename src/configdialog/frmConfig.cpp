@@ -13,7 +13,6 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -451,7 +450,6 @@ void frmConfig::CloseProgramFromConfig() {
   while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
   Quitting = true;
   show_.reset();
-  Quitting = true;
   if (ShowStartedFromConfig) {
     CheckForRemainingList();
     if (pages_.CloseIconVisible(3) && prefs_.ScrollPanos == 1) ScrollDemoTimer->SetEnabled(true);

@@ -24,17 +24,14 @@
 #include "configdialog/ShowLink.h"
 #include "settings/Preferences.h"
 
-class QCheckBox;
 class QComboBox;
 class QFrame;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
-class QAbstractButton;
 
 namespace glim {
 
@@ -362,7 +359,7 @@ class frmConfig : public QWidget, public PreferencesView, public ShowOwner {
   // building (frmConfigPages.cpp)
   void BuildFrame();
   void BuildPages();
-  QWidget* BuildPage(int index, int designedHeight, QWidget* title);
+  void BuildPage(int index, QWidget* title);
   void BuildSlider(int index, QWidget* page, int left, int top, int width);
   void BindControls();
   void WireMarkOnlyControls();
@@ -381,7 +378,7 @@ class frmConfig : public QWidget, public PreferencesView, public ShowOwner {
   void PlacePages();
   void PageOpened(int index);
   void PageClosed(int index);
-  Timer* PageTimer(int index, bool opening, bool create);
+  Timer* PageTimer(int index, bool opening);
   void DiscardPageTimer(int index, bool opening);
   void imgSetPageOpen20_Click();
   void imgSetPageClose20_Click();
@@ -404,7 +401,6 @@ class frmConfig : public QWidget, public PreferencesView, public ShowOwner {
 
   ConfigFormSizes sizes_;
   PageStack pages_;
-  std::array<int, PageStack::kPages> designedHeights_{};
   std::array<QPointer<Timer>, PageStack::kPages> openPageTimer_{};
   std::array<QPointer<Timer>, PageStack::kPages> closePageTimer_{};
   int NormalFormHeight_ = 0;

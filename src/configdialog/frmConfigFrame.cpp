@@ -120,9 +120,9 @@ bool frmConfig::PageTimerExists(int page, bool opening) const {
   return page >= 0 && page < PageStack::kPages && !timers[static_cast<std::size_t>(page)].isNull();
 }
 
-Timer* frmConfig::PageTimer(int index, bool opening, bool create) {
+Timer* frmConfig::PageTimer(int index, bool opening) {
   auto& slot = (opening ? openPageTimer_ : closePageTimer_)[static_cast<std::size_t>(index)];
-  if (!slot && create) {
+  if (!slot) {
     slot = new Timer(this, 0, false);
     slot->OnTimer = [this, index, opening] {
       if (opening)
@@ -150,7 +150,7 @@ void frmConfig::imgSetPageOpen_Click(int index) {
   if (index == 21) return imgSetPageOpen21_Click();
   if (!pages_.StartOpening(index)) return;
   imgSetPageOpen[static_cast<std::size_t>(index)]->hide();
-  Timer* t = PageTimer(index, true, true);
+  Timer* t = PageTimer(index, true);
   t->SetInterval(100);
   t->SetEnabled(true);
 }
@@ -160,7 +160,7 @@ void frmConfig::imgSetPageClose_Click(int index) {
   if (index == 21) return imgSetPageClose21_Click();
   if (!pages_.StartClosing(index)) return;
   imgSetPageClose[static_cast<std::size_t>(index)]->hide();
-  Timer* t = PageTimer(index, false, true);
+  Timer* t = PageTimer(index, false);
   t->SetInterval(100);
   t->SetEnabled(true);
 }
