@@ -20,7 +20,7 @@ const std::array<const char*, 2> kMultiMonDetail{
 std::string BackgroundImagesFolderText(const std::string& installPath) {
   // The folder is named with a capital B; file names on this platform keep
   // their letter case, so listing "backgrounds" would find nothing.
-  const std::string folder = installPath + "/Backgrounds";
+  const std::string folder = JoinPath(installPath, "Backgrounds");
   if (!FileExists(folder)) return "Cannot find " + folder;
   FileList fileBox;
   fileBox.SetPath(folder);

@@ -293,7 +293,7 @@ void frmConfig::Initialize() {
     FolderScanPath = MyPicturesFolder;
   });
   Step("debug switch", [this] { chkDebug->setEnabled(false); });
-  PrefsFile_ = InstallPath + "/Glimr_Prefs.txt";
+  PrefsFile_ = PrefsFilePath();
   Step("list buttons", [this] {
     for (std::size_t i = 0; i < imgButton.size(); ++i) {
       imgButtonPressed[i]->setGeometry(imgButton[i]->geometry());
@@ -327,7 +327,7 @@ void frmConfig::Initialize() {
     LoadPrefs(prefs_, PrefsFile_, fontNames_, *this);
     ShowPrefsInControls();
   });
-  Step("image lists", [this] { lvwFolderList->ScanAndLoadImageLists(InstallPath + "/Imagelists"); });
+  Step("image lists", [this] { lvwFolderList->ScanAndLoadImageLists(JoinPath(InstallPath, "Imagelists")); });
   Step("background warning", [this] { SetBackgroundWarning(); });
   Step("layout", [this] {
     FormatConfigForm();
@@ -377,7 +377,7 @@ void frmConfig::cmdOk_Click() {
 void frmConfig::cmdCancel_Click() { close(); }
 
 void frmConfig::cmdHelp_Click() {
-  const std::string target = InstallPath + "/Help/index.html";
+  const std::string target = JoinPath(InstallPath, "Help/index.html");
   if (!FileExists(target)) {
     MsgBox(
         "I can't find the help file on your computer.\r\nI'll try and open the Help files on the web.\r\n"
@@ -476,7 +476,7 @@ void frmConfig::MarkChanged() {
 
 // ---- Remaining lists -----------------------------------------------------------------
 
-void frmConfig::CheckForRemainingList() { cmdNukeRemlist->setVisible(FileExists(InstallPath + "/remain.lst")); }
+void frmConfig::CheckForRemainingList() { cmdNukeRemlist->setVisible(FileExists(JoinPath(InstallPath, "remain.lst"))); }
 
 void frmConfig::NukeRemList() {
   DeleteRemainingLists(InstallPath);
@@ -717,7 +717,7 @@ void frmConfig::SetBackgroundWarning() {
   lblBackgroundWarning->hide();
   if (prefs_.UseBackgroundImages != 1) return;
   if (prefs_.RandomBackgroundImage) {
-    const std::string folder = InstallPath + "/Backgrounds";
+    const std::string folder = JoinPath(InstallPath, "Backgrounds");
     if (!FileExists(folder)) {
       SetWarning(lblBackgroundWarning, "Missing Backgrounds folder", true);
     } else {
@@ -861,7 +861,7 @@ void frmConfig::optSpecificSound_Click() {
 }
 
 void frmConfig::cmdBrowseForSound_Click() {
-  const std::string sounds = InstallPath + "/Sounds";
+  const std::string sounds = JoinPath(InstallPath, "Sounds");
   const std::string file =
       PickFile("Sound Files|*.WAV;*.MP3;*.MID;|All Files (*.*)|*.*", FileExists(sounds) ? sounds : "");
   if (file.empty()) return;

@@ -52,7 +52,6 @@ ListIcon IconForLoadedKind(const std::string& kind) {
 }
 
 std::vector<std::string> ImageListFileNames(const std::string& folder) {
-  if (!FileExists(folder)) return {};
   FileList files("*.yil");
   files.SetPath(folder);
   return files.Names();
@@ -102,9 +101,8 @@ const std::string& ColumnText(const ImageListRecord& row, int column) {
 
 void DeleteRemainingLists(const std::string& installPath) {
   for (const char* name : {"remain.lst", "remain-t.lst", "remain-d.lst"}) {
-    const std::string path = installPath + "/" + name;
     std::error_code ec;
-    if (FileExists(path)) std::filesystem::remove(path, ec);
+    std::filesystem::remove(JoinPath(installPath, name), ec);
   }
 }
 

@@ -244,7 +244,7 @@ void ReadPrefsFromConfigForm(const Preferences& p, ShowSettings& s, IntakeEnviro
     const std::string sounds = JoinPath(InstallPath, "Sounds");
     if (FileExists(sounds)) {
       env.SoundsFileBox.SetPattern("*.mp3;*.wav;*.mid");
-      env.SoundsFileBox.SetPath(sounds + "/");
+      env.SoundsFileBox.SetPath(sounds);
     } else {
       log("*** no folder " + sounds + " ***");
       s.PlaySound = false;
