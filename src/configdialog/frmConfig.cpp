@@ -35,7 +35,6 @@
 #include "services/Common.h"
 #include "services/Conventions.h"
 #include "services/DebugLog.h"
-#include "services/FileListing.h"
 #include "services/Registry.h"
 #include "settings/PrefsFile.h"
 #include "startup/ProcessState.h"
@@ -717,14 +716,11 @@ void frmConfig::SetBackgroundWarning() {
   lblBackgroundWarning->hide();
   if (prefs_.UseBackgroundImages != 1) return;
   if (prefs_.RandomBackgroundImage) {
-    const std::string folder = JoinPath(InstallPath, "Backgrounds");
-    if (!FileExists(folder)) {
+    const auto count = BackgroundFileCount(InstallPath);
+    if (!count)
       SetWarning(lblBackgroundWarning, "Missing Backgrounds folder", true);
-    } else {
-      FileList files;
-      files.SetPath(folder);
-      if (files.ListCount() == 0) SetWarning(lblBackgroundWarning, "There are no background images", true);
-    }
+    else if (*count == 0)
+      SetWarning(lblBackgroundWarning, "There are no background images", true);
   } else if (!FileExists(prefs_.BackgroundImage)) {
     SetWarning(lblBackgroundWarning, "The background image doesn't exist", true);
   }
