@@ -56,6 +56,9 @@ void Step(const char* what, F&& f) {
   }
 }
 
+// The pickers of a background image and of an image mask offer the same files.
+constexpr const char* kImageFileFilter = "Image Files|*.JPG;*.BMP;*.GIF;*.TIF;*.TIFF;*.JPEG;*.PNG|All Files (*.*)|*.*";
+
 // "Image Files|*.JPG;*.BMP|All Files (*.*)|*.*" as a Qt file-dialog filter.
 QString QtFilter(const std::string& filter) {
   const std::vector<std::string> parts = Split(filter, "|");
@@ -569,11 +572,9 @@ void frmConfig::chkScrollAllVerticalImages_Click() {
 void frmConfig::chkUseImageMasks_Click() {
   CheckForImageMask();
   const bool on = prefs_.UseImageMasks == 1;
-  for (QWidget* w :
-       {static_cast<QWidget*>(optRandomImageMasks), static_cast<QWidget*>(Label21), static_cast<QWidget*>(Label22),
-        static_cast<QWidget*>(txtRandomMaskChangeInterval), static_cast<QWidget*>(txtImageMask),
-        static_cast<QWidget*>(optUseSpecificMask), static_cast<QWidget*>(lblLayoutSetting[10])})
-    w->setEnabled(on);
+  SetEnabled({optRandomImageMasks, Label21, Label22, txtRandomMaskChangeInterval, txtImageMask, optUseSpecificMask,
+              lblLayoutSetting[10]},
+             on);
   if (on) {
     optRandomImageMasks_Click();
     imgNoImageMask->hide();
@@ -622,11 +623,15 @@ void frmConfig::LoadPreview(const std::string& filePath, PreviewBox pBox) {
   box->setPixmap(canvas);
 }
 
-void frmConfig::ShowSoundLength(const std::string& SoundFile) {
-  if (services_.audio && services_.audio->LoadTrack(0, SoundFile))
+void frmConfig::ShowSoundLength(const std::string& SoundFile) { LoadSoundLength(SoundFile); }
+
+bool frmConfig::LoadSoundLength(const std::string& file) {
+  if (services_.audio && services_.audio->LoadTrack(0, file)) {
     lblSoundLength->setText(QString::fromStdString(MakeTimeString(services_.audio->GetTrackDuration(0))));
-  else
-    lblSoundLength->setText("err");
+    return true;
+  }
+  lblSoundLength->setText("err");
+  return false;
 }
 
 void frmConfig::LoadImageList(const std::string& ilPath) { lvwFolderList->LoadImageList(ilPath); }
@@ -678,11 +683,9 @@ void frmConfig::chkUseBackgroundImages_Click() {
   SetBackgroundWarning();
   MarkChanged();
   const bool on = prefs_.UseBackgroundImages == 1;
-  for (QWidget* w : {static_cast<QWidget*>(optSpecificbackgroundImage), static_cast<QWidget*>(optRandomBackgroundImage),
-                     static_cast<QWidget*>(txtBackgroundImage), static_cast<QWidget*>(Label8),
-                     static_cast<QWidget*>(txtRandomBackgroundChangeInterval), static_cast<QWidget*>(cmbTileBackground),
-                     static_cast<QWidget*>(lblBackgroundImagesFolder)})
-    w->setEnabled(on);
+  SetEnabled({optSpecificbackgroundImage, optRandomBackgroundImage, txtBackgroundImage, Label8,
+              txtRandomBackgroundChangeInterval, cmbTileBackground, lblBackgroundImagesFolder},
+             on);
 }
 
 void frmConfig::optBackgroundChoice_Click() {
@@ -698,7 +701,7 @@ void frmConfig::txtBackgroundImage_Change() {
 }
 
 void frmConfig::cmdBrowseBackground_Click() {
-  const std::string file = PickFile("Image Files|*.JPG;*.BMP;*.GIF;*.TIF;*.TIFF;*.JPEG;*.PNG|All Files (*.*)|*.*", "");
+  const std::string file = PickFile(kImageFileFilter, "");
   if (!file.empty()) {
     txtBackgroundImage->setText(QString::fromStdString(file));
     LoadPreview(file, PreviewBox::picBackgroundPreview);
@@ -748,7 +751,7 @@ void frmConfig::txtImageMask_Change() {
 }
 
 void frmConfig::cmdBrowseForImageMask_Click() {
-  const std::string file = PickFile("Image Files|*.JPG;*.BMP;*.GIF;*.TIF;*.TIFF;*.JPEG;*.PNG|All Files (*.*)|*.*", "");
+  const std::string file = PickFile(kImageFileFilter, "");
   if (file.empty()) return;
   txtImageMask->setText(QString::fromStdString(file));
   LoadPreview(file, PreviewBox::picMaskPreview);
@@ -787,9 +790,7 @@ void frmConfig::chkAddShadows_Click() {
 }
 
 void frmConfig::secretShowShadowParms_Click() {
-  for (QWidget* w : {static_cast<QWidget*>(txtShadowSize), static_cast<QWidget*>(txtShadowDistance),
-                     static_cast<QWidget*>(Label29), static_cast<QWidget*>(Label31)})
-    w->show();
+  SetVisible({txtShadowSize, txtShadowDistance, Label29, Label31}, true);
 }
 
 void frmConfig::chkBlackAndWhite_Click() {
@@ -864,12 +865,7 @@ void frmConfig::cmdBrowseForSound_Click() {
   MarkChanged();
   txtSoundFile->setText(QString::fromStdString(file));
   optSpecificSound->setChecked(true);
-  if (services_.audio && services_.audio->LoadTrack(0, file)) {
-    lblSoundLength->setText(QString::fromStdString(MakeTimeString(services_.audio->GetTrackDuration(0))));
-  } else {
-    lblSoundLength->setText("err");
-    MsgBox("Can't open the sound file: \r" + file);
-  }
+  if (!LoadSoundLength(file)) MsgBox("Can't open the sound file: \r" + file);
 }
 
 void frmConfig::cmdBrowseForMusicPlaylist_Click() {

@@ -390,6 +390,9 @@ class frmConfig : public QWidget, public PreferencesView, public ShowOwner {
   std::optional<std::int32_t> PickColour();
   void ShowCaptionSample();
   void SetWarning(QLabel* label, const std::string& text, bool show);
+  // Loads the file on audio channel 0 and shows its length in
+  // lblSoundLength, or "err"; False when it does not load.
+  bool LoadSoundLength(const std::string& file);
 
   Services services_;
   Preferences prefs_;

@@ -83,12 +83,9 @@ void frmConfig::FormatFileDetails() {
 }
 
 void frmConfig::ShowHideFileDetails(bool show) {
-  for (QWidget* w :
-       {static_cast<QWidget*>(lblLocation), static_cast<QWidget*>(lblImageCount), static_cast<QWidget*>(lblLastScan),
-        static_cast<QWidget*>(lblNextScan), static_cast<QWidget*>(lblOption[1]), static_cast<QWidget*>(lblOption[2]),
-        static_cast<QWidget*>(lblOption[3]), static_cast<QWidget*>(imgButton[2]), static_cast<QWidget*>(cmdRescanNow),
-        static_cast<QWidget*>(cmdOpenURLinBrowser)})
-    w->setVisible(show);
+  SetVisible({lblLocation, lblImageCount, lblLastScan, lblNextScan, lblOption[1], lblOption[2], lblOption[3],
+              imgButton[2], cmdRescanNow, cmdOpenURLinBrowser},
+             show);
 }
 
 // ---- The page stack ------------------------------------------------------------------

@@ -471,9 +471,7 @@ void frmConfig::BuildPages() {
     txtShadowSize = MakeEdit(p, "txtShadowSize", R(108, 270, 30, 20));
     Label31 = MakeLabel(p, "Label31", "Shadow distance:", R(148, 270, 100, 20));
     txtShadowDistance = MakeEdit(p, "txtShadowDistance", R(250, 270, 30, 20));
-    for (QWidget* w : {static_cast<QWidget*>(Label29), static_cast<QWidget*>(txtShadowSize),
-                       static_cast<QWidget*>(Label31), static_cast<QWidget*>(txtShadowDistance)})
-      w->hide();
+    SetVisible({Label29, txtShadowSize, Label31, txtShadowDistance}, false);
     secretShowShadowParms = new ImageButton(p);
     secretShowShadowParms->setObjectName("secretShowShadowParms");
     secretShowShadowParms->setGeometry(286, 271, 31, 17);
