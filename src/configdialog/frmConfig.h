@@ -360,6 +360,8 @@ class frmConfig : public QWidget, public PreferencesView, public ShowOwner {
   void BuildFrame();
   void BuildPages();
   void BuildPage(int index, QWidget* title);
+  // The open and close icons of page `index` (20: all pages, 21: image lines).
+  void BuildPageIcons(QWidget* parent, int index, const QRect& place);
   void BuildSlider(int index, QWidget* page, int left, int top, int width);
   void BindControls();
   void WireMarkOnlyControls();
@@ -378,7 +380,9 @@ class frmConfig : public QWidget, public PreferencesView, public ShowOwner {
   void PlacePages();
   void PageOpened(int index);
   void PageClosed(int index);
-  Timer* PageTimer(int index, bool opening);
+  // Starts the page's animation timer, creating the element when needed.
+  void StartPageTimer(int index, bool opening);
+  void AfterPageTick(int index, bool finished, bool opening);
   void DiscardPageTimer(int index, bool opening);
   void imgSetPageOpen20_Click();
   void imgSetPageClose20_Click();

@@ -199,23 +199,14 @@ void frmConfig::BuildFrame() {
   Portal = Place(new QWidget(this), "Portal", R(kPortalLeft, kPortalTop, kPortalWidth, 400));
   Portal->setAutoFillBackground(true);
   PageHolder = Place(new QWidget(Portal), "PageHolder", R(0, 0, kPortalWidth, 400));
-  portalScroll = Place(new QScrollBar(Qt::Vertical, this), "portalScroll", R(kPortalLeft + kPortalWidth, 36, 17, 400));
+  portalScroll =
+      Place(new QScrollBar(Qt::Vertical, this), "portalScroll", R(kPortalLeft + kPortalWidth, kPortalTop, 17, 400));
 
-  for (int i : {20, 21}) {
-    for (bool open : {true, false}) {
-      auto* icon = new ImageButton(this);
-      icon->setObjectName(QString::fromStdString(ArrayControlName(open ? "imgSetPageOpen" : "imgSetPageClose", i)));
-      icon->SetBuiltinPicture(open ? "page_open.png" : "page_close.png");
-      (open ? imgSetPageOpen : imgSetPageClose)[static_cast<std::size_t>(i)] = icon;
-    }
-  }
-  imgSetPageOpen[20]->setGeometry(314, 38, 15, 15);
-  imgSetPageClose[20]->setGeometry(314, 38, 15, 15);
+  BuildPageIcons(this, 20, R(314, 38, 15, 15));
+  BuildPageIcons(this, 21, R(12, 463, 15, 15));
   imgSetPageOpen[20]->setToolTip("Expand All Options Panels");
   imgSetPageClose[20]->setToolTip("Collapse All Options Panels");
   imgSetPageClose[20]->hide();
-  imgSetPageOpen[21]->setGeometry(12, 463, 15, 15);
-  imgSetPageClose[21]->setGeometry(12, 463, 15, 15);
   imgSetPageOpen[21]->setToolTip("Show the images of this list");
   imgSetPageClose[21]->setToolTip("Hide the images of this list");
   imgSetPageClose[21]->hide();
@@ -227,16 +218,20 @@ void frmConfig::BuildFrame() {
   closePageTimer_[0] = new Timer(this, 0, false);
 }
 
+void frmConfig::BuildPageIcons(QWidget* parent, int index, const QRect& place) {
+  for (bool open : {true, false}) {
+    auto* icon = new ImageButton(parent);
+    icon->setObjectName(QString::fromStdString(ArrayControlName(open ? "imgSetPageOpen" : "imgSetPageClose", index)));
+    icon->SetBuiltinPicture(open ? "page_open.png" : "page_close.png");
+    icon->setGeometry(place);
+    (open ? imgSetPageOpen : imgSetPageClose)[static_cast<std::size_t>(index)] = icon;
+  }
+}
+
 void frmConfig::BuildPage(int index, QWidget* title) {
   QWidget* page = setPage[static_cast<std::size_t>(index)];
   page->setGeometry(0, 0, kPortalWidth - 5, kDesignedPageHeights[static_cast<std::size_t>(index)]);
-  for (bool open : {true, false}) {
-    auto* icon = new ImageButton(page);
-    icon->setObjectName(QString::fromStdString(ArrayControlName(open ? "imgSetPageOpen" : "imgSetPageClose", index)));
-    icon->SetBuiltinPicture(open ? "page_open.png" : "page_close.png");
-    icon->setGeometry(0, 3, 15, 15);
-    (open ? imgSetPageOpen : imgSetPageClose)[static_cast<std::size_t>(index)] = icon;
-  }
+  BuildPageIcons(page, index, R(0, 3, 15, 15));
   title->setFont(Bold(title->font()));
   title->move(30, 4);
   title->resize(title->width(), 18);
