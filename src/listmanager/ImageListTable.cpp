@@ -2,34 +2,18 @@
 
 #include <QHeaderView>
 #include <QIcon>
-#include <QPixmap>
 
-#include "services/BuiltinResources.h"
+#include "configdialog/ConfigWidgets.h"
 #include "services/Common.h"
 
 namespace glim {
 
 namespace {
 
+// The built-in picture "icon_<key>.png" of the icon's key.
 QIcon ListIconPicture(ListIcon icon) {
-  const char* name = nullptr;
-  switch (icon) {
-    case ListIcon::Folder:
-      name = "icon_folder.png";
-      break;
-    case ListIcon::Web:
-      name = "icon_web.png";
-      break;
-    case ListIcon::Flickr:
-      name = "icon_flickr.png";
-      break;
-    case ListIcon::None:
-      return {};
-  }
-  const auto bytes = BuiltinResource(name);
-  QPixmap pixmap;
-  if (!bytes.empty()) pixmap.loadFromData(bytes.data(), static_cast<uint>(bytes.size()));
-  return QIcon(pixmap);
+  if (icon == ListIcon::None) return {};
+  return QIcon(BuiltinPixmap(std::string("icon_") + IconKey(icon) + ".png"));
 }
 
 }  // namespace
