@@ -39,17 +39,11 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, const QRe
 }
 
 CheckBox* MakeCheck(QWidget* parent, const std::string& name, const char* text, const QRect& r) {
-  auto* c = new CheckBox(QString::fromUtf8(text), parent);
-  c->setObjectName(QString::fromStdString(name));
-  c->setGeometry(r);
-  return c;
+  return Place(new CheckBox(QString::fromUtf8(text), parent), name.c_str(), r);
 }
 
 QRadioButton* MakeRadio(QWidget* parent, const std::string& name, const char* text, const QRect& r) {
-  auto* o = new QRadioButton(QString::fromUtf8(text), parent);
-  o->setObjectName(QString::fromStdString(name));
-  o->setGeometry(r);
-  return o;
+  return Place(new QRadioButton(QString::fromUtf8(text), parent), name.c_str(), r);
 }
 
 QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& r) { return Place(new QLineEdit(parent), name, r); }

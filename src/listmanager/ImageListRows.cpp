@@ -40,7 +40,7 @@ const char* IconKey(ListIcon icon) {
 
 ListIcon IconForAddedKind(const std::string& kind) {
   if (kind == "Local") return ListIcon::Folder;
-  if (kind.compare(0, 6, "Flickr") == 0) return ListIcon::Flickr;
+  if (kind.starts_with("Flickr")) return ListIcon::Flickr;
   return ListIcon::Web;
 }
 

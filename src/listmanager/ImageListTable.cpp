@@ -86,11 +86,6 @@ std::string ImageListTable::IconOf(int n) const {
   return item ? item->data(0, Qt::UserRole).toString().toStdString() : std::string();
 }
 
-int ImageListTable::SelectedRow() const {
-  const QTreeWidgetItem* item = currentItem();
-  return item ? indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item)) + 1 : 0;
-}
-
 bool ImageListTable::InFolderList(const std::string& toCheck) const {
   for (const ImageListRecord& row : rows_)
     if (row.FileName == toCheck) return true;
