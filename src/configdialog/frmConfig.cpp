@@ -183,8 +183,6 @@ void frmConfig::WireHandlers() {
   StopShowTimer->OnTimer = [this] { StopShowTimer_Timer(); };
   expandConfigTimer->OnTimer = [this] { expandConfigTimer_Timer(); };
   ScrollDemoTimer->OnTimer = [this] { ScrollDemoTimer_Timer(); };
-  openPageTimer_[0]->OnTimer = [this] { openPageTimer_Timer(0); };
-  closePageTimer_[0]->OnTimer = [this] { closePageTimer_Timer(0); };
 
   for (int i = 0; i < 22; ++i) {
     if (i > PageStack::kPages - 1 && i < 20) continue;

@@ -380,7 +380,8 @@ class frmConfig : public QWidget, public PreferencesView, public ShowOwner {
   void PlacePages();
   void PageOpened(int index);
   void PageClosed(int index);
-  // Starts the page's animation timer, creating the element when needed.
+  // The page's animation timer, created when it does not exist yet.
+  Timer* PageTimer(int index, bool opening);
   void StartPageTimer(int index, bool opening);
   void AfterPageTick(int index, bool finished, bool opening);
   void DiscardPageTimer(int index, bool opening);

@@ -117,7 +117,7 @@ bool frmConfig::PageTimerExists(int page, bool opening) const {
   return page >= 0 && page < PageStack::kPages && !timers[static_cast<std::size_t>(page)].isNull();
 }
 
-void frmConfig::StartPageTimer(int index, bool opening) {
+Timer* frmConfig::PageTimer(int index, bool opening) {
   auto& slot = (opening ? openPageTimer_ : closePageTimer_)[static_cast<std::size_t>(index)];
   if (!slot) {
     slot = new Timer(this, 0, false);
@@ -128,8 +128,13 @@ void frmConfig::StartPageTimer(int index, bool opening) {
         closePageTimer_Timer(index);
     };
   }
-  slot->SetInterval(100);
-  slot->SetEnabled(true);
+  return slot.data();
+}
+
+void frmConfig::StartPageTimer(int index, bool opening) {
+  Timer* timer = PageTimer(index, opening);
+  timer->SetInterval(100);
+  timer->SetEnabled(true);
 }
 
 void frmConfig::DiscardPageTimer(int index, bool opening) {

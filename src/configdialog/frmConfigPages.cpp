@@ -208,8 +208,10 @@ void frmConfig::BuildFrame() {
   StopShowTimer = new Timer(this, 100, false);
   expandConfigTimer = new Timer(this, 0, false);
   ScrollDemoTimer = new Timer(this, 120, false);
-  openPageTimer_[0] = new Timer(this, 0, false);
-  closePageTimer_[0] = new Timer(this, 0, false);
+  // Page 0's animation timers exist from the start; the other pages' are
+  // made when first needed.
+  PageTimer(0, true);
+  PageTimer(0, false);
 }
 
 void frmConfig::BuildPageIcons(QWidget* parent, int index, const QRect& place) {
