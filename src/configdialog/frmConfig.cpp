@@ -328,7 +328,7 @@ void frmConfig::Initialize() {
     ShowPrefsInControls();
   });
   Step("image lists", [this] { lvwFolderList->ScanAndLoadImageLists(JoinPath(InstallPath, "Imagelists")); });
-  Step("background warning", [this] { SetBackgroundWarning(); });
+  // Laying out also sets the background and image-mask warnings.
   Step("layout", [this] {
     FormatConfigForm();
     NormalFormHeight_ = height();
