@@ -17,14 +17,20 @@ const std::array<const char*, 2> kMultiMonDetail{
     "All monitors are treated like one big desktop.  Images may not necessarily be entirely on one particular "
     "monitor. "};
 
-std::string BackgroundImagesFolderText(const std::string& installPath) {
+std::optional<std::size_t> BackgroundFileCount(const std::string& installPath) {
   // The folder is named with a capital B; file names on this platform keep
   // their letter case, so listing "backgrounds" would find nothing.
-  const std::string folder = installPath + "/Backgrounds";
-  if (!FileExists(folder)) return "Cannot find " + folder;
+  const std::string folder = JoinPath(installPath, "Backgrounds");
+  if (!FileExists(folder)) return std::nullopt;
   FileList fileBox;
   fileBox.SetPath(folder);
-  return "There are " + std::to_string(fileBox.ListCount()) + " backgrounds in the Backgrounds folder.";
+  return fileBox.ListCount();
+}
+
+std::string BackgroundImagesFolderText(const std::string& installPath) {
+  const auto count = BackgroundFileCount(installPath);
+  if (!count) return "Cannot find " + JoinPath(installPath, "Backgrounds");
+  return "There are " + std::to_string(*count) + " backgrounds in the Backgrounds folder.";
 }
 
 std::vector<std::string> InitTimeList() {

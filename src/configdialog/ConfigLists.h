@@ -2,6 +2,7 @@
 // Texts the settings dialog fills its lists and labels with.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,10 @@ std::vector<std::string> BorderPercentEntries();
 
 // lblMultiMonDetail (0) and (1).
 extern const std::array<const char*, 2> kMultiMonDetail;
+
+// How many files the install folder's Backgrounds folder holds; nullopt when
+// there is no such folder.
+std::optional<std::size_t> BackgroundFileCount(const std::string& installPath);
 
 // lblBackgroundImagesFolder for the install folder: how many files the
 // Backgrounds folder holds, or that it cannot be found.

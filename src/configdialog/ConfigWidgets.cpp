@@ -16,6 +16,14 @@ QPixmap BuiltinPixmap(std::string_view name) {
   return pixmap;
 }
 
+void SetVisible(std::initializer_list<QWidget*> widgets, bool visible) {
+  for (QWidget* w : widgets) w->setVisible(visible);
+}
+
+void SetEnabled(std::initializer_list<QWidget*> widgets, bool enabled) {
+  for (QWidget* w : widgets) w->setEnabled(enabled);
+}
+
 QColor ToQColor(std::int32_t colour) { return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)); }
 
 std::int32_t FromQColor(const QColor& colour) { return RGB(colour.red(), colour.green(), colour.blue()); }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QValidator>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 namespace glim {
@@ -80,5 +81,9 @@ std::int32_t FromQColor(const QColor& colour);
 
 // A built-in picture as a pixmap (null when there is none).
 QPixmap BuiltinPixmap(std::string_view name);
+
+// Shows or hides, enables or disables a group of controls together.
+void SetVisible(std::initializer_list<QWidget*> widgets, bool visible);
+void SetEnabled(std::initializer_list<QWidget*> widgets, bool enabled);
 
 }  // namespace glim

@@ -42,10 +42,6 @@ class SlideShow {
 
 using SlideShowFactory = std::function<std::unique_ptr<SlideShow>(ShowOwner&)>;
 
-}  // namespace glim
-
-namespace glim {
-
 // The show the program's dialog starts; the show's module registers itself
 // here. Without one, a show stops as soon as it has started.
 void SetSlideShowFactory(SlideShowFactory factory);

@@ -13,7 +13,6 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -36,7 +35,6 @@
 #include "services/Common.h"
 #include "services/Conventions.h"
 #include "services/DebugLog.h"
-#include "services/FileListing.h"
 #include "services/Registry.h"
 #include "settings/PrefsFile.h"
 #include "startup/ProcessState.h"
@@ -57,6 +55,9 @@ void Step(const char* what, F&& f) {
     BugLog(std::string("Settings set-up: ") + what + " failed");
   }
 }
+
+// The pickers of a background image and of an image mask offer the same files.
+constexpr const char* kImageFileFilter = "Image Files|*.JPG;*.BMP;*.GIF;*.TIF;*.TIFF;*.JPEG;*.PNG|All Files (*.*)|*.*";
 
 // "Image Files|*.JPG;*.BMP|All Files (*.*)|*.*" as a Qt file-dialog filter.
 QString QtFilter(const std::string& filter) {
@@ -182,8 +183,6 @@ void frmConfig::WireHandlers() {
   StopShowTimer->OnTimer = [this] { StopShowTimer_Timer(); };
   expandConfigTimer->OnTimer = [this] { expandConfigTimer_Timer(); };
   ScrollDemoTimer->OnTimer = [this] { ScrollDemoTimer_Timer(); };
-  openPageTimer_[0]->OnTimer = [this] { openPageTimer_Timer(0); };
-  closePageTimer_[0]->OnTimer = [this] { closePageTimer_Timer(0); };
 
   for (int i = 0; i < 22; ++i) {
     if (i > PageStack::kPages - 1 && i < 20) continue;
@@ -294,7 +293,7 @@ void frmConfig::Initialize() {
     FolderScanPath = MyPicturesFolder;
   });
   Step("debug switch", [this] { chkDebug->setEnabled(false); });
-  PrefsFile_ = InstallPath + "/Glimr_Prefs.txt";
+  PrefsFile_ = PrefsFilePath();
   Step("list buttons", [this] {
     for (std::size_t i = 0; i < imgButton.size(); ++i) {
       imgButtonPressed[i]->setGeometry(imgButton[i]->geometry());
@@ -328,8 +327,8 @@ void frmConfig::Initialize() {
     LoadPrefs(prefs_, PrefsFile_, fontNames_, *this);
     ShowPrefsInControls();
   });
-  Step("image lists", [this] { lvwFolderList->ScanAndLoadImageLists(InstallPath + "/Imagelists"); });
-  Step("background warning", [this] { SetBackgroundWarning(); });
+  Step("image lists", [this] { lvwFolderList->ScanAndLoadImageLists(JoinPath(InstallPath, "Imagelists")); });
+  // Laying out also sets the background and image-mask warnings.
   Step("layout", [this] {
     FormatConfigForm();
     NormalFormHeight_ = height();
@@ -378,7 +377,7 @@ void frmConfig::cmdOk_Click() {
 void frmConfig::cmdCancel_Click() { close(); }
 
 void frmConfig::cmdHelp_Click() {
-  const std::string target = InstallPath + "/Help/index.html";
+  const std::string target = JoinPath(InstallPath, "Help/index.html");
   if (!FileExists(target)) {
     MsgBox(
         "I can't find the help file on your computer.\r\nI'll try and open the Help files on the web.\r\n"
@@ -451,7 +450,6 @@ void frmConfig::CloseProgramFromConfig() {
   while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
   Quitting = true;
   show_.reset();
-  Quitting = true;
   if (ShowStartedFromConfig) {
     CheckForRemainingList();
     if (pages_.CloseIconVisible(3) && prefs_.ScrollPanos == 1) ScrollDemoTimer->SetEnabled(true);
@@ -478,7 +476,7 @@ void frmConfig::MarkChanged() {
 
 // ---- Remaining lists -----------------------------------------------------------------
 
-void frmConfig::CheckForRemainingList() { cmdNukeRemlist->setVisible(FileExists(InstallPath + "/remain.lst")); }
+void frmConfig::CheckForRemainingList() { cmdNukeRemlist->setVisible(FileExists(JoinPath(InstallPath, "remain.lst"))); }
 
 void frmConfig::NukeRemList() {
   DeleteRemainingLists(InstallPath);
@@ -572,11 +570,9 @@ void frmConfig::chkScrollAllVerticalImages_Click() {
 void frmConfig::chkUseImageMasks_Click() {
   CheckForImageMask();
   const bool on = prefs_.UseImageMasks == 1;
-  for (QWidget* w :
-       {static_cast<QWidget*>(optRandomImageMasks), static_cast<QWidget*>(Label21), static_cast<QWidget*>(Label22),
-        static_cast<QWidget*>(txtRandomMaskChangeInterval), static_cast<QWidget*>(txtImageMask),
-        static_cast<QWidget*>(optUseSpecificMask), static_cast<QWidget*>(lblLayoutSetting[10])})
-    w->setEnabled(on);
+  SetEnabled({optRandomImageMasks, Label21, Label22, txtRandomMaskChangeInterval, txtImageMask, optUseSpecificMask,
+              lblLayoutSetting[10]},
+             on);
   if (on) {
     optRandomImageMasks_Click();
     imgNoImageMask->hide();
@@ -625,11 +621,15 @@ void frmConfig::LoadPreview(const std::string& filePath, PreviewBox pBox) {
   box->setPixmap(canvas);
 }
 
-void frmConfig::ShowSoundLength(const std::string& SoundFile) {
-  if (services_.audio && services_.audio->LoadTrack(0, SoundFile))
+void frmConfig::ShowSoundLength(const std::string& SoundFile) { LoadSoundLength(SoundFile); }
+
+bool frmConfig::LoadSoundLength(const std::string& file) {
+  if (services_.audio && services_.audio->LoadTrack(0, file)) {
     lblSoundLength->setText(QString::fromStdString(MakeTimeString(services_.audio->GetTrackDuration(0))));
-  else
-    lblSoundLength->setText("err");
+    return true;
+  }
+  lblSoundLength->setText("err");
+  return false;
 }
 
 void frmConfig::LoadImageList(const std::string& ilPath) { lvwFolderList->LoadImageList(ilPath); }
@@ -681,11 +681,9 @@ void frmConfig::chkUseBackgroundImages_Click() {
   SetBackgroundWarning();
   MarkChanged();
   const bool on = prefs_.UseBackgroundImages == 1;
-  for (QWidget* w : {static_cast<QWidget*>(optSpecificbackgroundImage), static_cast<QWidget*>(optRandomBackgroundImage),
-                     static_cast<QWidget*>(txtBackgroundImage), static_cast<QWidget*>(Label8),
-                     static_cast<QWidget*>(txtRandomBackgroundChangeInterval), static_cast<QWidget*>(cmbTileBackground),
-                     static_cast<QWidget*>(lblBackgroundImagesFolder)})
-    w->setEnabled(on);
+  SetEnabled({optSpecificbackgroundImage, optRandomBackgroundImage, txtBackgroundImage, Label8,
+              txtRandomBackgroundChangeInterval, cmbTileBackground, lblBackgroundImagesFolder},
+             on);
 }
 
 void frmConfig::optBackgroundChoice_Click() {
@@ -701,7 +699,7 @@ void frmConfig::txtBackgroundImage_Change() {
 }
 
 void frmConfig::cmdBrowseBackground_Click() {
-  const std::string file = PickFile("Image Files|*.JPG;*.BMP;*.GIF;*.TIF;*.TIFF;*.JPEG;*.PNG|All Files (*.*)|*.*", "");
+  const std::string file = PickFile(kImageFileFilter, "");
   if (!file.empty()) {
     txtBackgroundImage->setText(QString::fromStdString(file));
     LoadPreview(file, PreviewBox::picBackgroundPreview);
@@ -719,14 +717,11 @@ void frmConfig::SetBackgroundWarning() {
   lblBackgroundWarning->hide();
   if (prefs_.UseBackgroundImages != 1) return;
   if (prefs_.RandomBackgroundImage) {
-    const std::string folder = InstallPath + "/Backgrounds";
-    if (!FileExists(folder)) {
+    const auto count = BackgroundFileCount(InstallPath);
+    if (!count)
       SetWarning(lblBackgroundWarning, "Missing Backgrounds folder", true);
-    } else {
-      FileList files;
-      files.SetPath(folder);
-      if (files.ListCount() == 0) SetWarning(lblBackgroundWarning, "There are no background images", true);
-    }
+    else if (*count == 0)
+      SetWarning(lblBackgroundWarning, "There are no background images", true);
   } else if (!FileExists(prefs_.BackgroundImage)) {
     SetWarning(lblBackgroundWarning, "The background image doesn't exist", true);
   }
@@ -754,7 +749,7 @@ void frmConfig::txtImageMask_Change() {
 }
 
 void frmConfig::cmdBrowseForImageMask_Click() {
-  const std::string file = PickFile("Image Files|*.JPG;*.BMP;*.GIF;*.TIF;*.TIFF;*.JPEG;*.PNG|All Files (*.*)|*.*", "");
+  const std::string file = PickFile(kImageFileFilter, "");
   if (file.empty()) return;
   txtImageMask->setText(QString::fromStdString(file));
   LoadPreview(file, PreviewBox::picMaskPreview);
@@ -793,9 +788,7 @@ void frmConfig::chkAddShadows_Click() {
 }
 
 void frmConfig::secretShowShadowParms_Click() {
-  for (QWidget* w : {static_cast<QWidget*>(txtShadowSize), static_cast<QWidget*>(txtShadowDistance),
-                     static_cast<QWidget*>(Label29), static_cast<QWidget*>(Label31)})
-    w->show();
+  SetVisible({txtShadowSize, txtShadowDistance, Label29, Label31}, true);
 }
 
 void frmConfig::chkBlackAndWhite_Click() {
@@ -863,19 +856,14 @@ void frmConfig::optSpecificSound_Click() {
 }
 
 void frmConfig::cmdBrowseForSound_Click() {
-  const std::string sounds = InstallPath + "/Sounds";
+  const std::string sounds = JoinPath(InstallPath, "Sounds");
   const std::string file =
       PickFile("Sound Files|*.WAV;*.MP3;*.MID;|All Files (*.*)|*.*", FileExists(sounds) ? sounds : "");
   if (file.empty()) return;
   MarkChanged();
   txtSoundFile->setText(QString::fromStdString(file));
   optSpecificSound->setChecked(true);
-  if (services_.audio && services_.audio->LoadTrack(0, file)) {
-    lblSoundLength->setText(QString::fromStdString(MakeTimeString(services_.audio->GetTrackDuration(0))));
-  } else {
-    lblSoundLength->setText("err");
-    MsgBox("Can't open the sound file: \r" + file);
-  }
+  if (!LoadSoundLength(file)) MsgBox("Can't open the sound file: \r" + file);
 }
 
 void frmConfig::cmdBrowseForMusicPlaylist_Click() {

@@ -24,17 +24,14 @@
 #include "configdialog/ShowLink.h"
 #include "settings/Preferences.h"
 
-class QCheckBox;
 class QComboBox;
 class QFrame;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
-class QAbstractButton;
 
 namespace glim {
 
@@ -362,7 +359,9 @@ class frmConfig : public QWidget, public PreferencesView, public ShowOwner {
   // building (frmConfigPages.cpp)
   void BuildFrame();
   void BuildPages();
-  QWidget* BuildPage(int index, int designedHeight, QWidget* title);
+  void BuildPage(int index, QWidget* title);
+  // The open and close icons of page `index` (20: all pages, 21: image lines).
+  void BuildPageIcons(QWidget* parent, int index, const QRect& place);
   void BuildSlider(int index, QWidget* page, int left, int top, int width);
   void BindControls();
   void WireMarkOnlyControls();
@@ -381,7 +380,10 @@ class frmConfig : public QWidget, public PreferencesView, public ShowOwner {
   void PlacePages();
   void PageOpened(int index);
   void PageClosed(int index);
-  Timer* PageTimer(int index, bool opening, bool create);
+  // The page's animation timer, created when it does not exist yet.
+  Timer* PageTimer(int index, bool opening);
+  void StartPageTimer(int index, bool opening);
+  void AfterPageTick(int index, bool finished, bool opening);
   void DiscardPageTimer(int index, bool opening);
   void imgSetPageOpen20_Click();
   void imgSetPageClose20_Click();
@@ -393,6 +395,9 @@ class frmConfig : public QWidget, public PreferencesView, public ShowOwner {
   std::optional<std::int32_t> PickColour();
   void ShowCaptionSample();
   void SetWarning(QLabel* label, const std::string& text, bool show);
+  // Loads the file on audio channel 0 and shows its length in
+  // lblSoundLength, or "err"; False when it does not load.
+  bool LoadSoundLength(const std::string& file);
 
   Services services_;
   Preferences prefs_;
@@ -404,7 +409,6 @@ class frmConfig : public QWidget, public PreferencesView, public ShowOwner {
 
   ConfigFormSizes sizes_;
   PageStack pages_;
-  std::array<int, PageStack::kPages> designedHeights_{};
   std::array<QPointer<Timer>, PageStack::kPages> openPageTimer_{};
   std::array<QPointer<Timer>, PageStack::kPages> closePageTimer_{};
   int NormalFormHeight_ = 0;

@@ -21,8 +21,8 @@ void frmConfig::FormatConfigForm() {
   PageHolder->resize(Portal->width(), PageHolder->height());
   Portal->resize(Portal->width(), sizes_.PortalHeight);
   lvwFolderList->resize(lvwFolderList->width(), sizes_.FolderListHeight);
-  imgFileDetailsBacker->move(imgFileDetailsBacker->x(), lvwFolderList->y() + lvwFolderList->height() + 10);
-  lstImages0->setGeometry(sizes_.LinesLeft, sizes_.LinesTop, width() - 20, sizes_.LinesHeight);
+  imgFileDetailsBacker->move(imgFileDetailsBacker->x(), sizes_.DetailsTop);
+  lstImages0->setGeometry(sizes_.LinesLeft, sizes_.LinesTop, sizes_.LinesWidth, sizes_.LinesHeight);
 
   std::array<int, PageStack::kPages> full{};
   for (int i = 0; i < PageStack::kPages; ++i) {
@@ -54,7 +54,7 @@ void frmConfig::FormatConfigForm() {
   ShowBorderIllustration(prefs_.AddBorder);
   imgBW->move(imgBW_contrast->pos());
 
-  resize(kConfigFormWidth, Portal->y() + Portal->height() + 14);
+  resize(kConfigFormWidth, sizes_.FormHeight);
   lblNightModeClock->lower();
   lblVersion->setText(QString::fromStdString(AppVersion));
 
@@ -83,12 +83,9 @@ void frmConfig::FormatFileDetails() {
 }
 
 void frmConfig::ShowHideFileDetails(bool show) {
-  for (QWidget* w :
-       {static_cast<QWidget*>(lblLocation), static_cast<QWidget*>(lblImageCount), static_cast<QWidget*>(lblLastScan),
-        static_cast<QWidget*>(lblNextScan), static_cast<QWidget*>(lblOption[1]), static_cast<QWidget*>(lblOption[2]),
-        static_cast<QWidget*>(lblOption[3]), static_cast<QWidget*>(imgButton[2]), static_cast<QWidget*>(cmdRescanNow),
-        static_cast<QWidget*>(cmdOpenURLinBrowser)})
-    w->setVisible(show);
+  SetVisible({lblLocation, lblImageCount, lblLastScan, lblNextScan, lblOption[1], lblOption[2], lblOption[3],
+              imgButton[2], cmdRescanNow, cmdOpenURLinBrowser},
+             show);
 }
 
 // ---- The page stack ------------------------------------------------------------------
@@ -120,9 +117,9 @@ bool frmConfig::PageTimerExists(int page, bool opening) const {
   return page >= 0 && page < PageStack::kPages && !timers[static_cast<std::size_t>(page)].isNull();
 }
 
-Timer* frmConfig::PageTimer(int index, bool opening, bool create) {
+Timer* frmConfig::PageTimer(int index, bool opening) {
   auto& slot = (opening ? openPageTimer_ : closePageTimer_)[static_cast<std::size_t>(index)];
-  if (!slot && create) {
+  if (!slot) {
     slot = new Timer(this, 0, false);
     slot->OnTimer = [this, index, opening] {
       if (opening)
@@ -132,6 +129,12 @@ Timer* frmConfig::PageTimer(int index, bool opening, bool create) {
     };
   }
   return slot.data();
+}
+
+void frmConfig::StartPageTimer(int index, bool opening) {
+  Timer* timer = PageTimer(index, opening);
+  timer->SetInterval(100);
+  timer->SetEnabled(true);
 }
 
 void frmConfig::DiscardPageTimer(int index, bool opening) {
@@ -150,9 +153,7 @@ void frmConfig::imgSetPageOpen_Click(int index) {
   if (index == 21) return imgSetPageOpen21_Click();
   if (!pages_.StartOpening(index)) return;
   imgSetPageOpen[static_cast<std::size_t>(index)]->hide();
-  Timer* t = PageTimer(index, true, true);
-  t->SetInterval(100);
-  t->SetEnabled(true);
+  StartPageTimer(index, true);
 }
 
 void frmConfig::imgSetPageClose_Click(int index) {
@@ -160,24 +161,22 @@ void frmConfig::imgSetPageClose_Click(int index) {
   if (index == 21) return imgSetPageClose21_Click();
   if (!pages_.StartClosing(index)) return;
   imgSetPageClose[static_cast<std::size_t>(index)]->hide();
-  Timer* t = PageTimer(index, false, true);
-  t->SetInterval(100);
-  t->SetEnabled(true);
+  StartPageTimer(index, false);
 }
 
-void frmConfig::openPageTimer_Timer(int index) {
-  const PageStack::Tick tick = pages_.OpenTick(index);
-  PlacePages();
-  for (int i = index; i < PageStack::kPages; ++i) setPage[static_cast<std::size_t>(i)]->repaint();
-  if (tick.finished) PageOpened(index);
-  UpdatePageHolder();
-}
+void frmConfig::openPageTimer_Timer(int index) { AfterPageTick(index, pages_.OpenTick(index).finished, true); }
 
-void frmConfig::closePageTimer_Timer(int index) {
-  const PageStack::Tick tick = pages_.CloseTick(index);
+void frmConfig::closePageTimer_Timer(int index) { AfterPageTick(index, pages_.CloseTick(index).finished, false); }
+
+void frmConfig::AfterPageTick(int index, bool finished, bool opening) {
   PlacePages();
   for (int i = index; i < PageStack::kPages; ++i) setPage[static_cast<std::size_t>(i)]->repaint();
-  if (tick.finished) PageClosed(index);
+  if (finished) {
+    if (opening)
+      PageOpened(index);
+    else
+      PageClosed(index);
+  }
   UpdatePageHolder();
 }
 

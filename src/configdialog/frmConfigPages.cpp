@@ -39,17 +39,11 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, const QRe
 }
 
 CheckBox* MakeCheck(QWidget* parent, const std::string& name, const char* text, const QRect& r) {
-  auto* c = new CheckBox(QString::fromUtf8(text), parent);
-  c->setObjectName(QString::fromStdString(name));
-  c->setGeometry(r);
-  return c;
+  return Place(new CheckBox(QString::fromUtf8(text), parent), name.c_str(), r);
 }
 
 QRadioButton* MakeRadio(QWidget* parent, const std::string& name, const char* text, const QRect& r) {
-  auto* o = new QRadioButton(QString::fromUtf8(text), parent);
-  o->setObjectName(QString::fromStdString(name));
-  o->setGeometry(r);
-  return o;
+  return Place(new QRadioButton(QString::fromUtf8(text), parent), name.c_str(), r);
 }
 
 QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& r) { return Place(new QLineEdit(parent), name, r); }
@@ -199,23 +193,14 @@ void frmConfig::BuildFrame() {
   Portal = Place(new QWidget(this), "Portal", R(kPortalLeft, kPortalTop, kPortalWidth, 400));
   Portal->setAutoFillBackground(true);
   PageHolder = Place(new QWidget(Portal), "PageHolder", R(0, 0, kPortalWidth, 400));
-  portalScroll = Place(new QScrollBar(Qt::Vertical, this), "portalScroll", R(kPortalLeft + kPortalWidth, 36, 17, 400));
+  portalScroll =
+      Place(new QScrollBar(Qt::Vertical, this), "portalScroll", R(kPortalLeft + kPortalWidth, kPortalTop, 17, 400));
 
-  for (int i : {20, 21}) {
-    for (bool open : {true, false}) {
-      auto* icon = new ImageButton(this);
-      icon->setObjectName(QString::fromStdString(ArrayControlName(open ? "imgSetPageOpen" : "imgSetPageClose", i)));
-      icon->SetBuiltinPicture(open ? "page_open.png" : "page_close.png");
-      (open ? imgSetPageOpen : imgSetPageClose)[static_cast<std::size_t>(i)] = icon;
-    }
-  }
-  imgSetPageOpen[20]->setGeometry(314, 38, 15, 15);
-  imgSetPageClose[20]->setGeometry(314, 38, 15, 15);
+  BuildPageIcons(this, 20, R(314, 38, 15, 15));
+  BuildPageIcons(this, 21, R(12, 463, 15, 15));
   imgSetPageOpen[20]->setToolTip("Expand All Options Panels");
   imgSetPageClose[20]->setToolTip("Collapse All Options Panels");
   imgSetPageClose[20]->hide();
-  imgSetPageOpen[21]->setGeometry(12, 463, 15, 15);
-  imgSetPageClose[21]->setGeometry(12, 463, 15, 15);
   imgSetPageOpen[21]->setToolTip("Show the images of this list");
   imgSetPageClose[21]->setToolTip("Hide the images of this list");
   imgSetPageClose[21]->hide();
@@ -223,24 +208,29 @@ void frmConfig::BuildFrame() {
   StopShowTimer = new Timer(this, 100, false);
   expandConfigTimer = new Timer(this, 0, false);
   ScrollDemoTimer = new Timer(this, 120, false);
-  openPageTimer_[0] = new Timer(this, 0, false);
-  closePageTimer_[0] = new Timer(this, 0, false);
+  // Page 0's animation timers exist from the start; the other pages' are
+  // made when first needed.
+  PageTimer(0, true);
+  PageTimer(0, false);
 }
 
-QWidget* frmConfig::BuildPage(int index, int designedHeight, QWidget* title) {
-  QWidget* page = setPage[static_cast<std::size_t>(index)];
-  page->setGeometry(0, 0, kPortalWidth - 5, designedHeight);
+void frmConfig::BuildPageIcons(QWidget* parent, int index, const QRect& place) {
   for (bool open : {true, false}) {
-    auto* icon = new ImageButton(page);
+    auto* icon = new ImageButton(parent);
     icon->setObjectName(QString::fromStdString(ArrayControlName(open ? "imgSetPageOpen" : "imgSetPageClose", index)));
     icon->SetBuiltinPicture(open ? "page_open.png" : "page_close.png");
-    icon->setGeometry(0, 3, 15, 15);
+    icon->setGeometry(place);
     (open ? imgSetPageOpen : imgSetPageClose)[static_cast<std::size_t>(index)] = icon;
   }
+}
+
+void frmConfig::BuildPage(int index, QWidget* title) {
+  QWidget* page = setPage[static_cast<std::size_t>(index)];
+  page->setGeometry(0, 0, kPortalWidth - 5, kDesignedPageHeights[static_cast<std::size_t>(index)]);
+  BuildPageIcons(page, index, R(0, 3, 15, 15));
   title->setFont(Bold(title->font()));
   title->move(30, 4);
   title->resize(title->width(), 18);
-  return page;
 }
 
 void frmConfig::BuildSlider(int index, QWidget* page, int left, int top, int width) {
@@ -272,7 +262,7 @@ void frmConfig::BuildPages() {
   {
     QWidget* p = page(0);
     Label7 = MakeLabel(p, "Label7", "Slide Show Settings (image order, display time etc.)", R(0, 0, 400, 18));
-    BuildPage(0, kDesignedPageHeights[0], Label7);
+    BuildPage(0, Label7);
     MakeLabel(p, "lblImageOrder", "Show the images", R(10, 30, 95, 21));
     cmbImageOrder = MakeCombo(p, "cmbImageOrder", R(110, 30, 240, 21));
     MakeLabel(p, "lblImageInterval", "Show each image for", R(10, 54, 120, 20));
@@ -291,7 +281,7 @@ void frmConfig::BuildPages() {
   {
     QWidget* p = page(1);
     chkUseBackgroundImages = MakeCheck(p, "chkUseBackgroundImages", "Use Background Image", R(0, 0, 250, 18));
-    BuildPage(1, kDesignedPageHeights[1], chkUseBackgroundImages);
+    BuildPage(1, chkUseBackgroundImages);
     chkUseLocalBackground = MakeCheck(p, "chkUseLocalBackground",
                                       "If there are images with filenames starting with the word \"background\" in "
                                       "the same folder as the current image, then use that as the background.",
@@ -329,7 +319,7 @@ void frmConfig::BuildPages() {
   {
     QWidget* p = page(2);
     chkShowCaptions = MakeCheck(p, "chkShowCaptions", "Display Image Captions", R(0, 0, 250, 18));
-    BuildPage(2, kDesignedPageHeights[2], chkShowCaptions);
+    BuildPage(2, chkShowCaptions);
     cmbFontList = MakeCombo(p, "cmbFontList", R(10, 28, 170, 21));
     MakeLabel(p, "Label2", "Size", R(186, 28, 26, 21));
     cmbFontSize = MakeCombo(p, "cmbFontSize", R(214, 28, 52, 21));
@@ -398,7 +388,7 @@ void frmConfig::BuildPages() {
     QWidget* p = page(3);
     chkScrollPanos =
         MakeCheck(p, "chkScrollPanos", "Scroll Panoramic Images (Hortizontal and Vertical)", R(0, 0, 380, 18));
-    BuildPage(3, kDesignedPageHeights[3], chkScrollPanos);
+    BuildPage(3, chkScrollPanos);
     chkScrollAllVerticalImages = MakeCheck(p, "chkScrollAllVerticalImages",
                                            "Scroll ALL vertical images regardless of aspect ratio", R(10, 28, 400, 18));
     picPanoDemo = Place(new QFrame(p), "picPanoDemo", R(10, 52, 280, 140));
@@ -411,7 +401,7 @@ void frmConfig::BuildPages() {
   {
     QWidget* p = page(4);
     auto* title = MakeLabel(p, "Label9", "Layouts", R(0, 0, 200, 18));
-    BuildPage(4, kDesignedPageHeights[4], title);
+    BuildPage(4, title);
     static const char* const kLayouts[3] = {"Normal Mode", "Stack Images In A Pile", "Four From A Folder"};
     for (int k = 0; k < 3; ++k) {
       chkLayout[static_cast<std::size_t>(k)] =
@@ -438,7 +428,7 @@ void frmConfig::BuildPages() {
   {
     QWidget* p = page(5);
     auto* title = MakeLabel(p, "Label30", "Image Effects", R(0, 0, 200, 18));
-    BuildPage(5, kDesignedPageHeights[5], title);
+    BuildPage(5, title);
     chkBlackAndWhite = MakeCheck(p, "chkBlackAndWhite", "Convert image into black and white", R(10, 26, 300, 18));
     chkAddContrastToBW = MakeCheck(p, "chkAddContrastToBW", "Add a little brightness and contrast", R(28, 44, 280, 18));
     imgBW = MakePicture(p, "imgBW", R(360, 26, 60, 45));
@@ -472,9 +462,7 @@ void frmConfig::BuildPages() {
     txtShadowSize = MakeEdit(p, "txtShadowSize", R(108, 270, 30, 20));
     Label31 = MakeLabel(p, "Label31", "Shadow distance:", R(148, 270, 100, 20));
     txtShadowDistance = MakeEdit(p, "txtShadowDistance", R(250, 270, 30, 20));
-    for (QWidget* w : {static_cast<QWidget*>(Label29), static_cast<QWidget*>(txtShadowSize),
-                       static_cast<QWidget*>(Label31), static_cast<QWidget*>(txtShadowDistance)})
-      w->hide();
+    SetVisible({Label29, txtShadowSize, Label31, txtShadowDistance}, false);
     secretShowShadowParms = new ImageButton(p);
     secretShowShadowParms->setObjectName("secretShowShadowParms");
     secretShowShadowParms->setGeometry(286, 271, 31, 17);
@@ -486,7 +474,7 @@ void frmConfig::BuildPages() {
   {
     QWidget* p = page(6);
     chkEnableMultiMon = MakeCheck(p, "chkEnableMultiMon", "Enable Multiple Monitors", R(0, 0, 250, 18));
-    BuildPage(6, kDesignedPageHeights[6], chkEnableMultiMon);
+    BuildPage(6, chkEnableMultiMon);
     cmbMultiMonOption = MakeCombo(p, "cmbMultiMonOption", R(10, 28, 270, 21));
     for (int k = 0; k < 2; ++k)
       lblMultiMonDetail[static_cast<std::size_t>(k)] =
@@ -505,7 +493,7 @@ void frmConfig::BuildPages() {
   {
     QWidget* p = page(7);
     chkNightMode = MakeCheck(p, "chkNightMode", "Enable Night Mode", R(0, 0, 250, 18));
-    BuildPage(7, kDesignedPageHeights[7], chkNightMode);
+    BuildPage(7, chkNightMode);
     optNightModeBlankScreen = MakeRadio(p, "optNightModeBlankScreen", "Blank the screen at night", R(10, 28, 200, 18));
     optTurnMonitorOFF = MakeRadio(p, "optTurnMonitorOFF", "Turn the monitor off at night", R(210, 28, 210, 18));
     lblNightModeClock = MakePicture(p, "lblNightModeClock", R(380, 54, 44, 44));
@@ -531,7 +519,7 @@ void frmConfig::BuildPages() {
   {
     QWidget* p = page(8);
     auto* title = MakeLabel(p, "Label6", "Miscellaneous", R(0, 0, 200, 18));
-    BuildPage(8, kDesignedPageHeights[8], title);
+    BuildPage(8, title);
     auto* wide = new QGroupBox("Widescreen Display Adjustment", p);
     wide->setObjectName("WidescreenFrame");
     wide->setGeometry(10, 26, 415, 122);
@@ -557,7 +545,7 @@ void frmConfig::BuildPages() {
   {
     QWidget* p = page(9);
     auto* title = MakeLabel(p, "Label38", "Sounds", R(0, 0, 200, 18));
-    BuildPage(9, kDesignedPageHeights[9], title);
+    BuildPage(9, title);
     auto* sound = new QGroupBox(p);
     sound->setObjectName("SoundFrame");
     sound->setGeometry(10, 24, 415, 96);
@@ -588,7 +576,7 @@ void frmConfig::BuildPages() {
   {
     QWidget* p = page(10);
     auto* title = MakeLabel(p, "Label49", "About Glimmerly", R(0, 0, 200, 18));
-    BuildPage(10, kDesignedPageHeights[10], title);
+    BuildPage(10, title);
     auto* logo = MakePicture(p, "imgAboutLogo", R(10, 28, 72, 70));
     logo->setPixmap(BuiltinPixmap("logo.png"));
     MakeLabel(p, "lblAboutName", "Glimmerly", R(96, 30, 200, 18))->setFont(Bold(font()));
@@ -596,9 +584,6 @@ void frmConfig::BuildPages() {
     lblVersion = MakeLabel(p, "lblVersion", "", R(146, 52, 120, 18));
     MakeLabel(p, "lblAboutText", "A photo slide-show screen saver.", R(96, 74, 300, 18));
   }
-
-  for (int i = 0; i < PageStack::kPages; ++i)
-    designedHeights_[static_cast<std::size_t>(i)] = kDesignedPageHeights[static_cast<std::size_t>(i)];
 
   // Numbers stand between commas of the preferences lines; a text there
   // must not split its line.

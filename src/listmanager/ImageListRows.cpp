@@ -40,7 +40,7 @@ const char* IconKey(ListIcon icon) {
 
 ListIcon IconForAddedKind(const std::string& kind) {
   if (kind == "Local") return ListIcon::Folder;
-  if (kind.compare(0, 6, "Flickr") == 0) return ListIcon::Flickr;
+  if (kind.starts_with("Flickr")) return ListIcon::Flickr;
   return ListIcon::Web;
 }
 
@@ -52,7 +52,6 @@ ListIcon IconForLoadedKind(const std::string& kind) {
 }
 
 std::vector<std::string> ImageListFileNames(const std::string& folder) {
-  if (!FileExists(folder)) return {};
   FileList files("*.yil");
   files.SetPath(folder);
   return files.Names();
@@ -102,9 +101,8 @@ const std::string& ColumnText(const ImageListRecord& row, int column) {
 
 void DeleteRemainingLists(const std::string& installPath) {
   for (const char* name : {"remain.lst", "remain-t.lst", "remain-d.lst"}) {
-    const std::string path = installPath + "/" + name;
     std::error_code ec;
-    if (FileExists(path)) std::filesystem::remove(path, ec);
+    std::filesystem::remove(JoinPath(installPath, name), ec);
   }
 }
 

@@ -2,34 +2,18 @@
 
 #include <QHeaderView>
 #include <QIcon>
-#include <QPixmap>
 
-#include "services/BuiltinResources.h"
+#include "configdialog/ConfigWidgets.h"
 #include "services/Common.h"
 
 namespace glim {
 
 namespace {
 
+// The built-in picture "icon_<key>.png" of the icon's key.
 QIcon ListIconPicture(ListIcon icon) {
-  const char* name = nullptr;
-  switch (icon) {
-    case ListIcon::Folder:
-      name = "icon_folder.png";
-      break;
-    case ListIcon::Web:
-      name = "icon_web.png";
-      break;
-    case ListIcon::Flickr:
-      name = "icon_flickr.png";
-      break;
-    case ListIcon::None:
-      return {};
-  }
-  const auto bytes = BuiltinResource(name);
-  QPixmap pixmap;
-  if (!bytes.empty()) pixmap.loadFromData(bytes.data(), static_cast<uint>(bytes.size()));
-  return QIcon(pixmap);
+  if (icon == ListIcon::None) return {};
+  return QIcon(BuiltinPixmap(std::string("icon_") + IconKey(icon) + ".png"));
 }
 
 }  // namespace
@@ -100,11 +84,6 @@ bool ImageListTable::WriteImageList(int ilindex) {
 std::string ImageListTable::IconOf(int n) const {
   const QTreeWidgetItem* item = topLevelItem(n - 1);
   return item ? item->data(0, Qt::UserRole).toString().toStdString() : std::string();
-}
-
-int ImageListTable::SelectedRow() const {
-  const QTreeWidgetItem* item = currentItem();
-  return item ? indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item)) + 1 : 0;
 }
 
 bool ImageListTable::InFolderList(const std::string& toCheck) const {

@@ -50,8 +50,6 @@ class ImageListTable : public QTreeWidget {
   const ImageListRecord& Row(int n) const { return rows_[static_cast<std::size_t>(n - 1)]; }
   ImageListRecord& Row(int n) { return rows_[static_cast<std::size_t>(n - 1)]; }
   std::string IconOf(int n) const;
-  // The selected row's number, 0 when none.
-  int SelectedRow() const;
   // True when a row names this list file (compared exactly).
   bool InFolderList(const std::string& toCheck) const;
 

@@ -9,17 +9,12 @@ namespace glim {
 
 namespace {
 
-// Appends the matching files of `folder` to `list`. `onAdded` runs after each
-// entry. False when the folder cannot be read.
-template <typename OnAdded>
-bool AppendFolderFiles(FileList& filebox, const std::string& folder, const char* patterns, StringList& list,
-                       OnAdded onAdded) {
-  filebox.SetPattern(patterns);
-  if (!filebox.SetPath(folder)) return false;
-  for (std::size_t i = 0; i < filebox.ListCount(); ++i) {
-    list.AddItem(JoinPath(filebox.Path(), filebox.List(i)));
-    onAdded(list.ListCount() - 1);
-  }
+// Appends the files of `folder` that match `patterns` to `list` as full
+// paths. False when the folder cannot be read.
+bool AppendFolderFiles(const std::string& folder, const char* patterns, StringList& list) {
+  FileList files(patterns);
+  if (!files.SetPath(folder)) return false;
+  for (const std::string& name : files.Names()) list.AddItem(JoinPath(files.Path(), name));
   return true;
 }
 
@@ -31,11 +26,8 @@ void LoadListOfBackgroundImages(StringList& lstBackgroundImages) {
     if (Logging()) BugLog("* No " + folder + " folder *");
     return;
   }
-  FileList fileboxBackGround;
-  if (!AppendFolderFiles(fileboxBackGround, folder, kBackgroundPatterns, lstBackgroundImages, [](std::size_t) {})) {
-    if (Logging())
-      BugLog("### Error loading list of background images - does " + fileboxBackGround.Path() + " exist ?");
-  }
+  if (!AppendFolderFiles(folder, kBackgroundPatterns, lstBackgroundImages) && Logging())
+    BugLog("### Error loading list of background images - does " + folder + " exist ?");
 }
 
 void LoadListOfImageMasks(StringList& lstMasks) {
@@ -44,11 +36,11 @@ void LoadListOfImageMasks(StringList& lstMasks) {
     if (Logging()) BugLog("*** could not find folder " + folder + " ***");
     return;
   }
-  FileList fileboxMasks;
-  const bool ok = AppendFolderFiles(fileboxMasks, folder, kMaskPatterns, lstMasks, [&lstMasks](std::size_t i) {
-    if (Logging()) BugLog("-adding mask : " + lstMasks.List(i));
-  });
-  if (!ok && Logging()) BugLog("### Error loading list of image masks - does " + fileboxMasks.Path() + " exist ?");
+  const std::size_t first = lstMasks.ListCount();
+  const bool ok = AppendFolderFiles(folder, kMaskPatterns, lstMasks);
+  if (!Logging()) return;
+  for (std::size_t i = first; i < lstMasks.ListCount(); ++i) BugLog("-adding mask : " + lstMasks.List(i));
+  if (!ok) BugLog("### Error loading list of image masks - does " + folder + " exist ?");
 }
 
 }  // namespace glim

@@ -41,7 +41,7 @@ std::string Num(T value) {
   else
     return std::to_string(value);
 }
-const char* Bool(bool value) { return BoolText(value); }
+std::string Bool(bool value) { return BoolText(value); }
 
 }  // namespace
 
@@ -102,11 +102,11 @@ void ReadPrefsFromConfigForm(const Preferences& p, ShowSettings& s, IntakeEnviro
   // 3 randomly from a random folder; no choice (-1) or any other counts as 1.
   s.RandomImages = p.ImageOrder != 0 && p.ImageOrder != 2;
   s.RandomFolders = p.ImageOrder == 2 || p.ImageOrder == 3;
-  log("  Random Images  = " + std::string(Bool(s.RandomImages)));
-  log("  Random Folders = " + std::string(Bool(s.RandomFolders)));
+  log("  Random Images  = " + Bool(s.RandomImages));
+  log("  Random Folders = " + Bool(s.RandomFolders));
   if (!s.RandomFolders) env.CurrentRandomFolder.clear();
   log("  Current Random Folder > " + env.CurrentRandomFolder);
-  log("  Use Keyword = " + std::string(Bool(p.UseKeyword != 0)) + "  (" + Trim(p.Keyword) + ")");
+  log("  Use Keyword = " + Bool(p.UseKeyword != 0) + "  (" + Trim(p.Keyword) + ")");
 
   // backgrounds
   s.BackgroundColour = p.BackgroundColour;
@@ -114,10 +114,10 @@ void ReadPrefsFromConfigForm(const Preferences& p, ShowSettings& s, IntakeEnviro
   TakeIf(s.BackgroundPercent, ToInt16(p.GetLayoutSetting(11)));
   s.BackgroundImage = Trim(p.BackgroundImage);
   s.RandomBackgroundImage = p.RandomBackgroundImage;
-  log("  UseBackgroundImage = " + std::string(Bool(s.UseBackgroundImages)));
+  log("  UseBackgroundImage = " + Bool(s.UseBackgroundImages));
   log("  > " + s.BackgroundImage);
-  log("  TileBackgroundimage = " + std::string(Bool(p.BackgroundPlacement == 0)));
-  log("  RandomBGImage = " + std::string(Bool(s.RandomBackgroundImage)) + " (" +
+  log("  TileBackgroundimage = " + Bool(p.BackgroundPlacement == 0));
+  log("  RandomBGImage = " + Bool(s.RandomBackgroundImage) + " (" +
       Num(ToInt16(Number(p.RandomBGChangeInterval)).value_or(1)) + " frames)");
   if (s.RandomBackgroundImage) {
     LoadListOfBackgroundImages(env.lstBackgroundImages);
@@ -132,12 +132,12 @@ void ReadPrefsFromConfigForm(const Preferences& p, ShowSettings& s, IntakeEnviro
   // panoramas
   s.ScrollPanos = CheckOn(p.ScrollPanos);
   s.ForceVertical = p.ScrollAllVerticalImages != 1;
-  log("  Scroll Panos = " + std::string(Bool(s.ScrollPanos)) + "     Min pano ratio is " + Num(0.7f));
-  log("  ForceVertical = " + std::string(Bool(s.ForceVertical)));
+  log("  Scroll Panos = " + Bool(s.ScrollPanos) + "     Min pano ratio is " + Num(0.7f));
+  log("  ForceVertical = " + Bool(s.ForceVertical));
 
   // captions
   s.ShowCaptions = CheckOn(p.ShowCaptions);
-  log("  Show Captions = " + std::string(Bool(s.ShowCaptions)));
+  log("  Show Captions = " + Bool(s.ShowCaptions));
   for (std::size_t i = 0; i < 2; ++i)
     if (p.CaptionPosition[i] >= 1 && p.CaptionPosition[i] <= 6) s.CaptionPosition[i] = p.CaptionPosition[i];
   for (std::size_t i = 0; i < 2; ++i) {
@@ -160,24 +160,24 @@ void ReadPrefsFromConfigForm(const Preferences& p, ShowSettings& s, IntakeEnviro
   s.ShowFileExtension = CheckOn(p.ShowFileExtension);
   s.DSCFilterOn = CheckOn(p.UseDSCFilter);
   s.DSCShowFolderInstead = p.DSCFilterOption != 0;
-  log("  DSCFilterON = " + std::string(Bool(s.DSCFilterOn)));
-  log("     show foldername = " + std::string(Bool(s.DSCShowFolderInstead)));
+  log("  DSCFilterON = " + Bool(s.DSCFilterOn));
+  log("     show foldername = " + Bool(s.DSCShowFolderInstead));
 
   // monitors
   s.MultiMonitors = CheckOn(p.MultiMonitors);
   s.ImagePerMonitor = p.MultiMonOption != 1;
   s.UseMinHeight = CheckOn(p.UseMinHeight);
-  log("  MultiMonitors = " + std::string(Bool(s.MultiMonitors)));
-  log("  MultiMon image per screen = " + std::string(Bool(s.ImagePerMonitor)));
-  log("  use min height = " + std::string(Bool(s.UseMinHeight)));
+  log("  MultiMonitors = " + Bool(s.MultiMonitors));
+  log("  MultiMon image per screen = " + Bool(s.ImagePerMonitor));
+  log("  use min height = " + Bool(s.UseMinHeight));
 
   // layouts
-  log("  Use Normal Layout = " + std::string(Bool(p.LayoutEnabled[0] != 0)));
+  log("  Use Normal Layout = " + Bool(p.LayoutEnabled[0] != 0));
   TakeIf(s.MaxStackedImages, ToInt16(Number(p.MaxStackedImages)));
   s.StopStackIfPano = CheckOn(p.StopStackIfPano);
-  log("  Stacked Images = " + std::string(Bool(p.LayoutEnabled[1] != 0)) + "   " + Num(s.MaxStackedImages));
-  log("                   Stop Stack If Pano is " + std::string(Bool(s.StopStackIfPano)));
-  log("  FourUp = " + std::string(Bool(p.LayoutEnabled[2] != 0)));
+  log("  Stacked Images = " + Bool(p.LayoutEnabled[1] != 0) + "   " + Num(s.MaxStackedImages));
+  log("                   Stop Stack If Pano is " + Bool(s.StopStackIfPano));
+  log("  FourUp = " + Bool(p.LayoutEnabled[2] != 0));
   for (std::int16_t k = 0; k < 3; ++k) s.LayoutThreshold[static_cast<std::size_t>(k)] = p.GetLayoutSetting(k);
   log(" Layout Display Percentages : ");
   for (std::size_t k = 0; k < 3; ++k) log("        Layout " + Num(k) + " = " + Num(s.LayoutThreshold[k]) + " % ");
@@ -194,9 +194,9 @@ void ReadPrefsFromConfigForm(const Preferences& p, ShowSettings& s, IntakeEnviro
   s.ImageMaskFile = Trim(p.ImageMaskFile);
   s.RandomMasks = p.RandomMasks;
   TakeIf(s.RandomMaskChangeInterval, ToInt16(Number(p.RandomMaskChangeInterval)));
-  log("  Use Image Masks = " + std::string(Bool(s.UseImageMasks)));
+  log("  Use Image Masks = " + Bool(s.UseImageMasks));
   log("  > " + s.ImageMaskFile);
-  log("  Random = " + std::string(Bool(s.RandomMasks)) + "  " + Num(s.RandomMaskChangeInterval));
+  log("  Random = " + Bool(s.RandomMasks) + "  " + Num(s.RandomMaskChangeInterval));
   if (s.RandomMasks) {
     LoadListOfImageMasks(env.lstMasks);
     if (env.lstMasks.empty()) {
@@ -215,7 +215,7 @@ void ReadPrefsFromConfigForm(const Preferences& p, ShowSettings& s, IntakeEnviro
   s.BorderPercent = 5 * static_cast<std::int32_t>(p.BorderPercentIndex);
   s.AddShadows = CheckOn(p.AddShadows);
   TakeIf(s.ShadowDistance, ToInt32(Number(p.ShadowDistance)));
-  log("  Shadows = " + std::string(Bool(s.AddShadows)) + "   " + Num(ToInt16(Number(p.ShadowSize)).value_or(8)) +
+  log("  Shadows = " + Bool(s.AddShadows) + "   " + Num(ToInt16(Number(p.ShadowSize)).value_or(8)) +
       "  distance = " + Num(s.ShadowDistance));
   s.BlackAndWhite = CheckOn(p.BlackAndWhite);
   TakeIf(s.BWPercent, ToInt32(p.GetLayoutSetting(12)));
@@ -226,8 +226,8 @@ void ReadPrefsFromConfigForm(const Preferences& p, ShowSettings& s, IntakeEnviro
   s.PlaySound = CheckOn(p.PlaySound);
   s.RandomSound = p.RandomSound;
   s.SoundFile = p.SoundFile;
-  log("Playsound " + std::string(Bool(s.PlaySound)));
-  log("RandomSound " + std::string(Bool(s.RandomSound)));
+  log("Playsound " + Bool(s.PlaySound));
+  log("RandomSound " + Bool(s.RandomSound));
   log("SoundPath = " + s.SoundFile);
   if (s.PlaySound && !s.RandomSound) {
     if (!FileExists(s.SoundFile)) {
@@ -244,7 +244,7 @@ void ReadPrefsFromConfigForm(const Preferences& p, ShowSettings& s, IntakeEnviro
     const std::string sounds = JoinPath(InstallPath, "Sounds");
     if (FileExists(sounds)) {
       env.SoundsFileBox.SetPattern("*.mp3;*.wav;*.mid");
-      env.SoundsFileBox.SetPath(sounds + "/");
+      env.SoundsFileBox.SetPath(sounds);
     } else {
       log("*** no folder " + sounds + " ***");
       s.PlaySound = false;
@@ -261,10 +261,10 @@ void ReadPrefsFromConfigForm(const Preferences& p, ShowSettings& s, IntakeEnviro
   s.TurnMonitorOffAtNight = p.TurnMonitorOffAtNight;
   s.NightStartZone = std::clamp<std::int16_t>(p.GetNightModeSetting(0), 0, 96);
   s.NightEndZone = std::clamp<std::int16_t>(p.GetNightModeSetting(1), 0, 96);
-  log("Night Mode .... enabled = " + std::string(Bool(s.NightMode)));
+  log("Night Mode .... enabled = " + Bool(s.NightMode));
   log("      start zone = " + Num(s.NightStartZone));
   log("        end zone = " + Num(s.NightEndZone));
-  log("     monitor off = " + std::string(Bool(s.TurnMonitorOffAtNight)));
+  log("     monitor off = " + Bool(s.TurnMonitorOffAtNight));
   const auto night = BuildNightZone(s.NightStartZone, s.NightEndZone);
   for (std::size_t z = 0; z < night.size(); ++z) s.NightZone[z] = s.NightZone[z] || night[z];
   log(" Night mode zones : ");
