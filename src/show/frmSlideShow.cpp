@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "composition/Stamps.h"
 #include "platform/DibImage.h"
 #include "platform/Screens.h"
 #include "platform/X11Windows.h"
@@ -40,9 +41,6 @@ QImage BuiltinImage(const char* name) {
 }
 
 QString Text(const std::string& s) { return QString::fromStdString(s); }
-
-// Every pixel of exactly this colour leaves the stamp's target unchanged.
-constexpr QRgb kTransparentStamp = 0xFFFF00FFu;
 
 }  // namespace
 
@@ -122,7 +120,6 @@ frmSlideShow::frmSlideShow(ShowHost& host, const ModuleFactory& makeModules, QWi
   LongProcessTimer.OnTimer = [this] { engine_->LongProcessTimer_Timer(); };
   ScrollTimer.OnTimer = [this] { engine_->ScrollTimer_Timer(); };
 
-  stamp_ = [this](const QImage& stamp, QImage& target, int location) { StampCentred(stamp, target, location); };
   TheDebugLog().SetSink(this);
 }
 
@@ -396,45 +393,12 @@ QImage frmSlideShow::Picture(StampPicture picture) const {
 
 void frmSlideShow::StampOnFadeFrom(StampPicture picture, int location) {
   if (surface_->fadeFrom.isNull()) ClearFadeFrom();
-  const QImage stamp = Picture(picture);
-  if (!stamp.isNull() && stamp_) stamp_(stamp, surface_->fadeFrom, location);
+  StampScreens screens;
+  screens.xAR = state_.settings.xAR;
+  screens.MultiMonitors = state_.settings.MultiMonitors;
+  screens.Monitors = state_.mon.table;
+  StampOnPicture(Picture(picture), surface_->fadeFrom, static_cast<std::int16_t>(location), screens);
   if (surface_->fadeFromVisible) surface_->update();
-}
-
-// A plain stamp: centred on each monitor in use (the whole window while
-// multiple monitors are off), narrowed by the widescreen factor, magenta
-// left out.
-void frmSlideShow::StampCentred(const QImage& stampIn, QImage& target, int location) const {
-  const float xAR = state_.settings.xAR > 0 ? state_.settings.xAR : 1.0f;
-  QImage stamp = stampIn.convertToFormat(QImage::Format_RGB32);
-  const int w = static_cast<int>(RoundHalfEven(stamp.width() / xAR));
-  const int h = stamp.height();
-  if (w != stamp.width()) stamp = stamp.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-  std::vector<ScreenRect> screens;
-  if (state_.settings.MultiMonitors) {
-    for (int m = 1; m <= 4; ++m)
-      if (state_.mon.Enabled(m)) screens.push_back(state_.mon.Screen(m));
-  } else {
-    screens.push_back(state_.mon.Screen(0));
-  }
-  for (const ScreenRect& r : screens) {
-    const int x = static_cast<int>(RoundHalfEven((r.width - w) / 2.0 + r.left));
-    double top = 2.0 * (r.height - h) / 3.0;
-    if (location == 1) top = (r.height - h) / 6.0;
-    if (location == 2) top = r.height - h;
-    const int y = static_cast<int>(RoundHalfEven(top + r.top));
-    for (int row = 0; row < h; ++row) {
-      const int ty = y + row;
-      if (ty < 0 || ty >= target.height()) continue;
-      const auto* s = reinterpret_cast<const QRgb*>(stamp.constScanLine(row));
-      auto* d = reinterpret_cast<QRgb*>(target.scanLine(ty));
-      for (int col = 0; col < w; ++col) {
-        const int tx = x + col;
-        if (tx < 0 || tx >= target.width() || s[col] == kTransparentStamp) continue;
-        d[tx] = s[col];
-      }
-    }
-  }
 }
 
 Dib frmSlideShow::FadeFromToDib() { return ImageToDib(surface_->fadeFrom); }
