@@ -70,8 +70,13 @@ class ShowSurface : public QWidget {
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     for (const QRect& r : event->region()) {
-      p.fillRect(r, Qt::black);
-      if (fadeFromVisible && !fadeFrom.isNull()) {
+      // Black only where the bottom picture leaves the area uncovered: every
+      // crossfade step repaints its screen, and a needless fill of the whole
+      // area doubles what each step writes.
+      const bool fading = fadeFromVisible && !fadeFrom.isNull();
+      const QImage& bottom = fading ? fadeFrom : backdrop;
+      if (bottom.isNull() || !bottom.rect().contains(r)) p.fillRect(r, Qt::black);
+      if (fading) {
         p.drawImage(r.topLeft(), fadeFrom, r);
         continue;
       }
