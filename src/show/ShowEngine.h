@@ -172,6 +172,8 @@ class ShowEngine {
     ShowEngine& e_;
   };
 
+  // After a yield: true (and the stop asked for) when the show is quitting.
+  bool StopIfQuitting();
   void RunWhenUnwound(std::function<void()> action);
   void RunQueued();
   void RunStop();
