@@ -39,10 +39,7 @@ bool ShowEngine::NewCrossfade(Dib& nextDIB, std::int32_t nextX, std::int32_t nex
   // panel and the night pictures are no photos.
   PhotoOnScreen photo;
   if (photoChange && p_.pool->TakeQueueHeadOnScreen(photo)) {
-    s_.CurrentImagePath = photo.CurrentImagePath;
-    s_.ShownImageIndex = photo.ShownImageIndex;
-    s_.CaptionPathPart = photo.CaptionPathPart;
-    s_.CaptionFolderPart = photo.CaptionFolderPart;
+    SetPhotoOnScreen(photo);
     s_.LastPhotoFolder = s_.PhotoFolder;
     s_.PhotoFolder = GetFolderPath(s_.CurrentImagePath);
   }

@@ -79,6 +79,13 @@ bool ShowEngine::StopIfQuitting() {
   return true;
 }
 
+void ShowEngine::SetPhotoOnScreen(const PhotoOnScreen& photo) {
+  s_.CurrentImagePath = photo.CurrentImagePath;
+  s_.ShownImageIndex = photo.ShownImageIndex;
+  s_.CaptionPathPart = photo.CaptionPathPart;
+  s_.CaptionFolderPart = photo.CaptionFolderPart;
+}
+
 void ShowEngine::StoptheShow() {
   stopRequested_ = true;
   if (depth_ == 0 && !unwinding_) RunQueued();
@@ -106,11 +113,7 @@ void ShowEngine::StartShow() {
   p_.pool->LoadImageLists();
   if (StopIfQuitting()) return;
   poolLoaded_ = true;
-  const PhotoOnScreen restored = p_.pool->PhotoRecord();
-  s_.CurrentImagePath = restored.CurrentImagePath;
-  s_.ShownImageIndex = restored.ShownImageIndex;
-  s_.CaptionPathPart = restored.CaptionPathPart;
-  s_.CaptionFolderPart = restored.CaptionFolderPart;
+  SetPhotoOnScreen(p_.pool->PhotoRecord());
 
   if (NightModeShouldBeOn()) FadeToNight();
   view_.SetBootStatus("Loading first image ... ");

@@ -174,6 +174,8 @@ class ShowEngine {
 
   // After a yield: true (and the stop asked for) when the show is quitting.
   bool StopIfQuitting();
+  // The photo on screen as the pool reports it.
+  void SetPhotoOnScreen(const PhotoOnScreen& photo);
   void RunWhenUnwound(std::function<void()> action);
   void RunQueued();
   void RunStop();
