@@ -140,18 +140,22 @@ void frmSlideShow::BuildControls() {
 
   surface_ = new ShowSurface(this);
 
-  auto sign = [this](const char* picture) {
+  // Each sign picture is decoded once; the four monitors' labels share it.
+  const QPixmap paused = QPixmap::fromImage(BuiltinImage("paused.png"));
+  const QPixmap jumpForward = QPixmap::fromImage(BuiltinImage("jumpforward.png"));
+  const QPixmap jumpBack = QPixmap::fromImage(BuiltinImage("jumpback.png"));
+  auto sign = [this](const QPixmap& picture) {
     auto* label = new QLabel(this);
-    label->setPixmap(QPixmap::fromImage(BuiltinImage(picture)));
+    label->setPixmap(picture);
     label->setFixedSize(kSignWidth, kSignHeight);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->hide();
     return label;
   };
   for (int i = 1; i <= 4; ++i) {
-    picPaused[i] = sign("paused.png");
-    picJumpingForward[i] = sign("jumpforward.png");
-    picJumpingBack[i] = sign("jumpback.png");
+    picPaused[i] = sign(paused);
+    picJumpingForward[i] = sign(jumpForward);
+    picJumpingBack[i] = sign(jumpBack);
   }
 
   for (int i = 0; i < 2; ++i) {
