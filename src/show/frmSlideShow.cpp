@@ -578,22 +578,22 @@ int frmSlideShow::VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers) {
   if ((modifiers & Qt::KeypadModifier) && qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return 96 + (qtKey - Qt::Key_0);
   if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return qtKey;  // the same codes
   if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return qtKey;
-  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return 112 + (qtKey - Qt::Key_F1);
+  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return vk::F1 + (qtKey - Qt::Key_F1);
   switch (qtKey) {
     case Qt::Key_Backspace:
-      return 8;
+      return vk::Back;
     case Qt::Key_Tab:
       return 9;
     case Qt::Key_Return:
     case Qt::Key_Enter:
       return 13;
     case Qt::Key_Shift:
-      return 16;
+      return vk::Shift;
     case Qt::Key_Control:
-      return 17;
+      return vk::Control;
     case Qt::Key_Alt:
     case Qt::Key_AltGr:
-      return 18;
+      return vk::Menu;
     case Qt::Key_Pause:
       return 19;
     case Qt::Key_CapsLock:
