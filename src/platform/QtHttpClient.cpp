@@ -101,6 +101,13 @@ std::string BodyAsUtf8(const QByteArray& body, const std::string& contentType) {
   return QString::fromLatin1(body).toUtf8().toStdString();
 }
 
+// The first header of this name (compared without regard to case), or "".
+std::string HeaderValue(const std::vector<std::pair<std::string, std::string>>& headers, const std::string& name) {
+  for (const auto& [key, value] : headers)
+    if (EqualsNoCase(key, name)) return value;
+  return "";
+}
+
 }  // namespace
 
 QtHttpClient::QtHttpClient(QObject* parent) : QObject(parent) { nam_.setAutoDeleteReplies(false); }
@@ -113,8 +120,9 @@ QtHttpClient::~QtHttpClient() {
 }
 
 QNetworkReply* QtHttpClient::Start(const std::string& url, bool plainBody) {
-  if (!IsWebAddress(Trim(url))) return nullptr;
-  const QUrl qurl(QString::fromStdString(Trim(url)));
+  const std::string address = Trim(url);
+  if (!IsWebAddress(address)) return nullptr;
+  const QUrl qurl(QString::fromStdString(address));
   if (!qurl.isValid() || !IsWebScheme(qurl.scheme()) || qurl.host().isEmpty()) return nullptr;
   QNetworkRequest request(qurl);
   request.setTransferTimeout(transferTimeoutMs_);
@@ -198,11 +206,8 @@ HttpTextReply QtHttpClient::OpenURL(const std::string& url, const std::function<
     result.error = outcome.info;
     return result;
   }
-  std::string contentType;
-  for (const auto& [name, value] : outcome.headers)
-    if (EqualsNoCase(name, "Content-Type")) contentType = value;
   result.ok = true;
-  result.text = BodyAsUtf8(outcome.body, contentType);
+  result.text = BodyAsUtf8(outcome.body, HeaderValue(outcome.headers, "Content-Type"));
   return result;
 }
 
@@ -272,11 +277,7 @@ void QtHttpClient::Cancel() {
   readPos_ = 0;
 }
 
-std::string QtHttpClient::GetHeader(const std::string& name) const {
-  for (const auto& [key, value] : headers_)
-    if (EqualsNoCase(key, name)) return value;
-  return "";
-}
+std::string QtHttpClient::GetHeader(const std::string& name) const { return HeaderValue(headers_, name); }
 
 std::string QtHttpClient::GetChunk(std::size_t maxBytes) {
   if (executing_ || readPos_ >= body_.size() || maxBytes == 0) return "";
