@@ -213,11 +213,10 @@ HttpTextReply QtHttpClient::OpenURL(const std::string& url, const std::function<
 
 bool QtHttpClient::Execute(const std::string& url, const std::string& operation) {
   if (reply_) {
-    reply_->disconnect(this);
+    reply_->disconnect(this);  // its end must not count as this request's
     reply_->abort();
-    reply_->deleteLater();
-    reply_ = nullptr;
   }
+  DropReply();
   executing_ = false;
   code_ = 0;
   info_.clear();
@@ -248,8 +247,13 @@ void QtHttpClient::FinishExecute() {
   headers_ = std::move(outcome.headers);
   readPos_ = 0;
   executing_ = false;
+  DropReply();
+}
+
+void QtHttpClient::DropReply() {
+  if (!reply_) return;
   reply_->disconnect(this);
-  reply_->deleteLater();
+  reply_->deleteLater();  // this may run inside one of its signals
   reply_ = nullptr;
 }
 
@@ -264,11 +268,7 @@ void QtHttpClient::WaitForActivity(int maxMs) {
 void QtHttpClient::Cancel() {
   if (reply_ && executing_) FailReply(reply_, kErrCancelled);  // finishes it at once
   if (executing_) {
-    if (reply_) {
-      reply_->disconnect(this);
-      reply_->deleteLater();
-      reply_ = nullptr;
-    }
+    DropReply();
     executing_ = false;
     code_ = kErrCancelled;
     info_ = OwnFailureText(kErrCancelled);
