@@ -40,8 +40,7 @@ bool IsDisplayableFormat(FREE_IMAGE_FORMAT format) {
 }
 
 FREE_IMAGE_FORMAT FormatFromExtension(const std::string& path) {
-  const std::string lower = ToLowerAscii(path);
-  auto ends = [&](const char* ext) { return EndsWithNoCase(lower, ext); };
+  auto ends = [&](const char* ext) { return EndsWithNoCase(path, ext); };
   if (ends(".jpg") || ends(".jpeg") || ends(".jpe") || ends(".jfif")) return FIF_JPEG;
   if (ends(".png")) return FIF_PNG;
   if (ends(".gif")) return FIF_GIF;
