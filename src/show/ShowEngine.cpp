@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "services/Common.h"
-#include "services/Conventions.h"
 #include "services/DebugLog.h"
 #include "services/Registry.h"
 #include "settings/ShowIntake.h"
