@@ -110,10 +110,8 @@ class ShowEngine {
   // then run once.
   void StoptheShow();
   bool StopDone() const { return stopDone_; }
-  bool PoolLoaded() const { return poolLoaded_; }
 
-  // ---- earlier screens (for tests and the window)
-  const std::array<ScreenPicturePtr, 4>& PrevCanvas() const { return prevCanvas_; }
+  // ---- earlier screens (for tests)
   int SavedScreens() const { return savedScreens_; }
 
   // Handlers currently on the stack (0 when idle), and whether a frame is
