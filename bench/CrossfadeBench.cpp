@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "ShowFakes.h"
-#include "platform/DibImage.h"
 #include "platform/EventPump.h"
 #include "services/Events.h"
 #include "show/Crossfade.h"
@@ -37,13 +36,9 @@ void BM_BlendStep(benchmark::State& state) {
 }
 BENCHMARK(BM_BlendStep)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 
-struct NoHost : ShowHost {
-  void EnableStopShowTimer() override {}
-};
-
 // A show window over one monitor of w x h, mid-crossfade to a flat frame.
 struct FadingWindow {
-  NoHost host;
+  test::FakeHost host;
   ShowState* state = nullptr;
   std::unique_ptr<frmSlideShow> window;
   Dib frame;

@@ -1,7 +1,7 @@
 #include "platform/DibImage.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cstdint>
 
 namespace glim {
 

@@ -2,7 +2,6 @@
 
 #include <mutex>
 
-#include "services/Conventions.h"
 #include "services/DebugLog.h"
 
 namespace glim {
@@ -37,17 +36,6 @@ void EnsureFreeImage() {
 
 bool IsDisplayableFormat(FREE_IMAGE_FORMAT format) {
   return format == FIF_JPEG || format == FIF_PNG || format == FIF_GIF || format == FIF_TIFF || format == FIF_BMP;
-}
-
-FREE_IMAGE_FORMAT FormatFromExtension(const std::string& path) {
-  const std::string lower = ToLowerAscii(path);
-  auto ends = [&](const char* ext) { return EndsWithNoCase(lower, ext); };
-  if (ends(".jpg") || ends(".jpeg") || ends(".jpe") || ends(".jfif")) return FIF_JPEG;
-  if (ends(".png")) return FIF_PNG;
-  if (ends(".gif")) return FIF_GIF;
-  if (ends(".tif") || ends(".tiff")) return FIF_TIFF;
-  if (ends(".bmp")) return FIF_BMP;
-  return FIF_UNKNOWN;
 }
 
 FREE_IMAGE_FORMAT FormatFromContent(const std::string& path) {

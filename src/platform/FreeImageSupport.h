@@ -44,8 +44,6 @@ class FreeImageMessageCapture {
 
 // The formats the show displays: JPEG, PNG, GIF, TIFF, BMP.
 bool IsDisplayableFormat(FREE_IMAGE_FORMAT format);
-// The format that the file's extension names (FIF_UNKNOWN for others).
-FREE_IMAGE_FORMAT FormatFromExtension(const std::string& path);
 // The format the file's content shows (FIF_UNKNOWN when unreadable).
 FREE_IMAGE_FORMAT FormatFromContent(const std::string& path);
 

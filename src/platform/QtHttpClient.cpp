@@ -101,6 +101,13 @@ std::string BodyAsUtf8(const QByteArray& body, const std::string& contentType) {
   return QString::fromLatin1(body).toUtf8().toStdString();
 }
 
+// The first header of this name (compared without regard to case), or "".
+std::string HeaderValue(const std::vector<std::pair<std::string, std::string>>& headers, const std::string& name) {
+  for (const auto& [key, value] : headers)
+    if (EqualsNoCase(key, name)) return value;
+  return "";
+}
+
 }  // namespace
 
 QtHttpClient::QtHttpClient(QObject* parent) : QObject(parent) { nam_.setAutoDeleteReplies(false); }
@@ -113,8 +120,9 @@ QtHttpClient::~QtHttpClient() {
 }
 
 QNetworkReply* QtHttpClient::Start(const std::string& url, bool plainBody) {
-  if (!IsWebAddress(Trim(url))) return nullptr;
-  const QUrl qurl(QString::fromStdString(Trim(url)));
+  const std::string address = Trim(url);
+  if (!IsWebAddress(address)) return nullptr;
+  const QUrl qurl(QString::fromStdString(address));
   if (!qurl.isValid() || !IsWebScheme(qurl.scheme()) || qurl.host().isEmpty()) return nullptr;
   QNetworkRequest request(qurl);
   request.setTransferTimeout(transferTimeoutMs_);
@@ -198,21 +206,17 @@ HttpTextReply QtHttpClient::OpenURL(const std::string& url, const std::function<
     result.error = outcome.info;
     return result;
   }
-  std::string contentType;
-  for (const auto& [name, value] : outcome.headers)
-    if (EqualsNoCase(name, "Content-Type")) contentType = value;
   result.ok = true;
-  result.text = BodyAsUtf8(outcome.body, contentType);
+  result.text = BodyAsUtf8(outcome.body, HeaderValue(outcome.headers, "Content-Type"));
   return result;
 }
 
 bool QtHttpClient::Execute(const std::string& url, const std::string& operation) {
   if (reply_) {
-    reply_->disconnect(this);
+    reply_->disconnect(this);  // its end must not count as this request's
     reply_->abort();
-    reply_->deleteLater();
-    reply_ = nullptr;
   }
+  DropReply();
   executing_ = false;
   code_ = 0;
   info_.clear();
@@ -243,8 +247,13 @@ void QtHttpClient::FinishExecute() {
   headers_ = std::move(outcome.headers);
   readPos_ = 0;
   executing_ = false;
+  DropReply();
+}
+
+void QtHttpClient::DropReply() {
+  if (!reply_) return;
   reply_->disconnect(this);
-  reply_->deleteLater();
+  reply_->deleteLater();  // this may run inside one of its signals
   reply_ = nullptr;
 }
 
@@ -259,11 +268,7 @@ void QtHttpClient::WaitForActivity(int maxMs) {
 void QtHttpClient::Cancel() {
   if (reply_ && executing_) FailReply(reply_, kErrCancelled);  // finishes it at once
   if (executing_) {
-    if (reply_) {
-      reply_->disconnect(this);
-      reply_->deleteLater();
-      reply_ = nullptr;
-    }
+    DropReply();
     executing_ = false;
     code_ = kErrCancelled;
     info_ = OwnFailureText(kErrCancelled);
@@ -272,11 +277,7 @@ void QtHttpClient::Cancel() {
   readPos_ = 0;
 }
 
-std::string QtHttpClient::GetHeader(const std::string& name) const {
-  for (const auto& [key, value] : headers_)
-    if (EqualsNoCase(key, name)) return value;
-  return "";
-}
+std::string QtHttpClient::GetHeader(const std::string& name) const { return HeaderValue(headers_, name); }
 
 std::string QtHttpClient::GetChunk(std::size_t maxBytes) {
   if (executing_ || readPos_ >= body_.size() || maxBytes == 0) return "";

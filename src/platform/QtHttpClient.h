@@ -62,6 +62,8 @@ class QtHttpClient : public QObject, public HttpClient {
   void Guard(QNetworkReply* reply);
   static Outcome Collect(QNetworkReply* reply);
   void FinishExecute();
+  // Lets go of Execute's request: no more of its signals reach us.
+  void DropReply();
 
   QNetworkAccessManager nam_;
   int transferTimeoutMs_ = kDefaultTransferTimeoutMs;

@@ -45,37 +45,35 @@ float TunedStepTime(float stepTime, float durationSeconds, std::int32_t sleepMs)
 namespace {
 
 // Two channels at once (bytes 0 and 2, or 1 and 3, spread to 16-bit lanes):
-// (s × a + d × (255 − a)) / 255 rounded, exact for every input.
-inline std::uint32_t BlendPixel(std::uint32_t sp, std::uint32_t dp, std::uint32_t a) {
-  std::uint32_t lo = (sp & 0x00FF00FFu) * a + (dp & 0x00FF00FFu) * (255 - a) + 0x00800080u;
-  std::uint32_t hi = ((sp >> 8) & 0x00FF00FFu) * a + ((dp >> 8) & 0x00FF00FFu) * (255 - a) + 0x00800080u;
+// (s × a + d × (255 − a)) / 255 rounded, exact for every input. P is one
+// pixel or a vector of them: the arithmetic is the same lane by lane (taken
+// by reference, so a vector never crosses a call in registers).
+template <typename P>
+inline void BlendInto(P& dp, const P& sp, std::uint32_t a) {
+  P lo = (sp & 0x00FF00FFu) * a + (dp & 0x00FF00FFu) * (255 - a) + 0x00800080u;
+  P hi = ((sp >> 8) & 0x00FF00FFu) * a + ((dp >> 8) & 0x00FF00FFu) * (255 - a) + 0x00800080u;
   lo = ((lo + ((lo >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
   hi = ((hi + ((hi >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-  return lo | (hi << 8);
+  dp = lo | (hi << 8);
 }
 
-// The same for eight pixels at once in vector registers (AVX2 where the
-// processor has it, two SSE halves elsewhere).
+// Eight pixels at once in vector registers (AVX2 where the processor has it,
+// two SSE halves elsewhere), the rest one by one.
 typedef std::uint32_t Pixels8 __attribute__((vector_size(32)));
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 [[gnu::target_clones("avx2", "default")]]
 #endif
 void BlendRow(std::uint32_t* d, const std::uint32_t* s, int n, std::uint32_t a) {
-  const std::uint32_t na = 255 - a;
   int i = 0;
   for (; i + 8 <= n; i += 8) {
     Pixels8 sp, dp;
     std::memcpy(&sp, s + i, sizeof sp);
     std::memcpy(&dp, d + i, sizeof dp);
-    Pixels8 lo = (sp & 0x00FF00FFu) * a + (dp & 0x00FF00FFu) * na + 0x00800080u;
-    Pixels8 hi = ((sp >> 8) & 0x00FF00FFu) * a + ((dp >> 8) & 0x00FF00FFu) * na + 0x00800080u;
-    lo = ((lo + ((lo >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-    hi = ((hi + ((hi >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-    const Pixels8 r = lo | (hi << 8);
-    std::memcpy(d + i, &r, sizeof r);
+    BlendInto(dp, sp, a);
+    std::memcpy(d + i, &dp, sizeof dp);
   }
-  for (; i < n; ++i) d[i] = BlendPixel(s[i], d[i], a);
+  for (; i < n; ++i) BlendInto(d[i], s[i], a);
 }
 
 // Above this many pixels a step is shared out among a few threads, so that

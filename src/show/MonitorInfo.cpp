@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "services/Conventions.h"
 #include "show/ShowLog.h"
 
 namespace glim {
@@ -34,9 +35,13 @@ std::string DeviceBlock(int n, const DisplayDevice& d) {
   return block;
 }
 
-void ResetEntries(MonitorInfo& info) {
+void ResetBounds(MonitorInfo& info) {
   info.minLeft = info.minTop = 32000;
   info.maxRight = info.maxBottom = -32000;
+}
+
+void ResetEntries(MonitorInfo& info) {
+  ResetBounds(info);
   info.MonRect = {};
   info.table.MonitorEnabled = {};
   info.PrimaryMonitor = 0;
@@ -74,8 +79,7 @@ void EnsureUsableMonitor(MonitorInfo& info, const ScreenRect& fallback) {
   } else if (info.PrimaryMonitor == 0 || !info.table.MonitorEnabled[info.PrimaryMonitor]) {
     info.PrimaryMonitor = static_cast<std::int16_t>(firstAttached);
   }
-  info.minLeft = info.minTop = 32000;
-  info.maxRight = info.maxBottom = -32000;
+  ResetBounds(info);
   for (int n = 1; n <= 4; ++n)
     if (info.table.MonitorEnabled[n]) AddToBounds(info, n);
 }
@@ -105,7 +109,7 @@ MonitorInfo GetScreenSize(const std::vector<DisplayDevice>& devices, bool multiM
   ShowLog(" ");
   std::string logText;
   EnumerateMonitors(devices, info, logText);
-  if (Logging() && !logText.empty()) BugLog(logText);
+  if (!logText.empty()) ShowLog(logText);
   EnsureUsableMonitor(info, fallback);
   ShowLog(" ");
   ShowLog("Tally of Monitors:");
@@ -120,7 +124,7 @@ MonitorInfo GetScreenSize(const std::vector<DisplayDevice>& devices, bool multiM
     t.MonHeight[s] = r[3];
     ShowLog(std::to_string(s) + ": (" + std::to_string(r[0]) + "," + std::to_string(r[1]) + ")  " +
             std::to_string(r[2]) + "x" + std::to_string(r[3]));
-    ShowLog(std::string("                          Enabled = ") + (t.MonitorEnabled[s] ? "True" : "False"));
+    ShowLog(std::string("                          Enabled = ") + BoolText(t.MonitorEnabled[s]));
     ShowLog("                          on form = " + std::to_string(t.MonLeft[s]) + "," + std::to_string(t.MonTop[s]));
     if (t.MonitorEnabled[s]) ++active;
   }

@@ -1,6 +1,5 @@
-// The crossfade, its self-tuning step time, and the earlier screens it saves.
-#include <cmath>
-
+// The crossfade, its self-tuning step time, the sounds that go with it, and
+// the earlier screens it saves.
 #include "services/Common.h"
 #include "services/Conventions.h"
 #include "services/Registry.h"
@@ -39,10 +38,7 @@ bool ShowEngine::NewCrossfade(Dib& nextDIB, std::int32_t nextX, std::int32_t nex
   // panel and the night pictures are no photos.
   PhotoOnScreen photo;
   if (photoChange && p_.pool->TakeQueueHeadOnScreen(photo)) {
-    s_.CurrentImagePath = photo.CurrentImagePath;
-    s_.ShownImageIndex = photo.ShownImageIndex;
-    s_.CaptionPathPart = photo.CaptionPathPart;
-    s_.CaptionFolderPart = photo.CaptionFolderPart;
+    SetPhotoOnScreen(photo);
     s_.LastPhotoFolder = s_.PhotoFolder;
     s_.PhotoFolder = GetFolderPath(s_.CurrentImagePath);
   }
@@ -89,6 +85,14 @@ bool ShowEngine::NewCrossfade(Dib& nextDIB, std::int32_t nextX, std::int32_t nex
   ShowLog("CROSSFADE COMPLETE                  (the crossfade took " + FormatSingle(s_.xFadeDuration) + " s)");
   ShowLog(" ");
   return true;
+}
+
+void ShowEngine::PlayAudio(std::int16_t channel) {
+  if (p_.sound) p_.sound->PlayAudio(channel);
+}
+
+void ShowEngine::PlayBackgroundMusic() {
+  if (p_.sound) p_.sound->PlayBackgroundMusic();
 }
 
 void ShowEngine::SaveCurrentDesktopInPreviousStack() {

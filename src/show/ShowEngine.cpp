@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "services/Common.h"
-#include "services/Conventions.h"
 #include "services/DebugLog.h"
 #include "services/Registry.h"
 #include "settings/ShowIntake.h"
@@ -73,6 +72,19 @@ void ShowEngine::RunQueued() {
   unwinding_ = false;
 }
 
+bool ShowEngine::StopIfQuitting() {
+  if (!Quitting) return false;
+  StoptheShow();
+  return true;
+}
+
+void ShowEngine::SetPhotoOnScreen(const PhotoOnScreen& photo) {
+  s_.CurrentImagePath = photo.CurrentImagePath;
+  s_.ShownImageIndex = photo.ShownImageIndex;
+  s_.CaptionPathPart = photo.CaptionPathPart;
+  s_.CaptionFolderPart = photo.CaptionFolderPart;
+}
+
 void ShowEngine::StoptheShow() {
   stopRequested_ = true;
   if (depth_ == 0 && !unwinding_) RunQueued();
@@ -83,49 +95,37 @@ void ShowEngine::StoptheShow() {
 void ShowEngine::StartShow() {
   HandlerScope scope(*this);
   // Nothing has been shown and nothing loaded: the stop only hands over.
-  if (Quitting) {
-    StoptheShow();
-    return;
-  }
-  auto stopTest = [this] {
-    if (!Quitting) return false;
-    StoptheShow();
-    return true;
-  };
+  if (StopIfQuitting()) return;
   s_.StartingUp = true;
   Initialize();
-  if (stopTest()) return;
+  if (StopIfQuitting()) return;
 
   view_.MakeTopmost();
   view_.PrepScreen(s_.mon, PlaceOverlays(s_.mon, s_.settings.MultiMonitors, s_.settings.CaptionPosition));
-  if (stopTest()) return;
+  if (StopIfQuitting()) return;
 
   FadePanelToBlack();
-  if (stopTest()) return;
+  if (StopIfQuitting()) return;
 
   view_.SetBootStatus("Loading Image Lists ... ");
   view_.ShowStatusPanel(true);
   p_.pool->LoadImageLists();
-  if (stopTest()) return;
+  if (StopIfQuitting()) return;
   poolLoaded_ = true;
-  const PhotoOnScreen restored = p_.pool->PhotoRecord();
-  s_.CurrentImagePath = restored.CurrentImagePath;
-  s_.ShownImageIndex = restored.ShownImageIndex;
-  s_.CaptionPathPart = restored.CaptionPathPart;
-  s_.CaptionFolderPart = restored.CaptionFolderPart;
+  SetPhotoOnScreen(p_.pool->PhotoRecord());
 
   if (NightModeShouldBeOn()) FadeToNight();
   view_.SetBootStatus("Loading first image ... ");
-  if (stopTest()) return;
+  if (StopIfQuitting()) return;
 
   PrepNextFrame();
-  if (stopTest()) return;
+  if (StopIfQuitting()) return;
 
   s_.StartingUp = false;
   ShowLog("Starting MainTimer (screensaver) timer ... ");
   p_.MainTimer->SetEnabled(true);
   if (!s_.settings.ShowStatus) view_.ShowStatusPanel(false);
-  stopTest();
+  StopIfQuitting();
 }
 
 void ShowEngine::Initialize() {

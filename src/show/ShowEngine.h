@@ -110,10 +110,8 @@ class ShowEngine {
   // then run once.
   void StoptheShow();
   bool StopDone() const { return stopDone_; }
-  bool PoolLoaded() const { return poolLoaded_; }
 
-  // ---- earlier screens (for tests and the window)
-  const std::array<ScreenPicturePtr, 4>& PrevCanvas() const { return prevCanvas_; }
+  // ---- earlier screens (for tests)
   int SavedScreens() const { return savedScreens_; }
 
   // Handlers currently on the stack (0 when idle), and whether a frame is
@@ -172,6 +170,10 @@ class ShowEngine {
     ShowEngine& e_;
   };
 
+  // After a yield: true (and the stop asked for) when the show is quitting.
+  bool StopIfQuitting();
+  // The photo on screen as the pool reports it.
+  void SetPhotoOnScreen(const PhotoOnScreen& photo);
   void RunWhenUnwound(std::function<void()> action);
   void RunQueued();
   void RunStop();

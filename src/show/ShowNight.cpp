@@ -26,11 +26,6 @@ bool ShowEngine::NightModeShouldBeOn() {
 }
 
 void ShowEngine::FadeToNight() {
-  auto stopped = [this] {
-    if (!Quitting) return false;
-    StoptheShow();
-    return true;
-  };
   p_.ScrollTimer->SetEnabled(false);
   s_.NightModeChanging = true;
   s_.NightModeOn = true;
@@ -44,20 +39,20 @@ void ShowEngine::FadeToNight() {
   ShowLog("Creating NightScreen screen");
   view_.SetFadeFromVisible(false);
   view_.ClearFadeFrom();
-  if (stopped()) return;
+  if (StopIfQuitting()) return;
   view_.StampOnFadeFrom(StampPicture::Zzzz, 0);
-  if (stopped()) return;
+  if (StopIfQuitting()) return;
   Dib nightPicture = view_.FadeFromToDib();
-  if (stopped()) return;
+  if (StopIfQuitting()) return;
   if (!nightPicture) {
     ShowLog("Error making ZZZ dib in fade to night");
   } else {
     NewCrossfade(nightPicture, 0, 0, s_.mon.ShowWidth, s_.mon.ShowHeight, 0, 0, 0, 1.0f);
-    if (stopped()) return;
+    if (StopIfQuitting()) return;
   }
   // FreeImage allocates black.
   Dib black(FreeImage_Allocate(std::max(s_.mon.ShowWidth, 1), std::max(s_.mon.ShowHeight, 1), 24));
-  if (stopped()) return;
+  if (StopIfQuitting()) return;
   if (!black) {
     ShowLog("Error making black dib in fade to night");
   } else {
@@ -65,7 +60,7 @@ void ShowEngine::FadeToNight() {
     view_.SetBootStatus2("");
     view_.ShowStatusPanel(false);
     NewCrossfade(black, 0, 0, s_.mon.ShowWidth, s_.mon.ShowHeight, 0, 0, 0, 10.0f);
-    if (stopped()) return;
+    if (StopIfQuitting()) return;
   }
   view_.ShowStatusPanel(false);
   s_.NightModeChanging = false;

@@ -105,12 +105,4 @@ void ShowEngine::ScrollTimer_Timer() {
   }
 }
 
-void ShowEngine::PlayAudio(std::int16_t channel) {
-  if (p_.sound) p_.sound->PlayAudio(channel);
-}
-
-void ShowEngine::PlayBackgroundMusic() {
-  if (p_.sound) p_.sound->PlayBackgroundMusic();
-}
-
 }  // namespace glim

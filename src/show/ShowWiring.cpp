@@ -1,6 +1,5 @@
 #include "show/ShowWiring.h"
 
-#include "composition/Stamps.h"
 #include "imagelists/WebCache.h"
 #include "platform/GstAudioEngine.h"
 #include "platform/QtHttpClient.h"
@@ -76,13 +75,6 @@ frmSlideShow::ModuleFactory ShowModulesFor(const Preferences& prefs) {
     auto pool = std::make_unique<PoolPort>(state, window);
     m.intake = std::make_unique<PrefsIntake>(prefs, window, m.audio, pool->Pool().CurrentRandomFolder);
     m.composer = std::make_unique<ShowComposer>(state, pool->Pool(), window);
-    window.SetStampFunction([&state](const QImage& stamp, QImage& target, int location) {
-      StampScreens screens;
-      screens.xAR = state.settings.xAR;
-      screens.MultiMonitors = state.settings.MultiMonitors;
-      screens.Monitors = state.mon.table;
-      StampOnPicture(stamp, target, static_cast<std::int16_t>(location), screens);
-    });
     m.pool = std::move(pool);
     return m;
   };

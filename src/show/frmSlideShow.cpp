@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "composition/Stamps.h"
 #include "platform/DibImage.h"
 #include "platform/Screens.h"
 #include "platform/X11Windows.h"
@@ -40,9 +41,6 @@ QImage BuiltinImage(const char* name) {
 }
 
 QString Text(const std::string& s) { return QString::fromStdString(s); }
-
-// Every pixel of exactly this colour leaves the stamp's target unchanged.
-constexpr QRgb kTransparentStamp = 0xFFFF00FFu;
 
 }  // namespace
 
@@ -72,8 +70,13 @@ class ShowSurface : public QWidget {
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     for (const QRect& r : event->region()) {
-      p.fillRect(r, Qt::black);
-      if (fadeFromVisible && !fadeFrom.isNull()) {
+      // Black only where the bottom picture leaves the area uncovered: every
+      // crossfade step repaints its screen, and a needless fill of the whole
+      // area doubles what each step writes.
+      const bool fading = fadeFromVisible && !fadeFrom.isNull();
+      const QImage& bottom = fading ? fadeFrom : backdrop;
+      if (bottom.isNull() || !bottom.rect().contains(r)) p.fillRect(r, Qt::black);
+      if (fading) {
         p.drawImage(r.topLeft(), fadeFrom, r);
         continue;
       }
@@ -122,7 +125,6 @@ frmSlideShow::frmSlideShow(ShowHost& host, const ModuleFactory& makeModules, QWi
   LongProcessTimer.OnTimer = [this] { engine_->LongProcessTimer_Timer(); };
   ScrollTimer.OnTimer = [this] { engine_->ScrollTimer_Timer(); };
 
-  stamp_ = [this](const QImage& stamp, QImage& target, int location) { StampCentred(stamp, target, location); };
   TheDebugLog().SetSink(this);
 }
 
@@ -138,18 +140,22 @@ void frmSlideShow::BuildControls() {
 
   surface_ = new ShowSurface(this);
 
-  auto sign = [this](const char* picture) {
+  // Each sign picture is decoded once; the four monitors' labels share it.
+  const QPixmap paused = QPixmap::fromImage(BuiltinImage("paused.png"));
+  const QPixmap jumpForward = QPixmap::fromImage(BuiltinImage("jumpforward.png"));
+  const QPixmap jumpBack = QPixmap::fromImage(BuiltinImage("jumpback.png"));
+  auto sign = [this](const QPixmap& picture) {
     auto* label = new QLabel(this);
-    label->setPixmap(QPixmap::fromImage(BuiltinImage(picture)));
+    label->setPixmap(picture);
     label->setFixedSize(kSignWidth, kSignHeight);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->hide();
     return label;
   };
   for (int i = 1; i <= 4; ++i) {
-    picPaused[i] = sign("paused.png");
-    picJumpingForward[i] = sign("jumpforward.png");
-    picJumpingBack[i] = sign("jumpback.png");
+    picPaused[i] = sign(paused);
+    picJumpingForward[i] = sign(jumpForward);
+    picJumpingBack[i] = sign(jumpBack);
   }
 
   for (int i = 0; i < 2; ++i) {
@@ -396,45 +402,12 @@ QImage frmSlideShow::Picture(StampPicture picture) const {
 
 void frmSlideShow::StampOnFadeFrom(StampPicture picture, int location) {
   if (surface_->fadeFrom.isNull()) ClearFadeFrom();
-  const QImage stamp = Picture(picture);
-  if (!stamp.isNull() && stamp_) stamp_(stamp, surface_->fadeFrom, location);
+  StampScreens screens;
+  screens.xAR = state_.settings.xAR;
+  screens.MultiMonitors = state_.settings.MultiMonitors;
+  screens.Monitors = state_.mon.table;
+  StampOnPicture(Picture(picture), surface_->fadeFrom, static_cast<std::int16_t>(location), screens);
   if (surface_->fadeFromVisible) surface_->update();
-}
-
-// A plain stamp: centred on each monitor in use (the whole window while
-// multiple monitors are off), narrowed by the widescreen factor, magenta
-// left out.
-void frmSlideShow::StampCentred(const QImage& stampIn, QImage& target, int location) const {
-  const float xAR = state_.settings.xAR > 0 ? state_.settings.xAR : 1.0f;
-  QImage stamp = stampIn.convertToFormat(QImage::Format_RGB32);
-  const int w = static_cast<int>(RoundHalfEven(stamp.width() / xAR));
-  const int h = stamp.height();
-  if (w != stamp.width()) stamp = stamp.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-  std::vector<ScreenRect> screens;
-  if (state_.settings.MultiMonitors) {
-    for (int m = 1; m <= 4; ++m)
-      if (state_.mon.Enabled(m)) screens.push_back(state_.mon.Screen(m));
-  } else {
-    screens.push_back(state_.mon.Screen(0));
-  }
-  for (const ScreenRect& r : screens) {
-    const int x = static_cast<int>(RoundHalfEven((r.width - w) / 2.0 + r.left));
-    double top = 2.0 * (r.height - h) / 3.0;
-    if (location == 1) top = (r.height - h) / 6.0;
-    if (location == 2) top = r.height - h;
-    const int y = static_cast<int>(RoundHalfEven(top + r.top));
-    for (int row = 0; row < h; ++row) {
-      const int ty = y + row;
-      if (ty < 0 || ty >= target.height()) continue;
-      const auto* s = reinterpret_cast<const QRgb*>(stamp.constScanLine(row));
-      auto* d = reinterpret_cast<QRgb*>(target.scanLine(ty));
-      for (int col = 0; col < w; ++col) {
-        const int tx = x + col;
-        if (tx < 0 || tx >= target.width() || s[col] == kTransparentStamp) continue;
-        d[tx] = s[col];
-      }
-    }
-  }
 }
 
 Dib frmSlideShow::FadeFromToDib() { return ImageToDib(surface_->fadeFrom); }
@@ -605,22 +578,22 @@ int frmSlideShow::VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers) {
   if ((modifiers & Qt::KeypadModifier) && qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return 96 + (qtKey - Qt::Key_0);
   if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return qtKey;  // the same codes
   if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return qtKey;
-  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return 112 + (qtKey - Qt::Key_F1);
+  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return vk::F1 + (qtKey - Qt::Key_F1);
   switch (qtKey) {
     case Qt::Key_Backspace:
-      return 8;
+      return vk::Back;
     case Qt::Key_Tab:
       return 9;
     case Qt::Key_Return:
     case Qt::Key_Enter:
       return 13;
     case Qt::Key_Shift:
-      return 16;
+      return vk::Shift;
     case Qt::Key_Control:
-      return 17;
+      return vk::Control;
     case Qt::Key_Alt:
     case Qt::Key_AltGr:
-      return 18;
+      return vk::Menu;
     case Qt::Key_Pause:
       return 19;
     case Qt::Key_CapsLock:

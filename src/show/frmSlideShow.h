@@ -38,8 +38,6 @@ class frmSlideShow : public QWidget, public ShowView, public DebugLogSink, publi
     std::unique_ptr<ShowClock> clock;         // optional: the machine's clocks
   };
   using ModuleFactory = std::function<Modules(ShowState&, frmSlideShow&)>;
-  // Draws `stamp` onto `target` once per monitor in use, at `location`.
-  using StampFunction = std::function<void(const QImage& stamp, QImage& target, int location)>;
 
   frmSlideShow(ShowHost& host, const ModuleFactory& makeModules, QWidget* parent = nullptr);
   ~frmSlideShow() override;
@@ -47,7 +45,6 @@ class frmSlideShow : public QWidget, public ShowView, public DebugLogSink, publi
   void StartShow() { engine_->StartShow(); }
   ShowEngine& Engine() { return *engine_; }
   ShowState& State() { return state_; }
-  void SetStampFunction(StampFunction stamp) { stamp_ = std::move(stamp); }
 
   // ---- DownloadProgressView: the download bar of the image download
   void ShowDLPicture(DLPicture which, bool visible) override;
@@ -149,7 +146,6 @@ class frmSlideShow : public QWidget, public ShowView, public DebugLogSink, publi
   QRect ShowRect() const;
   QImage RenderShowArea();
   QImage Picture(StampPicture picture) const;
-  void StampCentred(const QImage& stamp, QImage& target, int location) const;
 
   ShowHost& host_;
   ShowState state_;
@@ -163,7 +159,6 @@ class frmSlideShow : public QWidget, public ShowView, public DebugLogSink, publi
   FIBITMAP* fadeToSource_ = nullptr;  // the bitmap FadeTo was copied from
   bool fadeToWhole_ = false;          // ... and it holds the whole of it
   std::set<int> keysDown_;
-  StampFunction stamp_;
   bool pointerHidden_ = false;
   bool inputGrabbed_ = false;
 };

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "ShowFakes.h"
 #include "configdialog/frmConfig.h"
 #include "services/Conventions.h"
 #include "show/ShowWiring.h"
@@ -26,11 +27,6 @@ namespace glim {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Host : ShowHost {
-  int handOvers = 0;
-  void EnableStopShowTimer() override { ++handOvers; }
-};
 
 TEST(ShowWiring, StopDuringADownloadDeletesThePartialFile) {
   test::TempDir dir;
@@ -57,7 +53,7 @@ TEST(ShowWiring, StopDuringADownloadDeletesThePartialFile) {
   Preferences prefs;
   DefaultPrefs(prefs, {"Arial"});
   prefs.CrossfadeTime = "1";
-  Host host;
+  test::FakeHost host;
   frmSlideShow window(host, ShowModulesFor(prefs));
   // Esc while the photo is on its way.
   QTimer watch;

@@ -21,11 +21,6 @@ class InstantClock : public test::FakeClock {
   void Sleep(std::int32_t ms) override { now += ms; }
 };
 
-struct Host : ShowHost {
-  int handOvers = 0;
-  void EnableStopShowTimer() override { ++handOvers; }
-};
-
 class SlideShowWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -64,7 +59,7 @@ class SlideShowWindowTest : public ::testing::Test {
   }
 
   test::TempDir dir;
-  Host host;
+  test::FakeHost host;
   test::FakeComposer* composer = nullptr;
   test::FakePool* pool = nullptr;
   test::FakeIntake* intake = nullptr;
