@@ -64,6 +64,11 @@ bool AdvanceCounters(CompositionState& cs, std::int16_t Layout) {
     // A continued pile keeps the decision of its first image.
     if (newCanvas) cs.BorderThisStack = GoingToAddBorder(cs);
   } else if (Layout == ShowLayout::FourUp) {
+    // A set goes on only from a frame that left it in progress. After a set
+    // whose first image failed, the queue still holds the rest of it but no
+    // cells were laid out: the retry starts the set afresh rather than
+    // compose into a cell of no size.
+    if (!cs.FourUpInProgress) cs.FourUpImageNumber = 0;
     cs.FourUpImageNumber = static_cast<std::int16_t>(cs.FourUpImageNumber + 1);
     if (cs.FourUpImageNumber > 4) {
       cs.FourUpImageNumber = 1;
