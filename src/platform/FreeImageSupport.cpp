@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "platform/BitmapPool.h"
 #include "services/DebugLog.h"
 
 namespace glim {
@@ -22,6 +23,10 @@ void OnFreeImageMessage(FREE_IMAGE_FORMAT format, const char* message) {
 }
 
 }  // namespace
+
+void DibUnloader::operator()(FIBITMAP* dib) const {
+  if (dib && !ReturnPooledBitmap(dib)) FreeImage_Unload(dib);
+}
 
 FreeImageMessageCapture::FreeImageMessageCapture() : previous_(t_capture) { t_capture = this; }
 FreeImageMessageCapture::~FreeImageMessageCapture() { t_capture = previous_; }

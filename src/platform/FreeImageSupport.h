@@ -15,11 +15,10 @@ namespace glim {
 void EnsureFreeImage();
 
 struct DibUnloader {
-  void operator()(FIBITMAP* dib) const {
-    if (dib) FreeImage_Unload(dib);
-  }
+  void operator()(FIBITMAP* dib) const;
 };
-// An owning bitmap handle: the bitmap is unloaded when the handle goes.
+// An owning bitmap handle: the bitmap is unloaded when the handle goes (a
+// bitmap of the pool gives its memory back to the pool, platform/BitmapPool).
 using Dib = std::unique_ptr<FIBITMAP, DibUnloader>;
 
 // While an instance lives, FreeImage's messages raised on its thread are kept
