@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/BitmapPool.h"
 #include "services/DebugLog.h"
 #include "services/Events.h"
 #include "startup/ProcessState.h"
@@ -182,8 +183,7 @@ Dib ConvertTo32Bits(FIBITMAP* src) {
   if (FreeImage_GetImageType(src) != FIT_BITMAP || FreeImage_GetBPP(src) != 24 || !FreeImage_HasPixels(src))
     return Dib(FreeImage_ConvertTo32Bits(src));
   const unsigned w = FreeImage_GetWidth(src), h = FreeImage_GetHeight(src);
-  Dib dst(FreeImage_Allocate(static_cast<int>(w), static_cast<int>(h), 32, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK,
-                             FI_RGBA_BLUE_MASK));
+  Dib dst = PooledBitmap(static_cast<int>(w), static_cast<int>(h), 32);
   if (!dst) return nullptr;
   ParallelFor(h, 256, [&](std::int64_t first, std::int64_t last) {
     for (std::int64_t y = first; y < last; ++y)

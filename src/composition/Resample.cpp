@@ -4,8 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <vector>
+
+#include "platform/BitmapPool.h"
 
 namespace glim {
 
@@ -29,11 +34,13 @@ struct Axis {
   std::vector<int> left, count, offset;
   std::vector<double> weights;
   int widest = 0;
+  int source = 0;  // the source's size in this direction
   int Right(int i) const { return left[static_cast<std::size_t>(i)] + count[static_cast<std::size_t>(i)]; }
 };
 
 Axis MakeAxis(int dstSize, int srcSize) {
   Axis a;
+  a.source = srcSize;
   const double scale = static_cast<double>(dstSize) / srcSize;
   const double filterWidth = 2.0;
   const double width = scale < 1.0 ? filterWidth / scale : filterWidth;
@@ -93,14 +100,41 @@ __attribute__((target("avx2"))) inline void StoreLevels(__m256d sum, BYTE* out) 
   std::memcpy(out, &v, 4);
 }
 
-__attribute__((target("avx2"))) void AcrossRow4Avx2(const BYTE* in, BYTE* out, const Axis& a) {
+// Each source pixel serves several destination pixels: the row is made
+// doubles once, into `wide` (4 per pixel), and the sums read those.
+__attribute__((target("avx2"))) void AcrossRow4Avx2(const BYTE* in, BYTE* out, const Axis& a, double* wide) {
+  for (int x = 0; x < a.source; ++x) _mm256_storeu_pd(wide + 4 * x, Doubles(in + 4 * x));
   const int n = static_cast<int>(a.left.size());
-  for (int x = 0; x < n; ++x) {
-    const double* w = a.weights.data() + a.offset[static_cast<std::size_t>(x)];
-    const int count = a.count[static_cast<std::size_t>(x)];
-    const BYTE* p = in + static_cast<std::ptrdiff_t>(a.left[static_cast<std::size_t>(x)]) * 4;
+  int x = 0;
+  // Two pixels at a time, so that two chains of sums run side by side; each
+  // adds its own terms in FreeImage's order.
+  for (; x + 1 < n; x += 2) {
+    const std::size_t i = static_cast<std::size_t>(x), j = i + 1;
+    const double* wa = a.weights.data() + a.offset[i];
+    const double* wb = a.weights.data() + a.offset[j];
+    const double* pa = wide + 4 * static_cast<std::ptrdiff_t>(a.left[i]);
+    const double* pb = wide + 4 * static_cast<std::ptrdiff_t>(a.left[j]);
+    const int ca = a.count[i], cb = a.count[j], both = std::min(ca, cb);
+    __m256d sa = _mm256_setzero_pd(), sb = _mm256_setzero_pd();
+    int k = 0;
+    for (; k < both; ++k) {
+      sa = _mm256_add_pd(sa, _mm256_mul_pd(_mm256_broadcast_sd(wa + k), _mm256_loadu_pd(pa + 4 * k)));
+      sb = _mm256_add_pd(sb, _mm256_mul_pd(_mm256_broadcast_sd(wb + k), _mm256_loadu_pd(pb + 4 * k)));
+    }
+    for (int r = k; r < ca; ++r)
+      sa = _mm256_add_pd(sa, _mm256_mul_pd(_mm256_broadcast_sd(wa + r), _mm256_loadu_pd(pa + 4 * r)));
+    for (int r = k; r < cb; ++r)
+      sb = _mm256_add_pd(sb, _mm256_mul_pd(_mm256_broadcast_sd(wb + r), _mm256_loadu_pd(pb + 4 * r)));
+    StoreLevels(sa, out + 4 * x);
+    StoreLevels(sb, out + 4 * x + 4);
+  }
+  for (; x < n; ++x) {
+    const std::size_t i = static_cast<std::size_t>(x);
+    const double* w = a.weights.data() + a.offset[i];
+    const double* p = wide + 4 * static_cast<std::ptrdiff_t>(a.left[i]);
     __m256d sum = _mm256_setzero_pd();
-    for (int i = 0; i < count; ++i, p += 4) sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_set1_pd(w[i]), Doubles(p)));
+    for (int k = 0; k < a.count[i]; ++k)
+      sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_broadcast_sd(w + k), _mm256_loadu_pd(p + 4 * k)));
     StoreLevels(sum, out + 4 * x);
   }
 }
@@ -123,10 +157,11 @@ __attribute__((target("avx2"))) std::size_t DownRowAvx2(const BYTE* const* rows,
 
 // One row filtered across: `out` gets a.left.size() pixels.
 template <int C>
-void AcrossRow(const BYTE* in, BYTE* out, const Axis& a) {
+void AcrossRow(const BYTE* in, BYTE* out, const Axis& a, std::vector<double>& wide) {
   const int n = static_cast<int>(a.left.size());
   if (C == 4 && HasAvx2()) {
-    AcrossRow4Avx2(in, out, a);
+    wide.resize(4 * static_cast<std::size_t>(a.source));
+    AcrossRow4Avx2(in, out, a, wide.data());
   } else {
     for (int x = 0; x < n; ++x) {
       const double* w = a.weights.data() + a.offset[static_cast<std::size_t>(x)];
@@ -140,14 +175,14 @@ void AcrossRow(const BYTE* in, BYTE* out, const Axis& a) {
   }
 }
 
-void AcrossRow(int channels, const BYTE* in, BYTE* out, const Axis& a) {
+void AcrossRow(int channels, const BYTE* in, BYTE* out, const Axis& a, std::vector<double>& wide) {
   switch (channels) {
     case 4:
-      return AcrossRow<4>(in, out, a);
+      return AcrossRow<4>(in, out, a, wide);
     case 3:
-      return AcrossRow<3>(in, out, a);
+      return AcrossRow<3>(in, out, a, wide);
     default:
-      return AcrossRow<1>(in, out, a);
+      return AcrossRow<1>(in, out, a, wide);
   }
 }
 
@@ -161,10 +196,23 @@ void DownRow(const BYTE* const* rows, const double* w, int count, BYTE* out, std
   }
 }
 
+// Where the rows of the source are: a whole picture, or a ring holding
+// rows by their place from the top (row t in slot t mod ring).
+struct SourceRows {
+  BYTE* bits = nullptr;
+  std::ptrdiff_t pitch = 0;
+  int width = 0;
+  int height = 0;
+  int ring = 0;  // 0: a whole picture in FreeImage's order
+  const BYTE* Row(int i) const {
+    return ring ? bits + pitch * ((height - 1 - i) % ring) : bits + pitch * static_cast<std::ptrdiff_t>(i);
+  }
+};
+
 // The rescale of one source into one destination, band by band.
 class Rescale {
  public:
-  Rescale(const PixelRows& src, const PixelRows& dst, int channels)
+  Rescale(const SourceRows& src, const PixelRows& dst, int channels, int bandRows)
       : src_(src),
         dst_(dst),
         channels_(channels),
@@ -172,31 +220,41 @@ class Rescale {
         down_(MakeAxis(dst.height, src.height)),
         acrossFirst_(dst.width <= src.width),
         sameWidth_(dst.width == src.width),
-        sameHeight_(dst.height == src.height) {
-    // Bands small enough to share out and to start early on a picture
-    // still decoding, large enough that their overlap costs little.
-    bandRows_ = std::clamp(dst.height / 48, 8, 64);
-    bands_ = (dst.height + bandRows_ - 1) / bandRows_;
-  }
+        sameHeight_(dst.height == src.height),
+        bandRows_(bandRows),
+        bands_((dst.height + bandRows - 1) / bandRows) {}
 
   int Bands() const { return bands_; }
+  // The source's rows live in a ring of `rows` rows at `bits`.
+  void UseRing(BYTE* bits, int rows) {
+    src_.bits = bits;
+    src_.ring = rows;
+  }
 
   // Band b counts from the top of the picture: its destination rows are
-  // [First(b), Last(b)) in FreeImage's order.
-  int Last(int b) const { return dst_.height - b * bandRows_; }
-  int First(int b) const { return std::max(0, Last(b) - bandRows_); }
-
-  // How many source rows from the top band b reads.
-  int TopRowsNeeded(int b) const {
+  // [First(b), Last(b)) in FreeImage's order. The source rows it reads,
+  // counted from the top, are [TopFirst(b), TopEnd(b)).
+  int TopFirst(int b) const {
+    const int highest = sameHeight_ ? Last(b) - 1 : down_.Right(Last(b) - 1) - 1;
+    return src_.height - 1 - highest;
+  }
+  int TopEnd(int b) const {
     const int lowest = sameHeight_ ? First(b) : down_.left[static_cast<std::size_t>(First(b))];
     return src_.height - lowest;
   }
+  // The most source rows one band reads.
+  int WidestBand() const {
+    int most = 0;
+    for (int b = 0; b < bands_; ++b) most = std::max(most, TopEnd(b) - TopFirst(b));
+    return most;
+  }
 
-  // What a thread keeps for its bands: a ring of filtered rows and row
-  // pointers.
+  // What a thread keeps for its bands: a ring of filtered rows, row
+  // pointers and a row made doubles.
   struct Scratch {
     std::vector<BYTE> ring;
     std::vector<const BYTE*> rows;
+    std::vector<double> wide;  // a source row as doubles
   };
 
   void Band(int b, Scratch& s) const {
@@ -207,6 +265,8 @@ class Rescale {
   }
 
  private:
+  int Last(int b) const { return dst_.height - b * bandRows_; }
+  int First(int b) const { return std::max(0, Last(b) - bandRows_); }
   std::size_t Bytes(int width) const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(channels_); }
 
   // Shrinking (or keeping) the width: each source row is filtered across
@@ -214,7 +274,7 @@ class Rescale {
   void AcrossThenDown(int first, int last, Scratch& s) const {
     const std::size_t rowBytes = Bytes(dst_.width);
     if (sameHeight_) {
-      for (int y = first; y < last; ++y) AcrossRow(channels_, src_.Row(y), dst_.Row(y), across_);
+      for (int y = first; y < last; ++y) AcrossRow(channels_, src_.Row(y), dst_.Row(y), across_, s.wide);
       return;
     }
     const int slots = down_.widest;
@@ -232,7 +292,7 @@ class Rescale {
         }
         BYTE* slot = s.ring.data() + rowBytes * static_cast<std::size_t>(row % slots);
         if (row > made) {
-          AcrossRow(channels_, src_.Row(row), slot, across_);
+          AcrossRow(channels_, src_.Row(row), slot, across_, s.wide);
           made = row;
         }
         s.rows[static_cast<std::size_t>(k)] = slot;
@@ -256,17 +316,123 @@ class Rescale {
         DownRow(s.rows.data(), down_.weights.data() + down_.offset[i], count, s.ring.data(), rowBytes);
         narrow = s.ring.data();
       }
-      AcrossRow(channels_, narrow, dst_.Row(y), across_);
+      AcrossRow(channels_, narrow, dst_.Row(y), across_, s.wide);
     }
   }
 
-  PixelRows src_, dst_;
+  SourceRows src_;
+  PixelRows dst_;
   int channels_;
   Axis across_, down_;
   bool acrossFirst_, sameWidth_, sameHeight_;
-  int bandRows_ = 8;
-  int bands_ = 0;
+  int bandRows_;
+  int bands_;
 };
+
+int Workers() { return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)); }
+
+// The bands of one rescale shared out among threads, taken from the top in
+// order; with a decode, the rows it delivers, and the room it has in the
+// ring. A band is taken only once its rows are there, so a taken band never
+// waits. Everything that changes is guarded by one lock.
+class BandWork final : public RowTarget {
+ public:
+  BandWork(const Rescale& rescale, const CancelFlag* cancel, int sourceHeight)
+      : rescale_(rescale),
+        cancel_(cancel),
+        done_(static_cast<std::size_t>(rescale.Bands()), false),
+        delivered_(sourceHeight) {}
+
+  // For a decode into a ring of `rows` rows of `rowBytes` each at `memory`.
+  void Decoding(BYTE* memory, std::size_t rowBytes, int rows) {
+    ring_ = memory;
+    rowBytes_ = rowBytes;
+    ringRows_ = rows;
+    delivered_ = 0;
+    decoding_ = true;
+  }
+
+  // Works bands while there are any whose rows are there. A thread other
+  // than the decoder's waits for rows only while the decode runs; otherwise
+  // the decoder's thread takes what is left once it is done.
+  void TakeBands() {
+    Rescale::Scratch scratch;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      if (Stopped() || next_ >= rescale_.Bands()) return;
+      if (delivered_ < rescale_.TopEnd(next_)) {
+        if (!decoding_) return;
+        changed_.wait(lock);
+        continue;
+      }
+      WorkNext(lock, scratch);
+    }
+  }
+
+  // The decode is over: the rows it delivered are all there will be.
+  void DecodeEnded(bool ok) {
+    std::lock_guard lock(mutex_);
+    decoding_ = false;
+    if (!ok) failed_ = true;
+    changed_.notify_all();
+  }
+
+  bool Failed() const { return failed_ || Cancelled(); }
+
+  // RowTarget: room for row t once the oldest band still to be worked no
+  // longer reads the row that held that slot. While there is none, the
+  // decoder works bands itself.
+  std::uint8_t* RowAt(int t) override {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      if (Stopped()) return nullptr;
+      if (frontier_ >= rescale_.Bands() || t < rescale_.TopFirst(frontier_) + ringRows_)
+        return ring_ + rowBytes_ * static_cast<std::size_t>(t % ringRows_);
+      if (next_ < rescale_.Bands() && delivered_ >= rescale_.TopEnd(next_))
+        WorkNext(lock, decoderScratch_);
+      else
+        changed_.wait(lock);
+    }
+  }
+  bool Delivered(int rows) override {
+    std::lock_guard lock(mutex_);
+    delivered_ = rows;
+    changed_.notify_all();
+    return !Stopped();
+  }
+
+ private:
+  bool Cancelled() const { return cancel_ && *cancel_; }
+  bool Stopped() const { return failed_ || Cancelled(); }
+
+  // Takes the next band and works it outside the lock.
+  void WorkNext(std::unique_lock<std::mutex>& lock, Rescale::Scratch& scratch) {
+    const int b = next_++;
+    lock.unlock();
+    rescale_.Band(b, scratch);
+    lock.lock();
+    done_[static_cast<std::size_t>(b)] = true;
+    while (frontier_ < rescale_.Bands() && done_[static_cast<std::size_t>(frontier_)]) ++frontier_;
+    changed_.notify_all();
+  }
+
+  const Rescale& rescale_;
+  const CancelFlag* cancel_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<bool> done_;
+  int next_ = 0;      // the next band to take
+  int frontier_ = 0;  // the oldest band not done
+  int delivered_;     // source rows there, from the top
+  bool decoding_ = false;
+  bool failed_ = false;
+  BYTE* ring_ = nullptr;
+  std::size_t rowBytes_ = 0;
+  int ringRows_ = 0;
+  Rescale::Scratch decoderScratch_;
+};
+
+bool Usable(const PixelRows& rows) { return rows.bits && rows.width > 0 && rows.height > 0; }
 
 }  // namespace
 
@@ -280,70 +446,69 @@ PixelRows RowsOf(FIBITMAP* dib) {
   return r;
 }
 
-void DecodeProgress::Delivered(int rows) {
-  rows_.store(rows, std::memory_order_release);
-  rows_.notify_all();
+bool RescaleRows(const PixelRows& src, const PixelRows& dst, int channels, const CancelFlag* cancel) {
+  if (!Usable(src) || !Usable(dst) || (channels != 1 && channels != 3 && channels != 4)) return false;
+  // Bands small enough to share out, large enough that their overlap
+  // costs little.
+  const Rescale rescale({src.bits, src.pitch, src.width, src.height, 0}, dst, channels,
+                        std::clamp(dst.height / 48, 8, 64));
+  BandWork work(rescale, cancel, src.height);
+  ParallelFor(Workers(), 1, [&](std::int64_t, std::int64_t) { work.TakeBands(); });
+  return !work.Failed();
 }
 
-void DecodeProgress::Ended() {
-  ended_.store(true, std::memory_order_release);
-  // Wakes the waiters, which then see the end.
-  rows_.fetch_add(0, std::memory_order_acq_rel);
-  rows_.notify_all();
-}
-
-bool DecodeProgress::WaitFor(int rows) const {
-  for (;;) {
-    const int now = rows_.load(std::memory_order_acquire);
-    if (now >= rows) return true;
-    if (ended_.load(std::memory_order_acquire)) return rows_.load(std::memory_order_acquire) >= rows;
-    rows_.wait(now, std::memory_order_acquire);
-  }
-}
-
-bool RescaleRows(const PixelRows& src, const PixelRows& dst, int channels,
-                 const std::function<bool(DecodeProgress&)>& decode, const CancelFlag* cancel) {
-  if (!src.bits || !dst.bits || src.width <= 0 || src.height <= 0 || dst.width <= 0 || dst.height <= 0) return false;
-  if (channels != 1 && channels != 3 && channels != 4) return false;
-  const Rescale rescale(src, dst, channels);
-  DecodeProgress progress;
-  std::atomic<bool> decoding{false};
-  std::atomic<bool> failed{false};
-  std::atomic<int> nextBand{0};
-
-  // Takes bands from the top while there are any. A thread waits for rows
-  // only while the decode runs; otherwise it leaves the band to the thread
-  // that decodes, which takes what is left once it is done.
-  auto takeBands = [&](bool decoder) {
-    Rescale::Scratch scratch;
-    for (;;) {
-      int b = nextBand.load();
-      if (b >= rescale.Bands() || failed) return;
-      const int needed = rescale.TopRowsNeeded(b);
-      if (decode && !decoder && progress.Rows() < needed && !decoding) return;
-      if (!nextBand.compare_exchange_weak(b, b + 1)) continue;
-      if ((decode && !progress.WaitFor(needed)) || (cancel && *cancel)) {
-        failed = true;
-        return;
-      }
-      rescale.Band(b, scratch);
+bool RescaleWhileDecoding(int srcWidth, int srcHeight, const PixelRows& dst,
+                          const std::function<bool(RowTarget&)>& decode, const CancelFlag* cancel) {
+  if (srcWidth <= 0 || srcHeight <= 0 || !Usable(dst)) return false;
+  // Small bands, so that the rows they hold between them stay few.
+  const int bandRows = std::clamp(dst.height / 96, 8, 32);
+  const std::size_t rowBytes = 4 * static_cast<std::size_t>(srcWidth);
+  Rescale rescale({nullptr, static_cast<std::ptrdiff_t>(rowBytes), srcWidth, srcHeight, 0}, dst, 4, bandRows);
+  // Room for the bands of every thread at once, and a batch of the
+  // decoder's beyond the widest of them.
+  const int ringRows = std::min(srcHeight, rescale.WidestBand() * (Workers() + 1) + 32);
+  PooledMemory memory(rowBytes * static_cast<std::size_t>(ringRows));
+  if (!memory) return false;
+  rescale.UseRing(memory.data(), ringRows);
+  BandWork work(rescale, cancel, srcHeight);
+  work.Decoding(memory.data(), rowBytes, ringRows);
+  ParallelFor(Workers(), 1, [&](std::int64_t begin, std::int64_t) {
+    if (begin == 0) {
+      work.DecodeEnded(decode(work));
+      // The slices are not all sure to run at once: what is left is worked
+      // here.
     }
-  };
-
-  ParallelFor(64, 1, [&](std::int64_t begin, std::int64_t) {
-    if (begin == 0 && decode) {
-      decoding = true;
-      const bool ok = decode(progress);
-      if (!ok) failed = true;
-      decoding = false;
-      progress.Ended();
-      if (!ok) return;
-      takeBands(true);
-      return;
-    }
-    takeBands(false);
+    work.TakeBands();
   });
-  return !failed && !(cancel && *cancel);
+  return !work.Failed();
+}
+
+Dib TurnedQuarter(FIBITMAP* src, int angle) {
+  if (!src || (angle != 90 && angle != 270) || FreeImage_GetImageType(src) != FIT_BITMAP ||
+      FreeImage_GetBPP(src) != 32 || !FreeImage_HasPixels(src))
+    return nullptr;
+  const PixelRows from = RowsOf(src);
+  Dib dib = PooledBitmap(from.height, from.width, 32);
+  if (!dib) return nullptr;
+  const PixelRows to = RowsOf(dib.get());
+  // In rows from the top: counter-clockwise, to(x, y) = from(W - 1 - y, x);
+  // clockwise, to(x, y) = from(y, H - 1 - x). Worked in tiles that stay in
+  // the cache; FreeImage's rows count from the bottom.
+  const int W = from.width, H = from.height;
+  constexpr int kTile = 64;
+  ParallelFor((to.height + kTile - 1) / kTile, 1, [&](std::int64_t first, std::int64_t last) {
+    for (int ty = static_cast<int>(first) * kTile; ty < std::min<std::int64_t>(last * kTile, to.height); ty += kTile)
+      for (int tx = 0; tx < to.width; tx += kTile)
+        for (int y = ty; y < std::min(ty + kTile, to.height); ++y) {
+          auto* out = reinterpret_cast<std::uint32_t*>(to.Row(to.height - 1 - y));
+          for (int x = tx; x < std::min(tx + kTile, to.width); ++x) {
+            const int sx = angle == 90 ? W - 1 - y : y;
+            const int sy = angle == 90 ? x : H - 1 - x;
+            std::memcpy(out + x, from.Row(H - 1 - sy) + 4 * static_cast<std::ptrdiff_t>(sx), 4);
+          }
+        }
+  });
+  return dib;
 }
 
 }  // namespace glim

@@ -6,14 +6,15 @@
 // The work is split into bands of destination rows on several threads, each
 // band keeping the few filtered rows it needs in a small ring of its own, so
 // that nothing as large as the picture is made on the way. The source may
-// still be decoding: a band starts as soon as the rows it reads are there.
-#include <atomic>
+// still be decoding: a band starts as soon as the rows it reads are there,
+// and the decoded rows themselves live only as long as a band needs them.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 
 #include "composition/PixelWork.h"
 #include "platform/FreeImageSupport.h"
+#include "platform/RowDecoders.h"
 
 namespace glim {
 
@@ -28,30 +29,22 @@ struct PixelRows {
 // The rows of a bitmap with pixels.
 PixelRows RowsOf(FIBITMAP* dib);
 
-// How far a picture being decoded has come. Decoders deliver rows from the
-// top of the picture down.
-class DecodeProgress {
- public:
-  // `rows` rows from the top are there.
-  void Delivered(int rows);
-  // No further row will come (the decode finished, failed or gave up).
-  void Ended();
-  // Waits until `rows` rows from the top are there: false when the decode
-  // ended short of them.
-  bool WaitFor(int rows) const;
-  int Rows() const { return rows_.load(std::memory_order_acquire); }
-
- private:
-  std::atomic<int> rows_{0};
-  std::atomic<bool> ended_{false};
-};
-
 // Rescales `src` into `dst` (both of `channels` bytes a pixel: 1, 3 or 4).
-// With `decode`, the source is being filled while this runs: `decode` runs
-// on one of the threads, reports its rows to the progress it is given and
-// returns false when it fails. False when the decode failed or `cancel` was
-// raised; `dst` is then not whole.
-bool RescaleRows(const PixelRows& src, const PixelRows& dst, int channels,
-                 const std::function<bool(DecodeProgress&)>& decode = {}, const CancelFlag* cancel = nullptr);
+// False when `cancel` was raised (`dst` is then not whole) or a picture is
+// empty.
+bool RescaleRows(const PixelRows& src, const PixelRows& dst, int channels, const CancelFlag* cancel = nullptr);
+
+// Rescales a 32-bit picture of srcWidth x srcHeight while it is decoded:
+// `decode` runs on one of the threads and writes the rows, top first, into
+// the target it is given, which holds only the few rows the bands still
+// need (the decoder waits for room, or works a band itself). False when the
+// decode failed or `cancel` was raised.
+bool RescaleWhileDecoding(int srcWidth, int srcHeight, const PixelRows& dst,
+                          const std::function<bool(RowTarget&)>& decode, const CancelFlag* cancel = nullptr);
+
+// A 32-bit bitmap turned a quarter counter-clockwise (`angle` 90) or
+// clockwise (270), into pool memory: the pixels FreeImage_Rotate gives.
+// Null for any other bitmap or angle.
+Dib TurnedQuarter(FIBITMAP* src, int angle);
 
 }  // namespace glim

@@ -18,10 +18,10 @@ struct Block {
   bool inUse = false;
   FIBITMAP* bitmap = nullptr;  // the bitmap over the block, when it has one
   unsigned lastUsed = 0;       // the trim count when it was last taken or given back
+  bool huge = false;           // the system has been asked for huge pages
 };
 
-// Anonymous memory aligned to huge pages, which the system is asked to
-// back with them; null when there is none to be had.
+// Anonymous memory aligned to huge pages; null when there is none to be had.
 std::uint8_t* MapMemory(std::size_t bytes) {
   void* p = mmap(nullptr, bytes + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (p == MAP_FAILED) return nullptr;
@@ -31,7 +31,6 @@ std::uint8_t* MapMemory(std::size_t bytes) {
   if (aligned > start) munmap(start, static_cast<std::size_t>(aligned - start));
   const std::size_t tail = kHugePage - static_cast<std::size_t>(aligned - start);
   if (tail > 0) munmap(aligned + bytes, tail);
-  madvise(aligned, bytes, MADV_HUGEPAGE);
   return aligned;
 }
 
@@ -50,6 +49,12 @@ class Pool {
       if (!memory) return nullptr;
       blocks_.push_back(Block{memory, capacity});
       best = &blocks_.back();
+    } else if (!best->huge) {
+      // Taken again, a block lives from frame to frame: the system may now
+      // back it with huge pages, which it gathers in the background. Asking
+      // at once would make a first frame wait while each is cleared.
+      madvise(best->memory, best->capacity, MADV_HUGEPAGE);
+      best->huge = true;
     }
     best->inUse = true;
     best->lastUsed = trims_;

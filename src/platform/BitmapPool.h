@@ -3,8 +3,8 @@
 // shadow, the canvas) take their pixel memory from here. Memory a released
 // bitmap leaves is kept and handed to the next bitmap that fits, so the
 // frames of a show do not clear and fault in hundreds of megabytes each
-// time; it is asked for in huge pages where the system gives them. What no
-// frame has used for a while is given back to the system.
+// time; memory that serves again is offered to the system for huge pages.
+// What no frame has used for a while is given back to the system.
 //
 // A pooled bitmap is a FreeImage bitmap like any other (its pixels just
 // live in the pool's memory) and goes back when its Dib lets it go. Its

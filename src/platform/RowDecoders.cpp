@@ -47,17 +47,22 @@ class JpegRows final : public RowDecoder {
     return Start(reduction);
   }
 
-  bool Decode(std::uint8_t* top, std::ptrdiff_t pitch, const std::function<bool(int rows)>& delivered) override {
+  bool Decode(RowTarget& target) override {
     if (setjmp(error_.jump)) return false;
     jpeg_start_decompress(&info_);
     while (info_.output_scanline < info_.output_height) {
       JSAMPROW rows[kBatch];
       const JDIMENSION first = info_.output_scanline;
       const JDIMENSION count = std::min<JDIMENSION>(kBatch, info_.output_height - first);
-      for (JDIMENSION k = 0; k < count; ++k) rows[k] = top + pitch * static_cast<std::ptrdiff_t>(first + k);
+      bool stop = false;
+      for (JDIMENSION k = 0; k < count && !stop; ++k) stop = !(rows[k] = target.RowAt(static_cast<int>(first + k)));
+      if (stop) {
+        jpeg_abort_decompress(&info_);
+        return false;
+      }
       JDIMENSION done = 0;
       while (done < count) done += jpeg_read_scanlines(&info_, rows + done, count - done);
-      if (!delivered(static_cast<int>(info_.output_scanline))) {
+      if (!target.Delivered(static_cast<int>(info_.output_scanline))) {
         jpeg_abort_decompress(&info_);
         return false;
       }
@@ -115,14 +120,16 @@ class PngRows final : public RowDecoder {
     return Start();
   }
 
-  bool Decode(std::uint8_t* top, std::ptrdiff_t pitch, const std::function<bool(int rows)>& delivered) override {
+  bool Decode(RowTarget& target) override {
     if (setjmp(png_jmpbuf(png_))) return false;
     // An interlaced file has whole rows only after its last pass.
     for (int pass = 0; pass < passes_; ++pass)
       for (int row = 0; row < height_; ++row) {
-        png_read_row(png_, top + pitch * row, nullptr);
+        std::uint8_t* memory = target.RowAt(row);
+        if (!memory) return false;
+        png_read_row(png_, memory, nullptr);
         const bool last = pass == passes_ - 1;
-        if (last && ((row + 1) % kBatch == 0 || row + 1 == height_) && !delivered(row + 1)) return false;
+        if (last && ((row + 1) % kBatch == 0 || row + 1 == height_) && !target.Delivered(row + 1)) return false;
       }
     return true;
   }
@@ -143,6 +150,7 @@ class PngRows final : public RowDecoder {
     png_set_bgr(png_);
     if (type != PNG_COLOR_TYPE_RGB_ALPHA) png_set_filler(png_, 0xFF, PNG_FILLER_AFTER);
     passes_ = png_set_interlace_handling(png_);
+    whole_ = passes_ > 1;
     png_read_update_info(png_, info_);
     width_ = static_cast<int>(png_get_image_width(png_, info_));
     height_ = static_cast<int>(png_get_image_height(png_, info_));

@@ -12,8 +12,21 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace glim {
+
+// Where a decoder puts its rows.
+class RowTarget {
+ public:
+  virtual ~RowTarget() = default;
+  // The memory for row t (counted from the top), 4 x width bytes, asked for
+  // just before the decoder writes it; it may wait until that memory is
+  // free. Null stops the decode.
+  virtual std::uint8_t* RowAt(int t) = 0;
+  // The first `rows` rows are written; false stops the decode.
+  virtual bool Delivered(int rows) = 0;
+};
 
 class RowDecoder {
  public:
@@ -21,16 +34,32 @@ class RowDecoder {
   // The size of the rows the decoder delivers.
   int Width() const { return width_; }
   int Height() const { return height_; }
+  // Whether every row must stay where it was written until the end (an
+  // interlaced file fills its rows in several passes).
+  bool NeedsWholePicture() const { return whole_; }
 
-  // Decodes every row: row t (from the top) goes to top + t * pitch, each
-  // 4 x Width() bytes. `delivered(n)` hears that the first n rows are
-  // there; when it returns false the decode stops. False when the file
-  // turned out broken or the decode was stopped.
-  virtual bool Decode(std::uint8_t* top, std::ptrdiff_t pitch, const std::function<bool(int rows)>& delivered) = 0;
+  // Decodes every row, top first, into the target. False when the file
+  // turned out broken or the target stopped the decode.
+  virtual bool Decode(RowTarget& target) = 0;
 
  protected:
   int width_ = 0;
   int height_ = 0;
+  bool whole_ = false;
+};
+
+// A target of whole pictures: row t at top + t * pitch.
+class PlainRowTarget : public RowTarget {
+ public:
+  PlainRowTarget(std::uint8_t* top, std::ptrdiff_t pitch, std::function<bool(int rows)> delivered = {})
+      : top_(top), pitch_(pitch), delivered_(std::move(delivered)) {}
+  std::uint8_t* RowAt(int t) override { return top_ + pitch_ * t; }
+  bool Delivered(int rows) override { return !delivered_ || delivered_(rows); }
+
+ private:
+  std::uint8_t* top_;
+  std::ptrdiff_t pitch_;
+  std::function<bool(int rows)> delivered_;
 };
 
 // A JPEG decoded at 1 / `reduction` of its size (1, 2, 4 or 8), as

@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <set>
 #include <thread>
+#include <utility>
 
 #include "TestImages.h"
 #include "composition/Resample.h"
@@ -60,40 +62,77 @@ TEST(RescaleRows, IsFreeImagesBicubicRescaleToTheLastBit) {
   }
 }
 
-TEST(RescaleRows, UsesRowsAsTheyAreDecoded) {
-  Dib whole = Noise(900, 700, 32, 7);
-  Dib expected = test::MakeDib(500, 380, 32);
-  ASSERT_TRUE(RescaleRows(RowsOf(whole.get()), RowsOf(expected.get()), 4));
-
-  // The same picture delivered a few rows at a time from the top, as a
-  // decoder does: the result is the same.
-  Dib arriving = test::MakeDib(900, 700, 32);
-  Dib got = test::MakeDib(500, 380, 32);
-  const unsigned pitch = FreeImage_GetPitch(whole.get());
-  auto decode = [&](DecodeProgress& progress) {
-    for (int top = 0; top < 700; top += 13) {
-      const int rows = std::min(13, 700 - top);
+// Writes the rows of a picture into a target, top first, a few at a time,
+// as a decoder does.
+class FakeDecoder {
+ public:
+  explicit FakeDecoder(FIBITMAP* picture, int failAt = -1) : picture_(picture), failAt_(failAt) {}
+  bool Decode(RowTarget& target) {
+    const int h = static_cast<int>(FreeImage_GetHeight(picture_));
+    const unsigned bytes = FreeImage_GetLine(picture_);
+    for (int top = 0; top < h; top += 13) {
+      const int rows = std::min(13, h - top);
       for (int k = 0; k < rows; ++k) {
-        const int line = 699 - (top + k);
-        std::memcpy(FreeImage_GetScanLine(arriving.get(), line), FreeImage_GetScanLine(whole.get(), line), pitch);
+        if (top + k == failAt_) return false;
+        std::uint8_t* memory = target.RowAt(top + k);
+        if (!memory) return false;
+        addresses.insert(memory);
+        std::memcpy(memory, FreeImage_GetScanLine(picture_, h - 1 - (top + k)), bytes);
       }
-      progress.Delivered(top + rows);
+      if (!target.Delivered(top + rows)) return false;
       std::this_thread::yield();
     }
     return true;
-  };
-  ASSERT_TRUE(RescaleRows(RowsOf(arriving.get()), RowsOf(got.get()), 4, decode));
-  EXPECT_EQ(LargestDifference(got.get(), expected.get()), 0);
+  }
+  std::set<const std::uint8_t*> addresses;
+
+ private:
+  FIBITMAP* picture_;
+  int failAt_;
+};
+
+TEST(RescaleWhileDecoding, TakesRowsAsTheyComeAndKeepsOnlyAFew) {
+  Dib whole = Noise(900, 2100, 32, 7);
+  for (const auto& [w, h] : {std::pair{500, 1160}, std::pair{900, 1400}, std::pair{1200, 2500}}) {
+    SCOPED_TRACE(testing::Message() << w << "x" << h);
+    Dib expected = test::MakeDib(w, h, 32);
+    ASSERT_TRUE(RescaleRows(RowsOf(whole.get()), RowsOf(expected.get()), 4));
+    Dib got = test::MakeDib(w, h, 32);
+    FakeDecoder decoder(whole.get());
+    ASSERT_TRUE(
+        RescaleWhileDecoding(900, 2100, RowsOf(got.get()), [&](RowTarget& target) { return decoder.Decode(target); }));
+    EXPECT_EQ(LargestDifference(got.get(), expected.get()), 0);
+    // The rows lived in a ring much smaller than the picture.
+    EXPECT_LT(decoder.addresses.size(), 2100u * 3 / 4);
+  }
 
   // A decode that fails half-way fails the rescale, and so does a cancel.
-  auto failing = [&](DecodeProgress& progress) {
-    progress.Delivered(350);
-    return false;
-  };
-  EXPECT_FALSE(RescaleRows(RowsOf(arriving.get()), RowsOf(got.get()), 4, failing));
+  Dib got = test::MakeDib(500, 1160, 32);
+  FakeDecoder failing(whole.get(), 1000);
+  EXPECT_FALSE(
+      RescaleWhileDecoding(900, 2100, RowsOf(got.get()), [&](RowTarget& target) { return failing.Decode(target); }));
   CancelFlag cancel{true};
-  EXPECT_FALSE(RescaleRows(RowsOf(whole.get()), RowsOf(got.get()), 4, {}, &cancel));
+  FakeDecoder decoder(whole.get());
+  EXPECT_FALSE(RescaleWhileDecoding(
+      900, 2100, RowsOf(got.get()), [&](RowTarget& target) { return decoder.Decode(target); }, &cancel));
+  EXPECT_FALSE(RescaleRows(RowsOf(whole.get()), RowsOf(got.get()), 4, &cancel));
   EXPECT_FALSE(RescaleRows(PixelRows{}, RowsOf(got.get()), 4));
+}
+
+TEST(TurnedQuarter, TurnsAsFreeImageDoes) {
+  Dib src = Noise(131, 70, 32, 11);
+  for (int angle : {90, 270}) {
+    SCOPED_TRACE(angle);
+    Dib ours = TurnedQuarter(src.get(), angle);
+    Dib theirs(FreeImage_Rotate(src.get(), angle, nullptr));
+    ASSERT_TRUE(ours);
+    ASSERT_EQ(FreeImage_GetWidth(ours.get()), 70u);
+    ASSERT_EQ(FreeImage_GetHeight(ours.get()), 131u);
+    EXPECT_EQ(LargestDifference(ours.get(), theirs.get()), 0);
+  }
+  EXPECT_FALSE(TurnedQuarter(src.get(), 180));
+  Dib rgb = Noise(5, 4, 24);
+  EXPECT_FALSE(TurnedQuarter(rgb.get(), 90));
 }
 
 }  // namespace

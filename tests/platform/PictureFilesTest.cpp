@@ -38,12 +38,13 @@ Dib Decoded(RowDecoder& decoder) {
   Dib dib = PooledBitmap(decoder.Width(), decoder.Height(), 32);
   const int h = decoder.Height();
   int reported = 0;
-  const bool ok = decoder.Decode(FreeImage_GetScanLine(dib.get(), h - 1),
-                                 -static_cast<std::ptrdiff_t>(FreeImage_GetPitch(dib.get())), [&](int rows) {
-                                   EXPECT_GT(rows, reported);
-                                   reported = rows;
-                                   return true;
-                                 });
+  PlainRowTarget target(FreeImage_GetScanLine(dib.get(), h - 1),
+                        -static_cast<std::ptrdiff_t>(FreeImage_GetPitch(dib.get())), [&](int rows) {
+                          EXPECT_GT(rows, reported);
+                          reported = rows;
+                          return true;
+                        });
+  const bool ok = decoder.Decode(target);
   EXPECT_EQ(reported, h);
   return ok ? std::move(dib) : nullptr;
 }
@@ -102,6 +103,38 @@ TEST(JpegHeader, TheFrameHeaderGivesTheSizeWithoutAnyScan) {
   const std::string noHeight("\xFF\xD8\xFF\xC0\x00\x0B\x08\x00\x00\x00\x10\x01\x01\x11\x00", 15);
   EXPECT_FALSE(ReadJpegFrameOfFile(dir.Write("h.jpg", noHeight), frame));
   EXPECT_FALSE(ReadJpegFrameOfFile(dir / "missing.jpg", frame));
+}
+
+TEST(PictureCheck, TheContentDecidesAndTheHeaderMustGiveASize) {
+  test::TempDir dir;
+  Dib photo = Photo(40, 30);
+  const std::string jpeg = test::Encode(photo.get(), FIF_JPEG);
+  Dib deep(FreeImage_AllocateT(FIT_UINT16, 8, 8));
+  Dib palette(FreeImage_ColorQuantize(photo.get(), FIQ_WUQUANT));
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool picture;
+  } cases[] = {
+      {"photo.jpg", jpeg, true},
+      {"progressive.jpg", test::Encode(photo.get(), FIF_JPEG, JPEG_PROGRESSIVE), true},
+      {"png-served-as.jpg", test::Encode(photo.get(), FIF_PNG), true},
+      {"named-nothing", test::Encode(palette.get(), FIF_GIF), true},
+      {"photo.bmp", test::Encode(photo.get(), FIF_BMP), true},
+      {"photo.tif", test::Encode(photo.get(), FIF_TIFF), true},
+      {"grey16.png", test::Encode(deep.get(), FIF_PNG), true},
+      {"photo.webp", test::Encode(photo.get(), FIF_WEBP), false},  // not one the show displays
+      {"error-page.jpg", "<html>Not found</html>", false},
+      {"no-frame.jpg", jpeg.substr(0, 20), false},
+      {"empty.png", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(IsPictureFile(dir.Write(c.name, c.bytes)), c.picture);
+    EXPECT_EQ(IsPictureBytes(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size()), c.picture);
+  }
+  EXPECT_FALSE(IsPictureFile(dir / "missing.jpg"));
+  EXPECT_FALSE(IsPictureBytes(nullptr, 0));
 }
 
 TEST(RowDecoders, JpegsComeOutAsFreeImageLoadsThem) {
@@ -186,7 +219,8 @@ TEST(RowDecoders, PngsComeOutAsFreeImageLoadsThem) {
   // A decode that is told to stop, stops.
   decoder = OpenPngRows(dir / "rgb.png");
   Dib dib = PooledBitmap(97, 61, 32);
-  EXPECT_FALSE(decoder->Decode(FreeImage_GetBits(dib.get()), FreeImage_GetPitch(dib.get()), [](int) { return false; }));
+  PlainRowTarget stopping(FreeImage_GetBits(dib.get()), FreeImage_GetPitch(dib.get()), [](int) { return false; });
+  EXPECT_FALSE(decoder->Decode(stopping));
 }
 
 }  // namespace
