@@ -17,13 +17,19 @@
 #include "imagelists/WebCache.h"
 #include "platform/Timer.h"
 #include "services/DebugLog.h"
+#include "show/Captions.h"
+#include "show/Overlays.h"
 #include "show/ShowEngine.h"
 
 namespace glim {
 
 class ShowSurface;
 
-class frmSlideShow : public QWidget, public ShowView, public DebugLogSink, public DownloadProgressView {
+class frmSlideShow : public QWidget,
+                     public ShowView,
+                     public CaptionBoxView,
+                     public DebugLogSink,
+                     public DownloadProgressView {
   Q_OBJECT
  public:
   // The parts of the show that live in other modules, made for this window
@@ -88,6 +94,12 @@ class frmSlideShow : public QWidget, public ShowView, public DebugLogSink, publi
   bool MonitorPowerOff() override;
   void MonitorPowerOn() override;
 
+  // ---- CaptionBoxView: the two caption boxes
+  CaptionLabelSizes WriteCaptionBox(int box, const CaptionTexts& texts, const CaptionStyle& style) override;
+  int WrappedDescriptionHeight(int box, int width) override;
+  void PlaceCaptionBox(int box, const CaptionBoxLayout& layout) override;
+  void HideCaptionBox(int box) override;
+
   // ---- DebugLogSink
   void AppendDebugLine(const std::string& line) override;
   void ReportDebugLogError(const std::string& message) override;
@@ -109,10 +121,12 @@ class frmSlideShow : public QWidget, public ShowView, public DebugLogSink, publi
   QLabel* picDLProgressBar = nullptr;
   QLabel* picDLStart = nullptr;
   QLabel* picDLProgress = nullptr;
-  QLabel* picCommands = nullptr;
+  QFrame* picCommands = nullptr;
   QLabel* Label1 = nullptr;
-  QLabel* lblCommands1 = nullptr;
-  QLabel* lblCommands2 = nullptr;
+  // The key-help rows: the key (lblCommands1) and what it does
+  // (lblCommands2) of each row stand on one line of one grid.
+  std::array<QLabel*, std::size(kKeyHelpRows)> lblCommands1{};
+  std::array<QLabel*, std::size(kKeyHelpRows)> lblCommands2{};
   QFrame* picDeBug = nullptr;
   QLabel* Label2 = nullptr;
   QLabel* lblCloseDebugWindow = nullptr;
@@ -142,6 +156,9 @@ class frmSlideShow : public QWidget, public ShowView, public DebugLogSink, publi
   };
 
   void BuildControls();
+  // Sizes the key-help box to its rows (never below its designed size) and
+  // keeps it inside the window.
+  void LayoutCommandsBox();
   void GrabInput();
   QRect ShowRect() const;
   QImage RenderShowArea();
@@ -155,6 +172,7 @@ class frmSlideShow : public QWidget, public ShowView, public DebugLogSink, publi
   std::unique_ptr<ShowEngine> engine_;
 
   ShowSurface* surface_ = nullptr;
+  QLabel* commandsBackground_ = nullptr;
   QImage fadeTo_;
   FIBITMAP* fadeToSource_ = nullptr;  // the bitmap FadeTo was copied from
   bool fadeToWhole_ = false;          // ... and it holds the whole of it
