@@ -636,7 +636,10 @@ CaptionLabelSizes frmSlideShow::WriteCaptionBox(int box, const CaptionTexts& tex
   top.setBold(style.bold);
   top.setItalic(style.italic);
   QFont lines = base;
-  if (!style.fontName.empty()) lines.setFamily(Text(style.fontName));
+  if (!style.fontName.empty()) {
+    lines.setFamily(Text(style.fontName));
+    lines.setStyleHint(QFont::SansSerif);  // a missing face falls back to a sans face
+  }
 
   auto write = [](QLabel* label, const QFont& font, const std::string& text) {
     label->setFont(font);
