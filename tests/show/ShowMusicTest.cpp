@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -157,6 +159,34 @@ TEST(PlaylistReader, LineTable) {
   EXPECT_EQ(PlaylistLines("a\r\nb\rc\n\nd"), (std::vector<std::string>{"a", "b", "c", "", "d"}));
   EXPECT_FALSE(ReadPlaylistFile(dir / "nowhere.m3u"));
   EXPECT_FALSE(ReadPlaylistFile(music));  // a folder
+}
+
+// The playlists of these tests, also the seeds of the playlist fuzz target
+// (fuzz/corpus/playlist-fuzz): a leading byte for the target's options, then
+// the file's bytes. GLIMMERLY_WRITE_FUZZ_SEEDS=<folder> writes them there.
+std::vector<std::pair<std::string, std::string>> PlaylistSeeds() {
+  return {
+      {"extended.m3u", std::string(1, '\0') + "#EXTM3U\r\n#EXTINF:123,Title\r\na.mp3\r\nb.mp3\r\n\r\nc.mp3\r\n"},
+      {"relative.m3u", std::string(1, '\3') + "\xEF\xBB\xBF  b.mp3  \rRock\\c.mp3\n\\Rock\\c.mp3\n/Rock/c.mp3"},
+      {"absolute.m3u", std::string(1, '\1') + "/home/ann/Music/a.mp3\r\nC:\\Music\\a.mp3\r\n"},
+      {"web.m3u", std::string(1, '\2') + "#EXTM3U\nhttp://example.org/stream.mp3\nfile:///tmp/a.mp3\nFolder\n"},
+      {"stop.m3u", std::string(1, '\x09') + "a.mp3\nb.mp3\nc.mp3\nd.mp3\ne.mp3\n"},
+  };
+}
+
+TEST(PlaylistReader, SeedsReadAndCanBeWritten) {
+  for (const auto& [name, bytes] : PlaylistSeeds()) {
+    const auto tracks = ReadPlaylistTracks(bytes.substr(1), "/home/ann/Music/",
+                                           [](const std::string& p) { return p.ends_with(".mp3"); });
+    EXPECT_EQ(tracks.empty(), name == "web.m3u") << name;  // web addresses, URLs and folders are no tracks
+    for (const std::string& t : tracks) EXPECT_EQ(t.find("://"), std::string::npos) << name;
+  }
+  if (const char* folder = std::getenv("GLIMMERLY_WRITE_FUZZ_SEEDS")) {
+    for (const auto& [name, bytes] : PlaylistSeeds()) {
+      std::ofstream out(std::string(folder) + "/" + name, std::ios::binary);
+      out << bytes;
+    }
+  }
 }
 
 // ---- the playlist --------------------------------------------------------------------
