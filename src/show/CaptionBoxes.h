@@ -1,5 +1,5 @@
 #pragma once
-// Part 4.111, the caption boxes: the shape and place of one box, worked out
+// The caption boxes: the shape and place of one box, worked out
 // from the sizes of its three labels, the screen the photo occupies and the
 // caption settings. The window measures its labels and moves its controls
 // to what this returns; everything is in show-window pixels.

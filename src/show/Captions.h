@@ -1,8 +1,8 @@
 #pragma once
-// Part 4.110, the captions: the field texts of the photo on screen (name,
+// The captions: the field texts of the photo on screen (name,
 // folder, date, size, description), the camera-prefix filter, FormatDate,
 // the lines of each box, and UpdateCaption, which writes both boxes through
-// a CaptionBoxView and places them with PositionCaptionBox (Part 4.111).
+// a CaptionBoxView and places them with PositionCaptionBox.
 // Everything but the drawing is decided here, without a window.
 #include <array>
 #include <cstdint>
@@ -88,7 +88,7 @@ void AddToCaptionBlock(CaptionTexts& box, const std::string& Content, std::int16
 // The texts of box `i` (0 caption A, 1 caption B) from the fields.
 CaptionTexts BoxTexts(const CaptionFields& fields, const ShowSettings& settings, int i);
 
-// How the labels are drawn (Part 4.110): the first line in the window's face
+// How the labels are drawn: the first line in the window's face
 // with bold and italic; the second in CaptionFontName; the description in
 // the window's face; all in CaptionFontSize and CaptionForeColor, on
 // CaptionBackColor. Outside text is shown as plain text only.

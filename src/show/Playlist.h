@@ -1,5 +1,5 @@
 #pragma once
-// The music playlist (M3U) as the show reads it (Part 4.113): one entry per
+// The music playlist (M3U) as the show reads it: one entry per
 // line; a line names a track by an absolute path or by a path relative to
 // the playlist's own folder, with "/" or "\" as separators. Lines that name
 // no existing file (comments, web addresses, folders, missing files, empty

@@ -1,5 +1,5 @@
 #pragma once
-// Part 4.113, sound and music: the sound effect of every photo change on
+// Sound and music: the sound effect of every photo change on
 // channel 0, and the background music from a playlist (channel 1) or from
 // the photo's folder (channels 1 and 2 taking turns, the old track fading
 // out over 1.4 s). The crossfade calls PlayAudio and PlayBackgroundMusic at

@@ -1,4 +1,4 @@
-// Part 4.110 and 4.111 without a window: the caption fields, FormatDate, the
+// Captions without a window: the caption fields, FormatDate, the
 // camera-prefix filter, the lines of each box, the box geometry, and
 // UpdateCaption driving a recording box view.
 #include <gtest/gtest.h>
@@ -226,7 +226,7 @@ TEST(CaptionLines, FirstNonEmptyFieldTakesTheFirstLine) {
   EXPECT_EQ(n, 0);
 }
 
-// ---- box geometry (Part 4.111) -----------------------------------------------------------
+// ---- box geometry -----------------------------------------------------------------------
 
 CaptionLabelSizes Labels(double topW, double capW, double descW, double lineH = 16) {
   CaptionLabelSizes l;

@@ -573,7 +573,7 @@ TEST_F(ShowEngineTest, MarkThatCannotReadTheOldMarksLeavesThemAlone) {
   EXPECT_FALSE(rig.e().StopDone());
 }
 
-// ---- panorama scrolling and night mode, reviewed (Parts 4.109, 4.112) ----------------
+// ---- panorama scrolling and night mode, reviewed ---------------------------------------
 
 class PanoramaTest : public ShowEngineTest {
  protected:
@@ -736,8 +736,8 @@ TEST_F(NightTest, ForwardWhileWakingIsIgnored) {
   EXPECT_EQ(rig.s().CurrentImagePath, "/photos/p0.jpg");
 }
 
-// Part 4.112, left to the implementer: a night switch asked for during a
-// photo crossfade waits until that crossfade has ended, then is made.
+// A night switch asked for during a photo crossfade waits until that
+// crossfade has ended, then is made.
 TEST_F(NightTest, NightKeyDuringAPhotoCrossfadeWaitsForItsEnd) {
   Start();
   PressDuringBlend(65 + 20, vk::N);

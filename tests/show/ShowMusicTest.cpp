@@ -1,4 +1,4 @@
-// Part 4.113 with a scripted audio engine: the sound effect, playlist music,
+// Sound and music with a scripted audio engine: the sound effect, playlist music,
 // folder music with its fades, and the playlist reader.
 #include <gtest/gtest.h>
 
