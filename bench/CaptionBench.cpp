@@ -45,8 +45,8 @@ void MakePhoto() {
       .Exif(exif.Ascii(36867, "2006:07:04 10:15:00"));
   const std::string block = exif.Block();
   const std::size_t length = block.size() + 2;
-  const std::string app1 = std::string("\xFF\xE1", 2) + static_cast<char>(length >> 8) +
-                           static_cast<char>(length & 0xFF) + block;
+  const std::string app1 =
+      std::string("\xFF\xE1", 2) + static_cast<char>(length >> 8) + static_cast<char>(length & 0xFF) + block;
   jpeg.insert(2, app1);
   photoPath = *folder / "DSC01432.JPG";
   std::ofstream(photoPath, std::ios::binary) << jpeg;

@@ -9,17 +9,17 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <fstream>
-#include <string>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ShowFakes.h"
 #include "platform/EventPump.h"
+#include "platform/GstAudioEngine.h"
 #include "services/Events.h"
 #include "show/Crossfade.h"
-#include "platform/GstAudioEngine.h"
 #include "show/ShowMusic.h"
 #include "show/frmSlideShow.h"
 #include "startup/ProcessState.h"

@@ -24,11 +24,12 @@ CaptionBoxLayout PositionCaptionBox(const CaptionLabelSizes& labels, const std::
   if (labels.topWidth > width) width = Pixel(labels.topWidth);
   if (labels.captionWidth > width) width = Pixel(labels.captionWidth);
   if (labels.descriptionWidth > width && width <= kCaptionDescriptionLimit)
-    width = labels.descriptionWidth < kCaptionDescriptionLimit ? Pixel(labels.descriptionWidth)
-                                                               : kCaptionDescriptionLimit;
+    width =
+        labels.descriptionWidth < kCaptionDescriptionLimit ? Pixel(labels.descriptionWidth) : kCaptionDescriptionLimit;
   box.labelWidth = width;
-  box.descriptionHeight = labels.descriptionEmpty ? Pixel(labels.descriptionHeight)
-                                                  : Pixel(wrappedHeight ? wrappedHeight(width) : labels.descriptionHeight);
+  box.descriptionHeight = labels.descriptionEmpty
+                              ? Pixel(labels.descriptionHeight)
+                              : Pixel(wrappedHeight ? wrappedHeight(width) : labels.descriptionHeight);
   box.width = width + kCaptionWidthMargin;
 
   double height = 0;

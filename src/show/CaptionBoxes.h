@@ -10,7 +10,7 @@
 
 namespace glim {
 
-inline constexpr int kCaptionInset = 10;            // floating boxes keep off the screen's edges
+inline constexpr int kCaptionInset = 10;              // floating boxes keep off the screen's edges
 inline constexpr int kCaptionDescriptionLimit = 400;  // the description widens a box up to this
 inline constexpr int kCaptionWidthMargin = 15;
 inline constexpr int kCaptionHeightMargin = 2;

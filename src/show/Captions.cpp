@@ -113,8 +113,8 @@ CaptionFields WorkOutCaptionFields(const CaptionPhoto& photo, const ShowSettings
   f.date = FormatDate(exifDate);
 
   std::string description;
-  f.description = lookups.description && lookups.description(photo.ShownImageIndex, description) ? description
-                                                                                                  : exifDescription;
+  f.description =
+      lookups.description && lookups.description(photo.ShownImageIndex, description) ? description : exifDescription;
   f.size = photo.DimensionsText;
 
   const std::vector<std::string> prefixes = lookups.prefixes ? lookups.prefixes() : std::vector<std::string>{};
@@ -222,8 +222,8 @@ void ShowCaptions::LogFields(const CaptionFields& f) {
 void ShowCaptions::FillBoxes(const CaptionFields& fields) {
   const ShowSettings& s = s_.settings;
   ShowLog("          Captions are on.");
-  const CaptionStyle style{s.CaptionFontName, s.CaptionFontSize, s.CaptionFontBold, s.CaptionFontItalic,
-                           s.CaptionForeColor, s.CaptionBackColor};
+  const CaptionStyle style{s.CaptionFontName,   s.CaptionFontSize,  s.CaptionFontBold,
+                           s.CaptionFontItalic, s.CaptionForeColor, s.CaptionBackColor};
   const ScreenRect screen = s_.mon.Screen(s_.CurrentScreen);
   for (int box = 0; box < 2; ++box) {
     ShowLog("          Caption " + std::to_string(box) + " :");

@@ -33,8 +33,7 @@ bool DSCFiltered(std::string_view filnam, bool filterOn, const std::vector<std::
 // A photo is a web photo when its caption path is a web address, or when its
 // file is a cached download of a web or Flickr list (in a folder below
 // `imagelistsFolder`); every other photo, Linux paths included, is local.
-bool IsWebPhoto(std::string_view captionPathPart, std::string_view currentImagePath,
-                std::string_view imagelistsFolder);
+bool IsWebPhoto(std::string_view captionPathPart, std::string_view currentImagePath, std::string_view imagelistsFolder);
 
 // The name without its extension: cut at the last dot of its last path
 // segment. A name without an extension (no dot, or only a leading one) or

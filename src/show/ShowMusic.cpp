@@ -223,7 +223,8 @@ std::string ShowMusic::PickANewTrackFromPlaylist() {
   ShowLog("  picking a random track from the playlist ");
   if (lstMusicPlayList.empty() && IsTrackFile(s_.settings.MusicPlaylist)) LoadMusicPlaylist();
   if (!lstMusicPlayList.empty()) {
-    const auto k = static_cast<std::size_t>(RandomIndex(s_.rng, static_cast<std::int64_t>(lstMusicPlayList.ListCount())));
+    const auto k =
+        static_cast<std::size_t>(RandomIndex(s_.rng, static_cast<std::int64_t>(lstMusicPlayList.ListCount())));
     result = lstMusicPlayList.List(k);
     lstMusicPlayList.RemoveItem(k);
   }

@@ -95,8 +95,7 @@ class TimerPort : public ShowTimer {
 // The show's sound and music with their two fade timers VolDownTimer(1, 2).
 class SoundPort : public ShowSound {
  public:
-  SoundPort(ShowState& state, AudioEngine& audio)
-      : music_(state, audio, port1_, port2_) {
+  SoundPort(ShowState& state, AudioEngine& audio) : music_(state, audio, port1_, port2_) {
     VolDownTimer1.OnTimer = [this] { music_.VolDownTimer_Timer(1); };
     VolDownTimer2.OnTimer = [this] { music_.VolDownTimer_Timer(2); };
   }

@@ -9,8 +9,8 @@
 #include <X11/Xutil.h>
 
 #include <chrono>
-#include <functional>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -253,7 +253,7 @@ TEST_F(SaverTest, TurnedPhotoIsShownUprightAndFitted) {
 // of its own colour with text in the screen's bottom-left corner; C hides
 // it; N puts the show to sleep (black within 12 s) and N again wakes it.
 TEST_F(SaverTest, CaptionBoxHidesWithCAndTheNightKeySleepsAndWakes) {
-  const std::uint32_t photo = 0xD02020;       // 0xRRGGBB on screen
+  const std::uint32_t photo = 0xD02020;        // 0xRRGGBB on screen
   const std::uint32_t captionBack = 0x20B040;  // 0xRRGGBB on screen
   WritePrefs([](Preferences& p) {
     p.ShowCaptions = 1;

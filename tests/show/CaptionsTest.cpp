@@ -113,6 +113,7 @@ CaptionPhoto WebPhoto() {
 }
 
 TEST(CaptionFields, Table) {
+  // clang-format off
   const std::vector<FieldCase> cases = {
       {"local, extensions off", false, {}, {}, false, false, false, {},
        "DSC01432", "/photos/Holidays/DSC01432", "in folder Holidays", "/photos/Holidays/", "exif words"},
@@ -147,6 +148,7 @@ TEST(CaptionFields, Table) {
       {"web, prefix filtered, folder instead", true, {}, {}, false, true, true, {"sun"},
        "from Evening feed", "from Evening feed", "Evening feed", "Evening feed", "exif words"},
   };
+  // clang-format on
   for (const FieldCase& c : cases) {
     ShowSettings settings;
     settings.ShowFileExtension = c.extensions;

@@ -6,9 +6,9 @@
 #include "ShowFakes.h"
 #include "services/Conventions.h"
 #include "services/Registry.h"
+#include "settings/ShowIntake.h"
 #include "show/Crossfade.h"
 #include "show/PhotoCycle.h"
-#include "settings/ShowIntake.h"
 #include "show/ShowEngine.h"
 #include "startup/ProcessState.h"
 #include "support/TempDir.h"
@@ -599,8 +599,8 @@ TEST_F(PanoramaTest, SetUpTable) {
     int steps;
   };
   const Case cases[] = {
-      {3000, 1080, true, true, 540}, {2070, 1080, true, true, 75}, {2021, 1080, true, true, 50},
-      {2023, 1080, true, true, 52},  {1921, 1080, true, true, 0},  {3000, 3000, true, true, 540},
+      {3000, 1080, true, true, 540},  {2070, 1080, true, true, 75},   {2021, 1080, true, true, 50},
+      {2023, 1080, true, true, 52},   {1921, 1080, true, true, 0},    {3000, 3000, true, true, 540},
       {1920, 1500, true, false, 210}, {1920, 1080, false, false, -1},
   };
   for (const Case& c : cases) {
@@ -795,9 +795,8 @@ TEST_F(NightTest, NightZones) {
     bool night;
   };
   const Case cases[] = {
-      {88, 28, 22.0, true},   {88, 28, 6.99, true},  {88, 28, 7.0, false}, {88, 28, 21.99, false},
-      {40, 44, 10.0, true},   {40, 44, 10.99, true}, {40, 44, 11.0, false}, {50, 50, 12.5, false},
-      {0, 96, 0.0, true},     {0, 96, 23.99, true},
+      {88, 28, 22.0, true},  {88, 28, 6.99, true},  {88, 28, 7.0, false},  {88, 28, 21.99, false}, {40, 44, 10.0, true},
+      {40, 44, 10.99, true}, {40, 44, 11.0, false}, {50, 50, 12.5, false}, {0, 96, 0.0, true},     {0, 96, 23.99, true},
   };
   for (const Case& c : cases) {
     ShowRig r;

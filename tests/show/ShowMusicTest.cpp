@@ -72,8 +72,8 @@ class ScriptedAudio : public AudioEngine {
       if (c.playing) c.position = std::min(c.position + ms, trackMs);
   }
   int Count(const std::string& prefix) const {
-    return static_cast<int>(std::count_if(calls.begin(), calls.end(),
-                                          [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
+    return static_cast<int>(
+        std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
   }
 };
 
@@ -138,7 +138,7 @@ TEST(PlaylistReader, LineTable) {
       {dir / "elsewhere/a.mp3", dir / "elsewhere/a.mp3"},  // absolute
       {"b.mp3", base + "b.mp3"},                           // beside the playlist
       {"Rock/c.mp3", base + "Rock/c.mp3"},
-      {"Rock\\c.mp3", base + "Rock/c.mp3"},   // "\" read as "/"
+      {"Rock\\c.mp3", base + "Rock/c.mp3"},    // "\" read as "/"
       {"\\Rock\\c.mp3", base + "Rock/c.mp3"},  // a leading separator, not from the root
       {"/Rock/c.mp3", base + "Rock/c.mp3"},
       {"#EXTINF:123,Title", ""},  // comment
@@ -229,8 +229,7 @@ TEST_F(ShowMusicTest, AMissingPlaylistIsLoggedOnceAndLoadsNothing) {
   for (int i = 0; i < 5; ++i) music->PlayBackgroundMusic();
   EXPECT_EQ(audio.Count("Load"), 0);
   const std::string log = LogText();
-  EXPECT_EQ(log.find("Music playlist not found : " + dir / "Music/gone.m3u"),
-            log.rfind("Music playlist not found : "));
+  EXPECT_EQ(log.find("Music playlist not found : " + dir / "Music/gone.m3u"), log.rfind("Music playlist not found : "));
   EXPECT_NE(log.find("Music playlist not found"), std::string::npos);
   EXPECT_EQ(log.find("Unable to load track : (empty)"), std::string::npos);
 }
