@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <thread>
-#include <vector>
 
+#include "composition/PixelWork.h"
 #include "services/Conventions.h"
 
 namespace glim {
@@ -76,9 +75,10 @@ void BlendRow(std::uint32_t* d, const std::uint32_t* s, int n, std::uint32_t a) 
   for (; i < n; ++i) BlendInto(d[i], s[i], a);
 }
 
-// Above this many pixels a step is shared out among a few threads, so that
-// a 4K step stays short; the user-interface thread waits for them.
-constexpr std::int64_t kPixelsPerThread = 1 << 20;
+// Rows of at least this many pixels in all make a slice of their own, so
+// that a 4K step is shared out among a few cores while the user-interface
+// thread waits for them.
+constexpr std::int64_t kPixelsPerSlice = 1 << 20;
 
 }  // namespace
 
@@ -97,21 +97,10 @@ void BlendConstantAlpha(PixelBlock dst, int x, int y, ConstPixelBlock src, int a
       BlendRow(d, s, n, static_cast<std::uint32_t>(alpha));
     }
   };
-  const std::int64_t pixels = static_cast<std::int64_t>(n) * (y1 - y0);
-  const int threads = static_cast<int>(std::clamp<std::int64_t>(
-      pixels / kPixelsPerThread, 1, std::max(1u, std::min(4u, std::thread::hardware_concurrency()))));
-  if (threads == 1) {
-    blendRows(y0, y1);
-    return;
-  }
-  std::vector<std::thread> helpers;
-  const int rows = y1 - y0;
-  for (int t = 1; t < threads; ++t) {
-    const int from = y0 + rows * t / threads, to = y0 + rows * (t + 1) / threads;
-    helpers.emplace_back(blendRows, from, to);
-  }
-  blendRows(y0, y0 + rows / threads);
-  for (std::thread& h : helpers) h.join();
+  const std::int64_t rowsPerSlice = std::max<std::int64_t>(kPixelsPerSlice / n, 1);
+  ParallelFor(y1 - y0, rowsPerSlice, [&](std::int64_t from, std::int64_t to) {
+    blendRows(y0 + static_cast<int>(from), y0 + static_cast<int>(to));
+  });
 }
 
 }  // namespace glim
