@@ -36,9 +36,34 @@ std::int32_t StepSleep(float fadeTime, float stepTime) {
   return static_cast<std::int32_t>(std::min(ms, 600000.0));
 }
 
-float TunedStepTime(float stepTime, float durationSeconds, std::int32_t sleepMs) {
-  if (sleepMs <= 0) sleepMs = 1;
-  return SaneStepTime((durationSeconds / static_cast<float>(sleepMs) + stepTime) / 2.0f);
+float TunedStepTime(float stepTime, float durationSeconds, float pauseMs) {
+  if (!(pauseMs >= 1)) pauseMs = 1;
+  return SaneStepTime((durationSeconds / pauseMs + stepTime) / 2.0f);
+}
+
+CrossfadePacer::CrossfadePacer(float fadeTime, float stepTime, std::int32_t nominalPauseMs, std::int64_t startMs)
+    : startMs_(startMs), fadeMs_(std::max(0.0, static_cast<double>(fadeTime) * 1000.0)) {
+  const double pause = std::max(nominalPauseMs, 1);
+  firstCostMs_ = std::max(0.0, SaneStepTime(stepTime) * 1000.0 * pause / kCrossfadeSteps - nominalPauseMs);
+}
+
+std::int32_t CrossfadePacer::PauseBefore(int step, std::int64_t nowMs) {
+  if (lastPauseEnd_ >= 0) {
+    costMs_ += static_cast<double>(std::max<std::int64_t>(nowMs - lastPauseEnd_, 0));
+    ++measured_;
+  }
+  const double cost = measured_ ? costMs_ / measured_ : firstCostMs_;
+  const double due = static_cast<double>(startMs_) + fadeMs_ * (step + 1) / kCrossfadeSteps;
+  const double left = std::floor(due - static_cast<double>(nowMs) - cost + 0.5);
+  const auto pause = static_cast<std::int32_t>(std::clamp(left, 0.0, fadeMs_));
+  lastPauseEnd_ = nowMs + pause;
+  pausedMs_ += pause;
+  ++pauses_;
+  return pause;
+}
+
+float CrossfadePacer::MeanPauseMs() const {
+  return pauses_ ? static_cast<float>(static_cast<double>(pausedMs_) / pauses_) : 0.0f;
 }
 
 namespace {
