@@ -24,6 +24,7 @@
 #include "show/frmSlideShow.h"
 #include "startup/ProcessState.h"
 #include "support/TempDir.h"
+#include "support/ToneWav.h"
 #include "support/Xvfb.h"
 
 namespace {
@@ -130,29 +131,6 @@ BENCHMARK(BM_WholeCrossfade)
 // sound effect held the show's thread, the longest gap between two steps, and
 // the steps later than twice the usual gap.
 
-// A stereo 16-bit WAV of `seconds` of a tone at 44.1 kHz.
-void WriteWav(const std::string& path, double seconds) {
-  const std::uint32_t rate = 44100;
-  const auto frames = static_cast<std::uint32_t>(seconds * rate);
-  std::string data;
-  data.reserve(frames * 4);
-  for (std::uint32_t i = 0; i < frames; ++i) {
-    const auto v = static_cast<std::int16_t>(6000.0 * std::sin(2 * 3.14159265358979 * 523.25 * i / rate));
-    for (int c = 0; c < 2; ++c) {
-      data += static_cast<char>(v & 0xFF);
-      data += static_cast<char>((v >> 8) & 0xFF);
-    }
-  }
-  auto u32 = [](std::uint32_t v) {
-    return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
-                       static_cast<char>(v >> 24)};
-  };
-  auto u16 = [](std::uint16_t v) { return std::string{static_cast<char>(v), static_cast<char>(v >> 8)}; };
-  std::ofstream out(path, std::ios::binary);
-  out << "RIFF" << u32(36 + static_cast<std::uint32_t>(data.size())) << "WAVEfmt " << u32(16) << u16(1) << u16(2)
-      << u32(rate) << u32(rate * 4) << u16(4) << u16(16) << "data" << u32(static_cast<std::uint32_t>(data.size()))
-      << data;
-}
 
 // The show's sound, timing how long its sound effect holds the show's thread.
 class TimedSound : public ShowSound {
@@ -176,7 +154,7 @@ void BM_OneSecondCrossfadeWithSound(benchmark::State& state) {
   const int mode = static_cast<int>(state.range(0));
   const int w = 1920, h = 1080;
   test::TempDir sounds;
-  for (const char* name : {"a.wav", "b.wav", "c.wav"}) WriteWav(sounds / name, 4.0);
+  for (const char* name : {"a.wav", "b.wav", "c.wav"}) test::WriteToneWav(sounds / name, 4.0, 44100, 2, 523.25);
   GstAudioEngine audio("fakesink");
   test::FakeTimer fade1, fade2;
   test::FakeHost host;

@@ -76,22 +76,6 @@ void PoolPort::StopDownload() { cache_->AbandonDownload(); }
 
 // ---- sound and music ------------------------------------------------------------------
 
-namespace {
-
-class TimerPort : public ShowTimer {
- public:
-  explicit TimerPort(Timer& t) : t_(t) {}
-  void SetEnabled(bool on) override { t_.SetEnabled(on); }
-  bool Enabled() const override { return t_.Enabled(); }
-  void SetInterval(int ms) override { t_.SetInterval(ms); }
-  int Interval() const override { return t_.Interval(); }
-
- private:
-  Timer& t_;
-};
-
-}  // namespace
-
 // The show's sound and music with their two fade timers VolDownTimer(1, 2).
 class SoundPort : public ShowSound {
  public:

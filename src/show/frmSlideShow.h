@@ -25,6 +25,19 @@ namespace glim {
 
 class ShowSurface;
 
+// A timer of the window as the show's decisions see it.
+class TimerPort : public ShowTimer {
+ public:
+  explicit TimerPort(Timer& t) : t_(t) {}
+  void SetEnabled(bool on) override { t_.SetEnabled(on); }
+  bool Enabled() const override { return t_.Enabled(); }
+  void SetInterval(int ms) override { t_.SetInterval(ms); }
+  int Interval() const override { return t_.Interval(); }
+
+ private:
+  Timer& t_;
+};
+
 class frmSlideShow : public QWidget,
                      public ShowView,
                      public CaptionBoxView,
@@ -143,18 +156,6 @@ class frmSlideShow : public QWidget,
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  class TimerPort : public ShowTimer {
-   public:
-    explicit TimerPort(Timer& t) : t_(t) {}
-    void SetEnabled(bool on) override { t_.SetEnabled(on); }
-    bool Enabled() const override { return t_.Enabled(); }
-    void SetInterval(int ms) override { t_.SetInterval(ms); }
-    int Interval() const override { return t_.Interval(); }
-
-   private:
-    Timer& t_;
-  };
-
   void BuildControls();
   // Sizes the key-help box to its rows (never below its designed size) and
   // keeps it inside the window.

@@ -15,30 +15,10 @@
 #include "show/ShowMusic.h"
 #include "startup/ProcessState.h"
 #include "support/TempDir.h"
+#include "support/ToneWav.h"
 
 namespace glim {
 namespace {
-
-// A mono 16-bit PCM WAV of `seconds` of a 440 Hz tone.
-void WriteWav(const std::string& path, double seconds) {
-  const std::uint32_t rate = 8000;
-  const auto samples = static_cast<std::uint32_t>(seconds * rate);
-  std::string data;
-  for (std::uint32_t i = 0; i < samples; ++i) {
-    const auto v = static_cast<std::int16_t>(8000.0 * std::sin(2 * 3.14159265358979 * 440.0 * i / rate));
-    data += static_cast<char>(v & 0xFF);
-    data += static_cast<char>((v >> 8) & 0xFF);
-  }
-  auto u32 = [](std::uint32_t v) {
-    return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
-                       static_cast<char>(v >> 24)};
-  };
-  auto u16 = [](std::uint16_t v) { return std::string{static_cast<char>(v), static_cast<char>(v >> 8)}; };
-  std::ofstream out(path, std::ios::binary);
-  out << "RIFF" << u32(36 + static_cast<std::uint32_t>(data.size())) << "WAVEfmt " << u32(16) << u16(1) << u16(1)
-      << u32(rate) << u32(rate * 2) << u16(2) << u16(16) << "data" << u32(static_cast<std::uint32_t>(data.size()))
-      << data;
-}
 
 // The real engine, counting what succeeded.
 class CountingEngine : public GstAudioEngine {
@@ -73,27 +53,16 @@ TEST(ShowSound, TheSoundEffectPlaysAtEachPhotoChange) {
   InstallPath = dir.path();
   setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
   dir.MakeDir("Sounds");
-  WriteWav(dir / "Sounds/ding.wav", 3.0);
+  test::WriteToneWav(dir / "Sounds/ding.wav", 3.0);
 
   CountingEngine audio;
   test::ShowRig rig;
   test::FakeTimer fade1, fade2;
   ShowMusic sounds(rig.state, audio, fade1, fade2);  // on its worker thread, as in the show
-  ShowParts parts;
-  parts.view = &rig.view;
-  parts.clock = &rig.clock;
-  parts.MainTimer = &rig.mainTimer;
-  parts.LongProcessTimer = &rig.longTimer;
-  parts.ScrollTimer = &rig.scrollTimer;
-  parts.composer = &rig.composer;
-  parts.pool = &rig.pool;
-  parts.intake = &rig.intake;
-  parts.host = &rig.host;
-  parts.audio = &audio;
-  parts.sound = &sounds;
-  parts.displayDevices = [&rig] { return rig.devices; };
-  parts.primaryScreen = [] { return ScreenRect{0, 0, 1920, 1080}; };
-  rig.engine = std::make_unique<ShowEngine>(parts, rig.state);
+  rig.Rebuild([&](ShowParts& parts) {
+    parts.audio = &audio;
+    parts.sound = &sounds;
+  });
   rig.intake.settings.PlaySound = true;
   rig.intake.settings.RandomSound = true;
   rig.state.SoundsFileBox.SetPath(dir / "Sounds");

@@ -523,20 +523,7 @@ TEST(UpdateCaption, ThroughTheShowEngine) {
   StatusLines status;
   ShowCaptions captions(rig.state, boxes, status,
                         {{}, {}, [](const std::string&, std::string&, std::string&) {}, {}, {}});
-  ShowParts parts;
-  parts.view = &rig.view;
-  parts.clock = &rig.clock;
-  parts.MainTimer = &rig.mainTimer;
-  parts.LongProcessTimer = &rig.longTimer;
-  parts.ScrollTimer = &rig.scrollTimer;
-  parts.composer = &rig.composer;
-  parts.pool = &rig.pool;
-  parts.intake = &rig.intake;
-  parts.host = &rig.host;
-  parts.captions = &captions;
-  parts.displayDevices = [&rig] { return rig.devices; };
-  parts.primaryScreen = [] { return ScreenRect{0, 0, 1920, 1080}; };
-  rig.engine = std::make_unique<ShowEngine>(parts, rig.state);
+  rig.Rebuild([&](ShowParts& parts) { parts.captions = &captions; });
   rig.intake.settings.CapFileName = {true, false};
   rig.intake.settings.CapFolderName = {false, false};
   rig.intake.settings.CapEXIFDescription = {false, false};

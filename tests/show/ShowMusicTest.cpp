@@ -414,21 +414,10 @@ TEST_F(ShowMusicTest, TheShowPlaysItsSoundsAndReleasesThemAtTheStop) {
   dir.Write("photos/song.mp3", "x");
   test::ShowRig rig;
   ShowMusic sounds(rig.state, audio, fade1, fade2, ShowMusic::SoundWork::Inline);
-  ShowParts parts;
-  parts.view = &rig.view;
-  parts.clock = &rig.clock;
-  parts.MainTimer = &rig.mainTimer;
-  parts.LongProcessTimer = &rig.longTimer;
-  parts.ScrollTimer = &rig.scrollTimer;
-  parts.composer = &rig.composer;
-  parts.pool = &rig.pool;
-  parts.intake = &rig.intake;
-  parts.host = &rig.host;
-  parts.audio = &audio;
-  parts.sound = &sounds;
-  parts.displayDevices = [&rig] { return rig.devices; };
-  parts.primaryScreen = [] { return ScreenRect{0, 0, 1920, 1080}; };
-  rig.engine = std::make_unique<ShowEngine>(parts, rig.state);
+  rig.Rebuild([&](ShowParts& parts) {
+    parts.audio = &audio;
+    parts.sound = &sounds;
+  });
   rig.intake.settings.PlaySound = true;
   rig.intake.settings.RandomSound = true;
   rig.intake.settings.PlayMusic = true;
