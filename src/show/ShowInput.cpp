@@ -167,7 +167,7 @@ void ShowEngine::MarkThisImage() {
   lines.push_back(s_.CurrentImagePath);
   // Replaced atomically: a failed write leaves the earlier marks whole.
   if (!WriteTextLines(path, lines)) {
-    ShowLog("Image Mark error ---------- cannot write " + path);
+    ReportWriteFailure(WriteFailureText("Image Mark error ---------- cannot write ", path));
     return;
   }
   ShowLog(" ");

@@ -572,5 +572,22 @@ TEST_F(ShowEngineTest, MarkThatCannotReadTheOldMarksLeavesThemAlone) {
   EXPECT_FALSE(rig.e().StopDone());
 }
 
+TEST_F(ShowEngineTest, AMarkThatCannotBeWrittenIsReported) {
+  const std::string marks = dir.Write("MarkedImages.txt", "/old/a.jpg\r\n");
+  std::filesystem::permissions(marks, std::filesystem::perms::owner_read);
+  rig.intake.logging = true;
+  Start();
+  NextPhoto();
+  testing::internal::CaptureStderr();
+  rig.e().Form_KeyDown(vk::M);
+  const std::string error = testing::internal::GetCapturedStderr();
+  EXPECT_NE(error.find("glimmerly: Image Mark error ---------- cannot write " + marks + ": "), std::string::npos);
+  TheDebugLog().CloseDebugLog();
+  EXPECT_NE(test::ReadFile(dir / "Glimmerly_debug_log.txt").find("Image Mark error ---------- cannot write " + marks),
+            std::string::npos);
+  EXPECT_EQ(test::ReadFile(marks), "/old/a.jpg\r\n");
+  EXPECT_FALSE(rig.e().StopDone());
+}
+
 }  // namespace
 }  // namespace glim
