@@ -560,6 +560,16 @@ void frmSlideShow::HideCaptions() {
 bool frmSlideShow::MonitorPowerOff() { return x11::MonitorPowerOff(); }
 void frmSlideShow::MonitorPowerOn() { x11::MonitorPowerOn(); }
 
+// ---- scan windows over the show ------------------------------------------------------------
+
+void frmSlideShow::ScanWindowOpen(const QWidget* scanWindow, bool open) {
+  if (open)
+    scanWindowsOpen_.insert(scanWindow);
+  else
+    scanWindowsOpen_.erase(scanWindow);
+  state_.ScanWindowOpen = !scanWindowsOpen_.empty();
+}
+
 // ---- debug list -------------------------------------------------------------------------------
 
 void frmSlideShow::AppendDebugLine(const std::string& line) {

@@ -16,6 +16,7 @@
 
 #include "imagelists/WebCache.h"
 #include "platform/Timer.h"
+#include "scanning/ScanWindowParts.h"
 #include "services/DebugLog.h"
 #include "show/ShowEngine.h"
 
@@ -23,7 +24,11 @@ namespace glim {
 
 class ShowSurface;
 
-class frmSlideShow : public QWidget, public ShowView, public DebugLogSink, public DownloadProgressView {
+class frmSlideShow : public QWidget,
+                     public ShowView,
+                     public DebugLogSink,
+                     public DownloadProgressView,
+                     public ScanWindowCaller {
   Q_OBJECT
  public:
   // The parts of the show that live in other modules, made for this window
@@ -87,6 +92,10 @@ class frmSlideShow : public QWidget, public ShowView, public DebugLogSink, publi
   void HideCaptions() override;
   bool MonitorPowerOff() override;
   void MonitorPowerOn() override;
+
+  // ---- ScanWindowCaller: the show stays enabled under a scan window, so
+  // that its exits reach it; the engine holds the other commands back.
+  void ScanWindowOpen(const QWidget* scanWindow, bool open) override;
 
   // ---- DebugLogSink
   void AppendDebugLine(const std::string& line) override;
@@ -159,6 +168,7 @@ class frmSlideShow : public QWidget, public ShowView, public DebugLogSink, publi
   FIBITMAP* fadeToSource_ = nullptr;  // the bitmap FadeTo was copied from
   bool fadeToWhole_ = false;          // ... and it holds the whole of it
   std::set<int> keysDown_;
+  std::set<const QWidget*> scanWindowsOpen_;
   bool pointerHidden_ = false;
   bool inputGrabbed_ = false;
 };

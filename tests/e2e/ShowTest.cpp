@@ -4,7 +4,9 @@
 // program leaves behind.
 #include <FreeImage.h>
 #include <gtest/gtest.h>
-// Xlib after gtest: its macros (None, Bool) clash with gtest names.
+
+#include "support/HttpTestServer.h"
+// Xlib after gtest and the test server: its macros (None, Bool) clash with gtest names.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -245,6 +247,43 @@ TEST_F(SaverTest, TurnedPhotoIsShownUprightAndFitted) {
   EXPECT_TRUE(right > kScreenW - 6 || Near(Pixel(right + 5, kScreenH / 2), 0x000000));
   PressKey("Escape");
   EXPECT_TRUE(run->Wait(15000));
+}
+
+// The exits reach the show while the scan window of a due web list waits
+// for a page that a server drips, one byte a second.
+TEST_F(SaverTest, EscAndAMouseMoveEndTheShowWhileAWebPageDrips) {
+  test::HttpTestServer web;
+  ASSERT_TRUE(web.ok());
+  test::HttpReply drip = test::HttpReply::Text(std::string(3600, ' '));
+  drip.slowBytes = 1;
+  drip.slowIntervalMs = 1000;
+  web.Route("/page.html", drip);
+  const std::string list = install + "/Imagelists/web.yil";
+  ASSERT_TRUE(WriteTextLines(
+      list, {"Imagelist for Tovo's Glimmerly", "------------------------------", "TITLE", "Dripping page", "PATH",
+             web.Url("/page.html"), "COUNT,1", "LOCALORWEB,Web", "LASTSCAN,2001-01-01", "SCANINTERVAL,1",
+             "OPTION,EXCLUDEGIF==False", "OPTION,PAGEIMAGES==True", "OPTION,LINKIMAGES==True", "OPTION,none==none",
+             "OPTION,none==none", "IMAGES", "IMAGE>" + web.Url("/old.jpg")}));
+  const std::string before = test::ReadFile(list);
+
+  // A move to a corner leaves the scan window, which stands in the middle.
+  const std::vector<std::vector<std::string>> exits = {{"key", "Escape"}, {"mousemove", "5", "5"}};
+  for (const auto& exit : exits) {
+    SCOPED_TRACE(exit[0]);
+    web.ClearRequests();
+    test::Process centre({"xdotool", "mousemove", std::to_string(kScreenW / 2), std::to_string(kScreenH / 2)},
+                         {"DISPLAY=" + server.display()});
+    ASSERT_TRUE(centre.Wait(10000));
+    auto run = RunSaver();
+    ASSERT_TRUE(Eventually([&] { return web.RequestCount() > 0; }, 30000)) << "the page was never asked for";
+    std::vector<std::string> command = {"xdotool"};
+    command.insert(command.end(), exit.begin(), exit.end());
+    test::Process input(command, {"DISPLAY=" + server.display()});
+    ASSERT_TRUE(input.Wait(10000));
+    ASSERT_TRUE(run->Wait(30000)) << "the show did not end while the page dripped";
+    EXPECT_EQ(run->exitCode(), 0);
+    EXPECT_EQ(test::ReadFile(list), before);  // the scan was abandoned: the list stays
+  }
 }
 
 }  // namespace
