@@ -101,6 +101,12 @@ class frmSlideShow : public QWidget,
   void AppendDebugLine(const std::string& line) override;
   void ReportDebugLogError(const std::string& message) override;
 
+  // The widget area of a rectangle of the show window in device pixels, as
+  // the monitor table measures them: controls placed from the table use it.
+  QRect WidgetRect(const ScreenRect& r) const;
+  // Device pixels per widget pixel over the show area: the screen's scale.
+  static qreal ShowAreaScale(const MonitorInfo& mon);
+
   // The keyboard's virtual key code of a Qt key event (0 for keys without one).
   static int VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers);
 
@@ -155,6 +161,9 @@ class frmSlideShow : public QWidget,
   QRect ShowRect() const;
   QImage RenderShowArea();
   QImage Picture(StampPicture picture) const;
+  // Where a control of `size` goes so that its centre stays where the
+  // placement in device pixels puts it.
+  QPoint WidgetPosKeepingCentre(const OverlayPoint& p, const QSize& size) const;
 
   ShowHost& host_;
   ShowState state_;
@@ -164,6 +173,7 @@ class frmSlideShow : public QWidget,
   std::unique_ptr<ShowEngine> engine_;
 
   ShowSurface* surface_ = nullptr;
+  qreal dpr_ = 1;
   QImage fadeTo_;
   FIBITMAP* fadeToSource_ = nullptr;  // the bitmap FadeTo was copied from
   bool fadeToWhole_ = false;          // ... and it holds the whole of it
