@@ -26,9 +26,15 @@ TEST(AddListRules, DirectLinks) {
     bool direct;
   };
   const Case cases[] = {
-      {"http://x.org/photo.jpg", true},   {"http://x.org/page.htm", true},   {"http://www.x.com", true},
-      {"http://x.org/feed.rss", false},   {"http://x.org/feed.RSS", false},  {"http://x.org/index.html", false},
-      {"http://x.org/pics/", false},      {"abc", false},                    {"", false},
+      {"http://x.org/photo.jpg", true},
+      {"http://x.org/page.htm", true},
+      {"http://www.x.com", true},
+      {"http://x.org/feed.rss", false},
+      {"http://x.org/feed.RSS", false},
+      {"http://x.org/index.html", false},
+      {"http://x.org/pics/", false},
+      {"abc", false},
+      {"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(URLmightBeADirectLink(c.address), c.direct) << c.address;
   EXPECT_EQ(DirectLinkQuestion("http://x.org/a/photo.jpg"),

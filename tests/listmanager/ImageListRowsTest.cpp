@@ -64,8 +64,8 @@ TEST(ImageListRows, ANewRowTakesItsArgumentsAndCopiesTheLines) {
 
   // Outside text never splits a header line.
   options[1][1] = "12@N01\r\n";
-  const ImageListRecord broken = NewImageListRecord("Two\nlines", "Web", "http://x/\r\npage", "1", "/x/a_1.yil",
-                                                    "2024-05-06", 7, options, lines);
+  const ImageListRecord broken =
+      NewImageListRecord("Two\nlines", "Web", "http://x/\r\npage", "1", "/x/a_1.yil", "2024-05-06", 7, options, lines);
   EXPECT_EQ(broken.Title, "Two lines");
   EXPECT_EQ(broken.Path, "http://x/  page");
   EXPECT_EQ(broken.Options[1], "USER_NSID==12@N01  ");

@@ -23,7 +23,7 @@ TEST(ListCache, OnlyAListFileDirectlyInImagelistsHasACache) {
       {"/inst/Imagelists/Web_2.YIL", "/inst/Imagelists/Web_2"},
       {"/inst/Imagelists/notes.txt", ""},
       {"/inst/Imagelists/web_1", ""},
-      {"/inst/Imagelists/.yil", ""},   // would name Imagelists itself
+      {"/inst/Imagelists/.yil", ""},  // would name Imagelists itself
       {"/inst/Imagelists/..yil", ""},
       {"/inst/Imagelists/sub/web_1.yil", ""},
       {"/inst/Imagelists/../web_1.yil", ""},
@@ -47,7 +47,7 @@ TEST_F(KillCacheTest, RemovesTheFilesAndTheFolder) {
   dir.Write("Imagelists/web_1.yil", "list");
   EXPECT_TRUE(KillCacheFolder(dir / "Imagelists/web_1.yil", Lists()));
   EXPECT_FALSE(fs::exists(dir / "Imagelists/web_1"));
-  EXPECT_TRUE(fs::exists(dir / "Imagelists/web_1.yil"));  // the list file is not the cache's to delete
+  EXPECT_TRUE(fs::exists(dir / "Imagelists/web_1.yil"));                // the list file is not the cache's to delete
   EXPECT_TRUE(KillCacheFolder(dir / "Imagelists/web_1.yil", Lists()));  // nothing left: nothing to do
 }
 

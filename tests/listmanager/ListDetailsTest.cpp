@@ -13,20 +13,16 @@ TEST(ListDetails, NextScanFromTheIntervalsDays) {
     const char* text;
   };
   const Case cases[] = {
-      {"2024-02-03", "7", "Next Scan: 2024-02-10"},
-      {"2024-02-03", "999", "Next Scan: 2026-10-29"},
-      {"2024-02-03", "1000", "(no automatic rescan)"},
-      {"2024-02-03", "4000", "(no automatic rescan)"},
-      {"2024-02-03", "1e9", "(no automatic rescan)"},
-      {"2024-02-03", "30 days", "Next Scan: 2024-03-04"},
+      {"2024-02-03", "7", "Next Scan: 2024-02-10"},    {"2024-02-03", "999", "Next Scan: 2026-10-29"},
+      {"2024-02-03", "1000", "(no automatic rescan)"}, {"2024-02-03", "4000", "(no automatic rescan)"},
+      {"2024-02-03", "1e9", "(no automatic rescan)"},  {"2024-02-03", "30 days", "Next Scan: 2024-03-04"},
       {"2024-02-03", "", "Next Scan: 2024-02-03"},  // no number: 0 days
-      {"2024-02-03", "-3", "Next Scan: 2024-01-31"},
-      {"2024-02-03", "-1e300", "Next Scan: (unknown)"},
-      {"yesterday", "7", "Next Scan: (unknown)"},
-      {"", "7", "Next Scan: (unknown)"},
+      {"2024-02-03", "-3", "Next Scan: 2024-01-31"},   {"2024-02-03", "-1e300", "Next Scan: (unknown)"},
+      {"yesterday", "7", "Next Scan: (unknown)"},      {"", "7", "Next Scan: (unknown)"},
       {"yesterday", "4000", "(no automatic rescan)"},
   };
-  for (const Case& c : cases) EXPECT_EQ(NextScanText(c.lastScan, c.interval), c.text) << c.lastScan << " " << c.interval;
+  for (const Case& c : cases)
+    EXPECT_EQ(NextScanText(c.lastScan, c.interval), c.text) << c.lastScan << " " << c.interval;
 }
 
 TEST(ListDetails, OptionsInWords) {

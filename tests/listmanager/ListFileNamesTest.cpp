@@ -19,12 +19,12 @@ TEST(ListFileNames, FolderStemIsTheFolderItselfMadeSafe) {
   const Case cases[] = {
       {"/home/ann/Holiday/", "Holiday"},
       {"/home/ann/Holiday", "Holiday"},
-      {"/home/ann/.photos/", "photos"},      // never a hidden list
+      {"/home/ann/.photos/", "photos"},  // never a hidden list
       {"/home/ann/..hidden/", "hidden"},
-      {"/", "list"},                         // the root has no name
+      {"/", "list"},  // the root has no name
       {"", "list"},
       {"/data/..", "list"},
-      {"C:\\", "C"},                         // a drive's colon is refused
+      {"C:\\", "C"},  // a drive's colon is refused
       {"/pics/a:b|c?/", "abc"},
       {"/pics/Ferien in Köln/", "Ferien in Köln"},
       {"/pics/" + longName + "/", std::string(200, 'a')},
@@ -46,7 +46,7 @@ TEST(ListFileNames, WebStemCountsCharactersAndKeepsNothingTheCacheRefuses) {
       {"ftp://x.y/z", "xyz"},
       {"http://[::1]:8080/photos", "[1]8080pho"},
       {"http://user@host/~me/%20#top$*", "userhostme"},
-      {"http://bücher.de/ärger/", "bücherdeär"},       // ten characters, more bytes
+      {"http://bücher.de/ärger/", "bücherdeär"},  // ten characters, more bytes
       {"http://日本語のページ.jp/写真/", "日本語のページjp写"},
       {"http://x/a?b=1&c=<2>|\"", "xab=1&c=2"},
       {"Flickr-Interestingness", "flickr-int"},
