@@ -57,7 +57,7 @@ QPushButton* Button(QWidget* parent, const std::string& name, const char* text, 
 }  // namespace
 
 frmAddFlickr::frmAddFlickr(ImageListTable& table, ListServices services)
-    : AddListWindow(nullptr, "Add Images From Flickr", 600, 520), table_(table), services_(std::move(services)) {
+    : AddListWindow(nullptr, "Add Images From Flickr", 600, 526), table_(table), services_(std::move(services)) {
   setObjectName("frmAddFlickr");
   Label7 = MakeLabel("Label7", "Add Image Collection From", R(10, 8, 300, 16));
   auto* kinds = new QButtonGroup(this);
@@ -70,13 +70,13 @@ frmAddFlickr::frmAddFlickr(ImageListTable& table, ListServices services)
   }
   BuildKinds();
   Label8 =
-      MakeLabel("Label8", "How often do you want to look for new images at this location ?", R(10, 430, 280, 16), true);
+      MakeLabel("Label8", "How often do you want to look for new images at this location ?", R(10, 426, 270, 28), true);
   cmbScanInterval = MakeChoices("cmbScanInterval", kWebIntervalChoices.data(),
-                                static_cast<int>(kWebIntervalChoices.size()), 4, R(10, 450, 260, 22));
-  Label9 = MakeLabel("Label9", "Collection Title (choose or change)", R(290, 430, 300, 16));
-  txtTitle = MakeEdit("txtTitle", R(290, 450, 300, 22));
-  cmdSave = MakeButton("cmdSave", "Save", R(396, 486, 94, 26));
-  cmdCancel = MakeCancel(R(496, 486, 94, 26));
+                                static_cast<int>(kWebIntervalChoices.size()), 4, R(10, 456, 260, 22));
+  Label9 = MakeLabel("Label9", "Collection Title (choose or change)", R(290, 438, 300, 16));
+  txtTitle = MakeEdit("txtTitle", R(290, 456, 300, 22));
+  cmdSave = MakeButton("cmdSave", "Save", R(396, 492, 94, 26));
+  cmdCancel = MakeCancel(R(496, 492, 94, 26));
 
   connect(cmdGroupSearch, &QPushButton::clicked, this, [this] { cmdGroupSearch_Click(); });
   for (int k = 0; k < 3; ++k)

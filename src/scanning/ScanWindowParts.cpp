@@ -53,6 +53,8 @@ QPixmap DrawScanPicture(int size, bool magnifier) {
 }
 
 void SetAndRepaint(QLabel* label, const std::string& text) {
+  // Folder names, addresses and titles come from outside: never markup.
+  label->setTextFormat(Qt::PlainText);
   label->setText(QString::fromStdString(text));
   label->repaint();
 }

@@ -23,7 +23,7 @@ class PictureLabel : public QLabel {
 // photos, drawn by code.
 QPixmap DrawScanPicture(int size, bool magnifier);
 
-// Sets the label's text and repaints it at once, while a scan still holds
+// Sets the label's text, as plain text, and repaints it at once, while a scan still holds
 // the event loop.
 void SetAndRepaint(QLabel* label, const std::string& text);
 
