@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -67,11 +68,22 @@ RegError CheckNames(const std::string& appName, const std::string& section, cons
 }
 
 // Reads the whole file into `values`. Returns 0, or the system's error code
-// (ENOENT when the file does not exist).
+// (ENOENT when the file does not exist). Something that is no file, a folder
+// of that name say, holds no values: it reads as a missing file does.
 int ReadValues(const std::string& path, std::map<std::string, std::string>& values) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (status.type() == fs::file_type::not_found) return ENOENT;
+  if (!ec && status.type() != fs::file_type::regular) return ENOENT;
+  errno = 0;
   std::ifstream in(path, std::ios::binary);
   if (!in) return errno ? errno : ENOENT;
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string data;
+  try {
+    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::exception&) {
+    return EIO;
+  }
   if (in.bad()) return EIO;
   for (const std::string& line : SplitLines(data)) {
     const std::size_t eq = FindSeparator(line);

@@ -375,14 +375,8 @@ TEST_F(RescanTest, WhatLeavesTheListAsItWas) {
 }
 
 TEST_F(RescanTest, AListFileThatCannotBeWrittenChangesNothing) {
-  // Whether this platform's writer refuses a read-only file even to root.
-  const std::string probe = install.Write("probe", "p");
-  fs::permissions(probe, fs::perms::owner_read);
-  const bool refusesReadOnly = !ReplaceFileAtomically(probe, "q");
-
   for (const bool readOnly : {false, true}) {
     SCOPED_TRACE(readOnly ? "a read-only list file" : "a folder in the list file's place");
-    if (readOnly && !refusesReadOnly) continue;
     dlg.reset();
     messages.clear();
     scanners.calls.clear();

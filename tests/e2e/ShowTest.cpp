@@ -2,15 +2,19 @@
 // preferences and an image list of generated photos in flat colours; the
 // test reads the screen, presses keys with xdotool and checks what the
 // program leaves behind.
+#include <FreeImage.h>
 #include <gtest/gtest.h>
-// Xlib after gtest: its macros (None, Bool) clash with gtest names.
+
+#include "support/HttpTestServer.h"
+// Xlib after gtest and the test server: its macros (None, Bool) clash with gtest names.
+#include "E2eKit.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "E2eKit.h"
 #include "services/Conventions.h"
 #include "startup/ProcessState.h"
 #include "support/Process.h"
@@ -59,11 +63,11 @@ class SaverTest : public ::testing::Test {
     ASSERT_TRUE(WriteTextLines(install + "/Imagelists/photos.yil", lines));
   }
 
-  std::unique_ptr<test::Process> RunSaver() {
-    return std::make_unique<test::Process>(
-        std::vector<std::string>{test::ProgramPath(), "/s"},
-        std::vector<std::string>{"QT_QPA_PLATFORM=xcb", "DISPLAY=" + server.display(),
-                                 "XDG_CONFIG_HOME=" + dir.path() + "/config", "GLIMMERLY_AUDIO_SINK=fakesink"});
+  std::unique_ptr<test::Process> RunSaver(const std::vector<std::string>& moreEnvironment = {}) {
+    std::vector<std::string> env{"QT_QPA_PLATFORM=xcb", "DISPLAY=" + server.display(),
+                                 "XDG_CONFIG_HOME=" + dir.path() + "/config", "GLIMMERLY_AUDIO_SINK=fakesink"};
+    env.insert(env.end(), moreEnvironment.begin(), moreEnvironment.end());
+    return std::make_unique<test::Process>(std::vector<std::string>{test::ProgramPath(), "/s"}, env);
   }
 
   std::uint32_t Pixel(int x, int y) { return ScreenPixel(display, x, y); }
@@ -152,6 +156,77 @@ TEST_F(SaverTest, TurnedPhotoIsShownUprightAndFitted) {
   // Black beside it (the background colour), wherever there is room.
   EXPECT_TRUE(left < 5 || Near(Pixel(left - 5, kScreenH / 2), 0x000000));
   EXPECT_TRUE(right > kScreenW - 6 || Near(Pixel(right + 5, kScreenH / 2), 0x000000));
+  PressKey("Escape");
+  EXPECT_TRUE(run->Wait(15000));
+}
+
+// The exits reach the show while the scan window of a due web list waits
+// for a page that a server drips, one byte a second.
+TEST_F(SaverTest, EscAndAMouseMoveEndTheShowWhileAWebPageDrips) {
+  test::HttpTestServer web;
+  ASSERT_TRUE(web.ok());
+  test::HttpReply drip = test::HttpReply::Text(std::string(3600, ' '));
+  drip.slowBytes = 1;
+  drip.slowIntervalMs = 1000;
+  web.Route("/page.html", drip);
+  const std::string list = install + "/Imagelists/web.yil";
+  ASSERT_TRUE(WriteTextLines(
+      list, {"Imagelist for Tovo's Glimmerly", "------------------------------", "TITLE", "Dripping page", "PATH",
+             web.Url("/page.html"), "COUNT,1", "LOCALORWEB,Web", "LASTSCAN,2001-01-01", "SCANINTERVAL,1",
+             "OPTION,EXCLUDEGIF==False", "OPTION,PAGEIMAGES==True", "OPTION,LINKIMAGES==True", "OPTION,none==none",
+             "OPTION,none==none", "IMAGES", "IMAGE>" + web.Url("/old.jpg")}));
+  const std::string before = test::ReadFile(list);
+
+  // A move to a corner leaves the scan window, which stands in the middle.
+  const std::vector<std::vector<std::string>> exits = {{"key", "Escape"}, {"mousemove", "5", "5"}};
+  for (const auto& exit : exits) {
+    SCOPED_TRACE(exit[0]);
+    web.ClearRequests();
+    test::Process centre({"xdotool", "mousemove", std::to_string(kScreenW / 2), std::to_string(kScreenH / 2)},
+                         {"DISPLAY=" + server.display()});
+    ASSERT_TRUE(centre.Wait(10000));
+    auto run = RunSaver();
+    ASSERT_TRUE(Eventually([&] { return web.RequestCount() > 0; }, 30000)) << "the page was never asked for";
+    std::vector<std::string> command = {"xdotool"};
+    command.insert(command.end(), exit.begin(), exit.end());
+    test::Process input(command, {"DISPLAY=" + server.display()});
+    ASSERT_TRUE(input.Wait(10000));
+    ASSERT_TRUE(run->Wait(30000)) << "the show did not end while the page dripped";
+    EXPECT_EQ(run->exitCode(), 0);
+    EXPECT_EQ(test::ReadFile(list), before);  // the scan was abandoned: the list stays
+  }
+}
+
+// A PNG of w x h in columns one pixel wide, black and white by turns: a
+// picture that loses its columns when it is composed small and scaled up.
+std::string WriteColumns(const std::string& path, int w, int h) {
+  FIBITMAP* dib = FreeImage_Allocate(w, h, 24);
+  for (int y = 0; y < h; ++y) {
+    BYTE* line = FreeImage_GetScanLine(dib, y);
+    for (int x = 0; x < w * 3; ++x) line[x] = (x / 3) % 2 ? 0xFF : 0x00;
+  }
+  FreeImage_Save(FIF_PNG, dib, path.c_str());
+  FreeImage_Unload(dib);
+  return path;
+}
+
+TEST_F(SaverTest, AScaleFactorStillShowsThePhotoInDevicePixels) {
+  dir.MakeDir("photos");
+  WriteList({WriteColumns(dir.path() + "/photos/columns.png", kScreenW, kScreenH)});
+  auto run = RunSaver({"QT_SCALE_FACTOR=2"});
+  // Neighbouring columns black and white across the whole screen: the frame
+  // was composed and blended at the screen's own resolution.
+  auto sharp = [&] {
+    for (auto [x, y] : {std::pair{2, 2},
+                        {kScreenW / 2, kScreenH / 2},
+                        {kScreenW - 4, kScreenH - 3},
+                        {kScreenW / 4 + 1, kScreenH * 3 / 4}}) {
+      const std::uint32_t a = Pixel(x, y), b = Pixel(x + 1, y);
+      if (!(Near(a, 0x000000) && Near(b, 0xFFFFFF)) && !(Near(a, 0xFFFFFF) && Near(b, 0x000000))) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(Eventually(sharp, 30000)) << "the photo's columns never showed one pixel wide";
   PressKey("Escape");
   EXPECT_TRUE(run->Wait(15000));
 }
