@@ -26,6 +26,7 @@
 #include "services/Registry.h"
 #include "startup/ProcessState.h"
 #include "support/HttpTestServer.h"
+#include "support/QtWait.h"
 #include "support/TempDir.h"
 
 namespace glim {
@@ -35,18 +36,9 @@ namespace fs = std::filesystem;
 using test::HttpReply;
 using test::HttpRequest;
 using test::HttpTestServer;
+using test::WaitUntil;
 
 const std::string kKey = "0123456789abcdef0123456789abcdef";
-
-bool WaitUntil(const std::function<bool()>& done, int ms = 20000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
 
 // Lets the windows that closed go.
 void DeleteClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -151,7 +143,7 @@ TEST_F(OpenFolderTest, ARelativeFolderIsScannedAndSavedAbsolute) {
   w->cmbScanInterval->setCurrentIndex(2);
   w->cmdScanFolder->click();
   EXPECT_EQ(w->lblStat->text(), "Found 3 images.");
-  ASSERT_TRUE(WaitUntil([&] { return w->isEnabled(); }));  // the scan window has gone
+  ASSERT_TRUE(WaitUntil([&] { return w->isEnabled(); }, 20000));  // the scan window has gone
   EXPECT_TRUE(w->cmdOk->isEnabled());
   EXPECT_EQ(w->cmdOk->text(), "Ok");
 
@@ -175,12 +167,12 @@ TEST_F(OpenFolderTest, ASecondFolderOfTheSameNameGetsTheNextNumberAndTheBoxDecid
   for (const std::string& folder : {dir / "home/Pics", dir / "other/Pics"}) {
     QPointer<frmOpenFolder> w = OpenWindow(folder);
     w->cmdScanFolder->click();
-    ASSERT_TRUE(WaitUntil([&] { return w->isEnabled(); }));
+    ASSERT_TRUE(WaitUntil([&] { return w->isEnabled(); }, 20000));
     // The box clicked after the scan asks for another scan first.
     w->chkRecurse->click();
     EXPECT_FALSE(w->cmdOk->isEnabled());
     w->cmdScanFolder->click();
-    ASSERT_TRUE(WaitUntil([&] { return w->isEnabled(); }));
+    ASSERT_TRUE(WaitUntil([&] { return w->isEnabled(); }, 20000));
     w->cmdOk->click();
     DeleteClosedWindows();
   }
