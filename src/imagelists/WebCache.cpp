@@ -247,7 +247,9 @@ void WebCache::VetCache(const StringList& lstImages, const std::string& CacheFol
     if (Log) BugLog(line);
   };
   std::error_code ec;
-  if (!fs::is_directory(CacheFolder, ec)) {
+  // A cache that is a symbolic link is not pruned: its target's files are
+  // not the list's to delete.
+  if (!fs::is_directory(fs::symlink_status(CacheFolder, ec))) {
     log("(the cache folder does not exist)");
     return;
   }

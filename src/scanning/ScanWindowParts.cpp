@@ -61,6 +61,8 @@ void HoldCaller(QWidget* caller, const QWidget* scanWindow, bool hold) {
 }
 
 void SetAndRepaint(QLabel* label, const std::string& text) {
+  // Folder names, addresses and titles come from outside: never markup.
+  label->setTextFormat(Qt::PlainText);
   label->setText(QString::fromStdString(text));
   label->repaint();
 }

@@ -38,7 +38,7 @@ class ScanWindowCaller {
 // go again. Safe to repeat; a null caller is ignored.
 void HoldCaller(QWidget* caller, const QWidget* scanWindow, bool hold);
 
-// Sets the label's text and repaints it at once, while a scan still holds
+// Sets the label's text, as plain text, and repaints it at once, while a scan still holds
 // the event loop.
 void SetAndRepaint(QLabel* label, const std::string& text);
 

@@ -19,6 +19,7 @@ frmScanFlickr::frmScanFlickr(HttpClient* client)
       fInet(client ? *client : *ownClient_) {
   setWindowTitle("Scanning Flickr");
   lblWhatType = new QLabel(this);
+  lblWhatType->setTextFormat(Qt::PlainText);  // it names a user or group
   QFont heading = lblWhatType->font();
   heading.setBold(true);
   lblWhatType->setFont(heading);

@@ -2,12 +2,10 @@
 // program's end when the host goes away.
 #include <gtest/gtest.h>
 // Xlib after gtest: its macros (None, Bool) clash with gtest names.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <chrono>
 #include <thread>
 
+#include "E2eKit.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
 #include "support/Xvfb.h"
@@ -37,16 +35,6 @@ class Host {
   Display* d_;
   Window win_;
 };
-
-template <typename Pred>
-bool Eventually(Pred p, int ms = 15000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < end) {
-    if (p()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return p();
-}
 
 TEST(Preview, EmbedsTheLogoIntoTheHostAndEndsWithIt) {
   test::Xvfb server("640x480x24");
