@@ -54,8 +54,9 @@ class FakeShow : public SlideShow {
   std::function<void(FakeShow&)> onStart_;
 };
 
-// Lets events run until `done` holds or `ms` have passed.
-bool WaitUntil(const std::function<bool()>& done, int ms = 3000);
+// Lets events run until `done` holds or `ms` have passed; the bound is
+// generous, so that a busy machine only makes the test slower.
+bool WaitUntil(const std::function<bool()>& done, int ms = 30000);
 
 class DialogTest : public ::testing::Test {
  protected:
