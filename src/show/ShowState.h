@@ -75,8 +75,8 @@ struct ShowState {
   std::string PhotoFolder = "xx";
 
   // ---- crossfade
-  std::int32_t xFadeStepSleep = 25;  // ms
-  float xFadeDuration = 0;           // whole seconds of the last crossfade
+  std::int32_t xFadeStepSleep = 25;  // ms, the pause the step time gives
+  float xFadeDuration = 0;           // seconds the last crossfade took
 
   // ---- input
   float MouseStartX = 0;
