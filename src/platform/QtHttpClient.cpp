@@ -66,6 +66,8 @@ std::string OwnFailureText(std::int32_t code) {
       return "Redirected to an address that is not http or https";
     case QtHttpClient::kErrCancelled:
       return "Request cancelled";
+    case QtHttpClient::kErrDeadline:
+      return "The request took too long";
     default:
       return "Request failed";
   }
@@ -110,6 +112,16 @@ QNetworkReply* QtHttpClient::Start(const std::string& url, bool plainBody) {
 }
 
 void QtHttpClient::Guard(QNetworkReply* reply) {
+  // The transfer time-out only sees silence: a byte now and then keeps it
+  // quiet for ever, so the whole request has a deadline too.
+  if (deadlineMs_ > 0) {
+    auto* deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, reply, [reply] {
+      if (!reply->isFinished()) FailReply(reply, kErrDeadline);
+    });
+    deadline->start(deadlineMs_);
+  }
   const qint64 cap = maxBodyBytes_;
   connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& to) {
     if (IsWebScheme(to.scheme()) && !to.host().isEmpty())

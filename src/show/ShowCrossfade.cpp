@@ -17,7 +17,11 @@ void ShowEngine::ReadPerfSettings() {
 }
 
 void ShowEngine::WritePerfSettings() {
-  SaveRegString("xFadeStepTime", FormatSingle(SaneStepTime(s_.settings.xFadeStepTime)));
+  const RegError e =
+      RegWriteString("Tallowmoor", "Glimmerly", "xFadeStepTime", FormatSingle(SaneStepTime(s_.settings.xFadeStepTime)));
+  if (e)
+    ReportWriteFailure("Could not write xFadeStepTime to " + RegistryFilePath("Tallowmoor", "Glimmerly") + ": " +
+                       e.message);
 }
 
 bool ShowEngine::NewCrossfade(Dib& nextDIB, std::int32_t nextX, std::int32_t nextY, std::int32_t nextW,

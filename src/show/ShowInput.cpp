@@ -10,6 +10,32 @@
 
 namespace glim {
 
+namespace {
+
+// The keys that command the show rather than end it.
+bool IsCommandKey(int KeyCode) {
+  switch (KeyCode) {
+    case vk::C:
+    case vk::Left:
+    case vk::Numpad4:
+    case vk::PageUp:
+    case vk::Right:
+    case vk::Numpad6:
+    case vk::PageDown:
+    case vk::Space:
+    case vk::F1:
+    case vk::M:
+    case vk::N:
+      return true;
+    case vk::D:
+      return Logging();
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 void ShowEngine::Form_KeyDown(int keyCode) {
   if (stopDone_) return;
   HandlerScope scope(*this);
@@ -25,6 +51,8 @@ void ShowEngine::KeyTrap(int KeyCode) {
     ShowLog(" Keycode 255 - converting using GetKeyState to keycode " + std::to_string(KeyCode));
   }
   ShowLog(" Key Trap: code is " + std::to_string(KeyCode));
+  // A scan window over the show holds its commands back, never its exits.
+  if (s_.ScanWindowOpen && IsCommandKey(KeyCode)) return;
 
   switch (KeyCode) {
     case vk::C:
@@ -160,7 +188,7 @@ void ShowEngine::MarkThisImage() {
       ShowLog("Image Mark error ---------- cannot read " + path);
       return;
     case MarkOutcome::CannotWrite:
-      ShowLog("Image Mark error ---------- cannot write " + path);
+      ReportWriteFailure(WriteFailureText("Image Mark error ---------- cannot write ", path));
       return;
     case MarkOutcome::Added:
       break;

@@ -15,6 +15,7 @@
 
 #include "configdialog/frmConfig.h"
 #include "startup/ProcessState.h"
+#include "support/QtWait.h"
 #include "support/TempDir.h"
 
 namespace glim::test {
@@ -54,9 +55,6 @@ class FakeShow : public SlideShow {
   std::function<void(FakeShow&)> onStart_;
 };
 
-// Lets events run until `done` holds or `ms` have passed; the bound is
-// generous, so that a busy machine only makes the test slower.
-bool WaitUntil(const std::function<bool()>& done, int ms = 30000);
 
 class DialogTest : public ::testing::Test {
  protected:

@@ -483,8 +483,12 @@ TEST_F(ShowEngineTest, KeyDispatch) {
       {"255 right arrow", vk::Resolve, false, true, {vk::Right}, "forward"},
       {"255 no arrow", vk::Resolve, false, true, {}, "exit"},
   };
-  for (const KeyCase& c : cases) {
-    SCOPED_TRACE(c.name);
+  // Every case twice: the second time a scan window is open over the show,
+  // and only the exits act.
+  for (std::size_t run = 0; run < 2 * std::size(cases); ++run) {
+    const KeyCase& c = cases[run % std::size(cases)];
+    const bool scanning = run >= std::size(cases);
+    SCOPED_TRACE(std::string(c.name) + (scanning ? " (scan window open)" : ""));
     Quitting = false;
     std::filesystem::remove(dir / "MarkedImages.txt");
     ShowRig r;
@@ -493,6 +497,7 @@ TEST_F(ShowEngineTest, KeyDispatch) {
     r.e().StartShow();
     r.clock.now = r.s().NextChangeTime + 1;
     r.e().MainTimer_Timer();  // a photo and one earlier screen to go back to
+    r.s().ScanWindowOpen = scanning;
     const bool captions = r.s().settings.ShowCaptions;
     r.view.keysDown = c.down;
     const std::size_t blends = r.view.alphas.size();
@@ -509,7 +514,8 @@ TEST_F(ShowEngineTest, KeyDispatch) {
     if (r.s().NightModeOn) seen.insert("night");
     if (Quitting && r.e().StopDone()) seen.insert("exit");
     if (seen.empty()) seen.insert("nothing");
-    EXPECT_EQ(seen, std::set<std::string>{c.effect});
+    const std::string effect = c.effect;
+    EXPECT_EQ(seen, std::set<std::string>{scanning && effect != "exit" ? "nothing" : effect});
     TheDebugLog().CloseDebugLog();
     TheDebugLog().Logging = false;
   }
@@ -574,6 +580,23 @@ TEST_F(ShowEngineTest, MarkThatCannotReadTheOldMarksLeavesThemAlone) {
   NextPhoto();
   rig.e().Form_KeyDown(vk::M);
   EXPECT_TRUE(std::filesystem::is_directory(dir / "MarkedImages.txt"));
+  EXPECT_FALSE(rig.e().StopDone());
+}
+
+TEST_F(ShowEngineTest, AMarkThatCannotBeWrittenIsReported) {
+  const std::string marks = dir.Write("MarkedImages.txt", "/old/a.jpg\r\n");
+  std::filesystem::permissions(marks, std::filesystem::perms::owner_read);
+  rig.intake.logging = true;
+  Start();
+  NextPhoto();
+  testing::internal::CaptureStderr();
+  rig.e().Form_KeyDown(vk::M);
+  const std::string error = testing::internal::GetCapturedStderr();
+  EXPECT_NE(error.find("glimmerly: Image Mark error ---------- cannot write " + marks + ": "), std::string::npos);
+  TheDebugLog().CloseDebugLog();
+  EXPECT_NE(test::ReadFile(dir / "Glimmerly_debug_log.txt").find("Image Mark error ---------- cannot write " + marks),
+            std::string::npos);
+  EXPECT_EQ(test::ReadFile(marks), "/old/a.jpg\r\n");
   EXPECT_FALSE(rig.e().StopDone());
 }
 
