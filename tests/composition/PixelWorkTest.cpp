@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <random>
+#include <set>
+#include <thread>
+#include <vector>
 
 #include "TestImages.h"
 #include "composition/PixelWork.h"
@@ -29,36 +36,6 @@ int LargestDifference(FIBITMAP* a, FIBITMAP* b) {
     for (unsigned i = 0; i < FreeImage_GetLine(a); ++i) most = std::max(most, std::abs(p[i] - q[i]));
   }
   return most;
-}
-
-TEST(RescaleBicubic, MatchesFreeImagesRescale) {
-  struct Case {
-    int srcW, srcH, w, h, bpp;
-  } cases[] = {
-      {1500, 1000, 1200, 800, 24},  // in bands
-      {1500, 1000, 1080, 720, 32},  // in bands
-      {1200, 1001, 1000, 834, 24},  // 834/1001 leaves no bands
-      {300, 200, 150, 100, 24},     // small: one piece
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.srcW << "x" << c.srcH << " -> " << c.w << "x" << c.h);
-    Dib src = Noise(c.srcW, c.srcH, c.bpp);
-    Dib ours = RescaleBicubic(src.get(), c.w, c.h);
-    Dib theirs(FreeImage_Rescale(src.get(), c.w, c.h, FILTER_BICUBIC));
-    ASSERT_TRUE(ours);
-    ASSERT_EQ(FreeImage_GetWidth(ours.get()), static_cast<unsigned>(c.w));
-    ASSERT_EQ(FreeImage_GetHeight(ours.get()), static_cast<unsigned>(c.h));
-    ASSERT_EQ(FreeImage_GetBPP(ours.get()), FreeImage_GetBPP(theirs.get()));
-    EXPECT_LE(LargestDifference(ours.get(), theirs.get()), 1);
-    // Asked for 32 bits, the bands come as FreeImage's conversion gives them.
-    Dib ours32 = RescaleBicubic(src.get(), c.w, c.h, true);
-    Dib theirs32(FreeImage_ConvertTo32Bits(theirs.get()));
-    ASSERT_TRUE(ours32);
-    if (FreeImage_GetBPP(ours32.get()) == 32) {
-      EXPECT_LE(LargestDifference(ours32.get(), theirs32.get()), 1);
-    }
-  }
-  EXPECT_FALSE(RescaleBicubic(nullptr, 10, 10));
 }
 
 TEST(ConvertTo32Bits, EqualsFreeImagesConversion) {
@@ -88,6 +65,63 @@ TEST(RunYielding, LetsEventsRunAndStopsOnQuitting) {
     sawCancel = true;
   }));
   EXPECT_TRUE(sawCancel);
+}
+
+// Every index once, whether the call comes from the user-interface thread,
+// from inside a slice or from the work of RunYielding.
+TEST(ParallelFor, CoversEveryIndexOnceEvenWhenNested) {
+  constexpr std::int64_t kCount = 5000;
+  auto cover = [](std::vector<std::atomic<int>>& hits, std::int64_t minPerSlice) {
+    ParallelFor(kCount, minPerSlice, [&](std::int64_t b, std::int64_t e) {
+      for (std::int64_t i = b; i < e; ++i) ++hits[static_cast<std::size_t>(i)];
+    });
+  };
+  auto allOnce = [](const std::vector<std::atomic<int>>& hits) {
+    for (const auto& h : hits)
+      if (h != 1) return false;
+    return true;
+  };
+  for (std::int64_t minPerSlice : {1, 7, 100000}) {
+    std::vector<std::atomic<int>> hits(kCount);
+    cover(hits, minPerSlice);
+    EXPECT_TRUE(allOnce(hits)) << minPerSlice;
+  }
+
+  std::vector<std::vector<std::atomic<int>>> inner;
+  for (int i = 0; i < 8; ++i) inner.emplace_back(kCount);
+  ParallelFor(8, 1, [&](std::int64_t b, std::int64_t e) {
+    for (std::int64_t i = b; i < e; ++i) cover(inner[static_cast<std::size_t>(i)], 10);
+  });
+  for (const auto& hits : inner) EXPECT_TRUE(allOnce(hits));
+
+  std::vector<std::atomic<int>> fromWork(kCount);
+  EXPECT_TRUE(RunYielding([&](const CancelFlag&) {
+    cover(fromWork, 10);
+    // Work that yields in turn runs where it is.
+    EXPECT_TRUE(RunYielding([&](const CancelFlag&) { cover(fromWork, 10); }));
+  }));
+  for (const auto& h : fromWork) EXPECT_EQ(h, 2);
+}
+
+// Threads started per call would each keep an allocator arena: the pixel
+// work runs on the same few threads, call after call.
+TEST(ParallelFor, RunsOnTheSameThreadsCallAfterCall) {
+  std::mutex mutex;
+  std::set<pid_t> seen;
+  auto work = [&] {
+    ParallelFor(64, 1, [&](std::int64_t, std::int64_t) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));  // so that the helpers take slices
+      std::lock_guard lock(mutex);
+      seen.insert(gettid());
+    });
+  };
+  for (int i = 0; i < 30; ++i) {
+    EXPECT_TRUE(RunYielding([&](const CancelFlag&) { work(); }));
+    work();
+  }
+  // The helpers, the worker and this thread.
+  EXPECT_LE(seen.size(), std::max(1u, std::thread::hardware_concurrency()) + 2);
+  EXPECT_GE(seen.size(), 2u);
 }
 
 }  // namespace

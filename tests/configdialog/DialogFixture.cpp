@@ -16,16 +16,6 @@ void FakeShow::StartShow() {
   log_.inStart = false;
 }
 
-bool WaitUntil(const std::function<bool()>& done, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
-
 const std::vector<std::string>& TestFonts() {
   static const std::vector<std::string> fonts{"Alpha Sans", "Arial", "Zeta Serif", " "};
   return fonts;
