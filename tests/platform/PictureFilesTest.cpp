@@ -49,6 +49,13 @@ Dib Decoded(RowDecoder& decoder) {
   return ok ? std::move(dib) : nullptr;
 }
 
+// A picture to encode, and how.
+struct Encoding {
+  const char* what;
+  FIBITMAP* dib;
+  int flags;
+};
+
 bool SamePixels(FIBITMAP* a, FIBITMAP* b) {
   if (!a || !b || FreeImage_GetWidth(a) != FreeImage_GetWidth(b) || FreeImage_GetHeight(a) != FreeImage_GetHeight(b))
     return false;
@@ -141,18 +148,14 @@ TEST(RowDecoders, JpegsComeOutAsFreeImageLoadsThem) {
   test::TempDir dir;
   Dib photo = Photo(333, 217);
   Dib grey(FreeImage_ConvertToGreyscale(photo.get()));
-  struct Case {
-    const char* what;
-    FIBITMAP* dib;
-    int flags;
-  } cases[] = {
+  const Encoding cases[] = {
       {"4:2:0", photo.get(), 0},
       {"4:2:2", photo.get(), JPEG_SUBSAMPLING_422},
       {"4:4:4", photo.get(), JPEG_SUBSAMPLING_444},
       {"progressive", photo.get(), JPEG_PROGRESSIVE},
       {"grey", grey.get(), 0},
   };
-  for (const Case& c : cases) {
+  for (const Encoding& c : cases) {
     const std::string path = dir.Write(std::string(c.what) + ".jpg", test::Encode(c.dib, FIF_JPEG, c.flags | 90));
     for (int reduction : {1, 2, 4, 8}) {
       SCOPED_TRACE(testing::Message() << c.what << " at 1/" << reduction);
@@ -181,17 +184,13 @@ TEST(RowDecoders, PngsComeOutAsFreeImageLoadsThem) {
   Dib photo = Photo(97, 61);
   Dib withAlpha = Photo(97, 61, 32);
   Dib grey(FreeImage_ConvertToGreyscale(photo.get()));
-  struct Case {
-    const char* what;
-    FIBITMAP* dib;
-    int flags;
-  } cases[] = {
+  const Encoding cases[] = {
       {"rgb", photo.get(), 0},
       {"rgba", withAlpha.get(), 0},
       {"grey", grey.get(), 0},
       {"interlaced", photo.get(), PNG_INTERLACED},
   };
-  for (const Case& c : cases) {
+  for (const Encoding& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string path = dir.Write(std::string(c.what) + ".png", test::Encode(c.dib, FIF_PNG, c.flags));
     auto decoder = OpenPngRows(path);
