@@ -3,6 +3,7 @@
 
 #include "services/Common.h"
 #include "services/Conventions.h"
+#include "show/MarkedImages.h"
 #include "show/ShowEngine.h"
 #include "show/ShowLog.h"
 #include "startup/ProcessState.h"
@@ -70,12 +71,16 @@ void ShowEngine::KeyTrap(int KeyCode) {
       view_.HideCaptions();
       ShowPrevCanvas(s_.BackIndex);
       p_.ScrollTimer->SetEnabled(false);
+      // A scroll stopped here had switched the main timer off: the show goes
+      // on (a jump under way switches it on itself).
+      if (!s_.Jumping) p_.MainTimer->SetEnabled(true);
       HideSigns(SignKind::JumpingBack);
       return;
     case vk::Right:
     case vk::Numpad6:
     case vk::PageDown:
-      if (s_.Jumping) return;
+      // At night, and while falling asleep or waking, only N wakes the show.
+      if (s_.Jumping || s_.NightModeOn || s_.NightModeChanging) return;
       ShowSigns(SignKind::JumpingForward);
       JumpToNextPhoto();
       return;
@@ -181,22 +186,16 @@ void ShowEngine::HoldPhoto() {
 }
 
 void ShowEngine::MarkThisImage() {
-  // Our own line buffer: the marks file never shares a list with the scans.
-  std::vector<std::string> lines;
   const std::string path = JoinPath(InstallPath, "MarkedImages.txt");
-  if (FileExists(path)) {
-    const auto existing = ReadTextLines(path);
-    if (!existing) {
+  switch (AddMarkedImage(path, s_.CurrentImagePath)) {
+    case MarkOutcome::CannotRead:
       ShowLog("Image Mark error ---------- cannot read " + path);
       return;
-    }
-    for (const std::string& line : *existing) lines.push_back(Trim(line));
-  }
-  lines.push_back(s_.CurrentImagePath);
-  // Replaced atomically: a failed write leaves the earlier marks whole.
-  if (!WriteTextLines(path, lines)) {
-    ReportWriteFailure(WriteFailureText("Image Mark error ---------- cannot write ", path));
-    return;
+    case MarkOutcome::CannotWrite:
+      ReportWriteFailure(WriteFailureText("Image Mark error ---------- cannot write ", path));
+      return;
+    case MarkOutcome::Added:
+      break;
   }
   ShowLog(" ");
   ShowLog(" ** added the following image to the Marked Images list ** ");

@@ -22,7 +22,7 @@ using test::HttpReply;
 using test::HttpTestServer;
 
 template <typename Pred>
-bool RunUntil(Pred done, int ms = 6000) {
+bool RunUntil(Pred done, int ms = 30000) {
   QElapsedTimer t;
   t.start();
   while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

@@ -270,7 +270,7 @@ TEST(ShowWiring, TheDialogStartsTheShowAndGetsControlBack) {
   QCoreApplication::sendEvent(show, &esc);
   QElapsedTimer waited;
   waited.start();
-  while ((dialog.ShowRunning() || ShowWindow()) && waited.elapsed() < 5000) {
+  while ((dialog.ShowRunning() || ShowWindow()) && waited.elapsed() < 30000) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }

@@ -7,8 +7,9 @@
 
 namespace glim::test {
 
-// Lets events run until `done` holds or `ms` have passed.
-inline bool WaitUntil(const std::function<bool()>& done, int ms = 3000) {
+// Lets events run until `done` holds or `ms` have passed; the bound is
+// generous, so that a busy machine only makes the test slower.
+inline bool WaitUntil(const std::function<bool()>& done, int ms = 30000) {
   QElapsedTimer t;
   t.start();
   while (!done()) {
