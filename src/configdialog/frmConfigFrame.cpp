@@ -7,7 +7,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "configdialog/BackgroundMaskOptions.h"
 #include "configdialog/ConfigWidgets.h"
+#include "configdialog/EffectOptions.h"
+#include "configdialog/PanoramaDemo.h"
 #include "configdialog/frmConfig.h"
 #include "listmanager/ImageListTable.h"
 #include "platform/Timer.h"
@@ -46,20 +49,20 @@ void frmConfig::FormatConfigForm() {
   portalScroll->setPageStep(sizes_.ScrollLargeChange);
   PageHolder->move(0, 0);
 
-  CheckForImageMask();
-  SetBackgroundWarning();
+  backgrounds_->CheckForImageMask();
+  backgrounds_->SetBackgroundWarning();
   UpdatePageHolder();
 
   picStackedPreview[1]->move(picStackedPreview[0]->pos());
-  ShowBorderIllustration(prefs_.AddBorder);
+  effects_->ShowBorderIllustration(prefs_.AddBorder);
   imgBW->move(imgBW_contrast->pos());
 
   resize(kConfigFormWidth, sizes_.FormHeight);
   lblNightModeClock->lower();
   lblVersion->setText(QString::fromStdString(AppVersion));
 
-  chkMultiMonUseMinHeight_Click();
-  CheckIfShowRandBackgroundImage();
+  effects_->chkMultiMonUseMinHeight_Click();
+  backgrounds_->CheckIfShowRandBackgroundImage();
   FormatFileDetails();
 }
 
@@ -183,7 +186,7 @@ void frmConfig::AfterPageTick(int index, bool finished, bool opening) {
 void frmConfig::PageOpened(int index) {
   DiscardPageTimer(index, true);
   imgSetPageClose[static_cast<std::size_t>(index)]->show();
-  if (index == 3) chkScrollPanos_Click();
+  if (index == 3) panorama_->chkScrollPanos_Click();
 }
 
 void frmConfig::PageClosed(int index) {

@@ -12,8 +12,10 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include "configdialog/CaptionOptions.h"
 #include "configdialog/ChangeMarking.h"
 #include "configdialog/ConfigWidgets.h"
+#include "configdialog/DragHandle.h"
 #include "configdialog/frmConfig.h"
 #include "listmanager/ImageListTable.h"
 #include "platform/Timer.h"
@@ -238,7 +240,7 @@ void frmConfig::BuildSlider(int index, QWidget* page, int left, int top, int wid
   LayoutSliderBar[i] =
       MakePicture(page, ArrayControlName("LayoutSliderBar", index).c_str(), R(left, top + 6, width, 6));
   LayoutSliderBar[i]->setStyleSheet(QStringLiteral("background-color: #9aa4b8; border-radius: 3px;"));
-  auto* knob = new ImageButton(page);
+  auto* knob = new DragHandle(page);
   knob->setObjectName(QString::fromStdString(ArrayControlName("imgLayoutSlider", index)));
   knob->setGeometry(left, top, 12, 18);
   knob->setStyleSheet(QStringLiteral("background-color: #3c5a9a; border: 1px solid #1c2a4a;"));
@@ -503,7 +505,7 @@ void frmConfig::BuildPages() {
       const auto i = static_cast<std::size_t>(k);
       imgSkyMask[i] = MakePicture(p, ArrayControlName("imgSkyMask", k).c_str(), R(24, 72, 0, 28));
       imgSkyMask[i]->setStyleSheet(QStringLiteral("background-color: #1c2340;"));
-      auto* tab = new ImageButton(p);
+      auto* tab = new DragHandle(p);
       tab->setObjectName(QString::fromStdString(ArrayControlName("imgSkyTab", k)));
       tab->setGeometry(18, k == 0 ? 65 : 93, 12, 14);
       tab->setStyleSheet(QStringLiteral("background-color: #f0c040; border: 1px solid #604000;"));
@@ -648,7 +650,7 @@ void frmConfig::BindControls() {
     if (size >= 0) cmbFontSize->setCurrentIndex(size);
     const int font = cmbFontList->findText(QString::fromStdString(prefs_.CaptionFontName), Qt::MatchExactly);
     if (font >= 0) cmbFontList->setCurrentIndex(font);
-    ShowCaptionSample();
+    captions_->ShowCaptionSample();
   });
   connect(cmbFontSize, &QComboBox::currentIndexChanged, this, [this](int i) {
     if (i >= 0) prefs_.CaptionFontSize = cmbFontSize->itemText(i).toStdString();

@@ -48,7 +48,8 @@ void DialogTest::TearDown() {
 frmConfig::Services DialogTest::MakeServices() {
   frmConfig::Services s;
   s.msgBox = [this](const std::string& text) { messages.push_back(text); };
-  s.showOpen = [this](const std::string&, const std::string&) {
+  s.showOpen = [this](QWidget*, const std::string& filter, const std::string&) {
+    pickerFilters.push_back(filter);
     std::string f;
     if (!pickedFiles.empty()) {
       f = pickedFiles.front();
@@ -56,8 +57,9 @@ frmConfig::Services DialogTest::MakeServices() {
     }
     return f;
   };
-  s.showColor = [this]() -> std::optional<std::int32_t> {
-    std::optional<std::int32_t> c;
+  s.showColor = [this](QWidget* owner, const QColor& current) -> std::optional<QColor> {
+    colourDialogs.push_back({owner, current});
+    std::optional<QColor> c;
     if (!pickedColours.empty()) {
       c = pickedColours.front();
       pickedColours.pop_front();
@@ -71,7 +73,11 @@ frmConfig::Services DialogTest::MakeServices() {
   };
   s.fontNames = [] { return TestFonts(); };
   s.screenHeight = [] { return 768; };
-  s.shellOpen = [](const std::string&) {};
+  s.shellOpen = [this](const std::string& target) {
+    opened.push_back(target);
+    return shellWorks;
+  };
+  s.log = [this](const std::string& line) { logged.push_back(line); };
   s.audio = nullptr;
   if (withShow)
     s.showFactory = [this](ShowOwner& owner) {

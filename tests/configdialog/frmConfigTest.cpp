@@ -13,6 +13,7 @@
 #include "DialogFixture.h"
 #include "configdialog/ChangeMarking.h"
 #include "configdialog/ConfigWidgets.h"
+#include "configdialog/PanoramaDemo.h"
 #include "listmanager/ImageListTable.h"
 #include "platform/Timer.h"
 #include "services/Conventions.h"
@@ -329,7 +330,7 @@ TEST_F(SetUpTest, EveryControlsEditReachesTheFile) {
   choose("cmbImageOrder", 3);
   click("chkUseKeyWord");
   text("txtKeyword", "beach");
-  pickedColours = {RGB(1, 2, 3), RGB(10, 20, 30), RGB(200, 100, 50), RGB(255, 255, 255)};
+  pickedColours = {QColor(1, 2, 3), QColor(10, 20, 30), QColor(200, 100, 50), QColor(255, 255, 255)};
   click("cmdChangeBackgroundColour");
   click("chkUseBackgroundImages");
   choose("cmbTileBackground", 1);
@@ -564,7 +565,7 @@ TEST_F(FrameTest, ThePanoramaPageRunsItsDemonstrationWhileOpen) {
   EXPECT_TRUE(ApplyEnabled());
   EXPECT_TRUE(dlg->ScrollDemoTimer->Enabled());
   const int left = dlg->picPanoDemoScroller->x();
-  dlg->ScrollDemoTimer_Timer();
+  dlg->Panorama().ScrollDemoTimer_Timer();
   EXPECT_EQ(dlg->picPanoDemoScroller->x(), left - 1);
   RunClose(3);
   EXPECT_FALSE(dlg->ScrollDemoTimer->Enabled());
