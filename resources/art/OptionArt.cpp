@@ -45,7 +45,8 @@ void Scene(QPainter& p, const QRectF& r) {
   const QRectF house(r.left() + r.width() * 0.22, r.top() + r.height() * 0.66, r.width() * 0.14, r.height() * 0.12);
   p.fillRect(house, QColor(240, 230, 210));
   QPolygonF roof;
-  roof << QPointF(house.left() - house.width() * 0.15, house.top()) << QPointF(house.center().x(), house.top() - house.height() * 0.8)
+  roof << QPointF(house.left() - house.width() * 0.15, house.top())
+       << QPointF(house.center().x(), house.top() - house.height() * 0.8)
        << QPointF(house.right() + house.width() * 0.15, house.top());
   p.setBrush(QColor(200, 50, 40));
   p.drawPolygon(roof);
@@ -336,7 +337,8 @@ QImage DrawNightClock() {
   p.setPen(QPen(QColor(220, 220, 235), 3, Qt::SolidLine, Qt::RoundCap));
   for (int h = 0; h < 12; ++h) {
     const double a = h * M_PI / 6;
-    p.drawLine(QPointF(44 + 32 * std::sin(a), 44 - 32 * std::cos(a)), QPointF(44 + 36 * std::sin(a), 44 - 36 * std::cos(a)));
+    p.drawLine(QPointF(44 + 32 * std::sin(a), 44 - 32 * std::cos(a)),
+               QPointF(44 + 36 * std::sin(a), 44 - 36 * std::cos(a)));
   }
   p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
   p.drawLine(QPointF(44, 44), QPointF(44 - 18 * std::sin(M_PI / 3), 44 - 18 * std::cos(M_PI / 3)));

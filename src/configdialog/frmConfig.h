@@ -363,6 +363,8 @@ class frmConfig : public QWidget, public PreferencesView, public ShowOwner {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  // The mouse wheel over the option pages scrolls them.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // building (frmConfigPages.cpp)

@@ -1,6 +1,7 @@
 // The settings dialog's frame: its size for the screen, the stack of option
 // pages opening and closing in the scrolled viewport, growing the dialog to
 // show a list's image lines, and dragging the dialog by its background.
+#include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -48,6 +49,7 @@ void frmConfig::FormatConfigForm() {
   portalScroll->setSingleStep(sizes_.ScrollSmallChange);
   portalScroll->setPageStep(sizes_.ScrollLargeChange);
   PageHolder->move(0, 0);
+  Portal->installEventFilter(this);
 
   backgrounds_->CheckForImageMask();
   backgrounds_->SetBackgroundWarning();
@@ -114,6 +116,17 @@ void frmConfig::UpdatePageHolder() {
 }
 
 void frmConfig::portalScroll_Change(int value) { PageHolder->move(0, -value); }
+
+bool frmConfig::eventFilter(QObject* watched, QEvent* event) {
+  // A wheel turned over a page reaches the viewport when no control on the
+  // page takes it; the scroll bar moves the stack as if it were under the
+  // pointer.
+  if (watched == Portal && event->type() == QEvent::Wheel) {
+    QCoreApplication::sendEvent(portalScroll, event);
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
 
 bool frmConfig::PageTimerExists(int page, bool opening) const {
   const auto& timers = opening ? openPageTimer_ : closePageTimer_;

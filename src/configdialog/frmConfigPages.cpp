@@ -460,9 +460,9 @@ void frmConfig::BuildPages() {
     occurance->setToolTip("Percentage of time that image piles will have borders. ");
     cmbBorderPercent = MakeCombo(p, "cmbBorderPercent", R(110, 276, 62, 21));
     for (int k = 0; k < 2; ++k)
-      picStackedPreview[static_cast<std::size_t>(k)] = MakePicture(
-          p, ArrayControlName("picStackedPreview", k).c_str(), R(300, 196, 120, 100),
-          k == 0 ? "opt_pile.png" : "opt_pile_border.png");
+      picStackedPreview[static_cast<std::size_t>(k)] =
+          MakePicture(p, ArrayControlName("picStackedPreview", k).c_str(), R(300, 196, 120, 100),
+                      k == 0 ? "opt_pile.png" : "opt_pile_border.png");
   }
 
   // 5: image effects

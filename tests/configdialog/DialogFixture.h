@@ -101,10 +101,16 @@ class DialogTest : public ::testing::Test {
   FakeShow* currentShow = nullptr;
   std::function<void(FakeShow&)> onShowStart;
   bool withShow = true;
+  // The audio engine the dialog is given (none by default).
+  AudioEngine* audio = nullptr;
 };
 
-// The installed fonts the tests' dialogs list.
+// The installed fonts the tests' dialogs list, and as the dialog lists them.
 const std::vector<std::string>& TestFonts();
+std::vector<std::string> ListedFonts();
+// A record in which every field differs from its default; its files lie in
+// `dir` (they need not exist).
+Preferences EveryFieldChanged(const std::string& dir);
 inline constexpr const char* kTestWrittenAt = "2024-01-01 00:00:00";
 
 }  // namespace glim::test

@@ -80,7 +80,8 @@ bool LinesCut(const QWidget* w) {
 // the shadow fields hides nothing).
 bool Opaque(const QWidget* w) {
   if (w->testAttribute(Qt::WA_TranslucentBackground)) return false;
-  if (auto* l = qobject_cast<const QLabel*>(w)) return !l->text().isEmpty() || !l->pixmap().isNull() || l->autoFillBackground() || !l->styleSheet().isEmpty();
+  if (auto* l = qobject_cast<const QLabel*>(w))
+    return !l->text().isEmpty() || !l->pixmap().isNull() || l->autoFillBackground() || !l->styleSheet().isEmpty();
   return true;
 }
 
@@ -130,10 +131,10 @@ TEST_F(OptionPagesOnScreen, EveryPageShowsItsIllustrationsAndNothingIsCutOff) {
       if (w->parentWidget() == dlg->picPanoDemo) continue;
       const QRect r(w->mapTo(p, QPoint(0, 0)), w->size());
       EXPECT_TRUE(p->rect().contains(r)) << w->objectName().toStdString() << " at " << r.x() << "," << r.y() << " "
-                                         << r.width() << "x" << r.height() << " leaves the page "
-                                         << p->width() << "x" << p->height();
+                                         << r.width() << "x" << r.height() << " leaves the page " << p->width() << "x"
+                                         << p->height();
       EXPECT_LE(NeededWidth(w), w->width()) << w->objectName().toStdString() << " cuts its text \""
-                                             << w->property("text").toString().toStdString() << "\"";
+                                            << w->property("text").toString().toStdString() << "\"";
       EXPECT_FALSE(LinesCut(w)) << w->objectName().toStdString() << " cuts its lines \""
                                 << w->property("text").toString().toStdString() << "\"";
     }
@@ -190,6 +191,28 @@ TEST_F(OptionPagesOnScreen, ADropDownListDrawsItsItems) {
     EXPECT_TRUE(WaitUntil([popup] { return LooksDrawn(OnScreen(popup)); }, 30000));
     list->hidePopup();
   }
+}
+
+TEST_F(OptionPagesOnScreen, TheMouseWheelOverAPageScrollsThePages) {
+  Open();
+  ASSERT_TRUE(WaitUntil([this] { return dlg->isVisible() && dlg->windowHandle()->isExposed(); }, 30000));
+  dlg->imgSetPageOpen[2]->clicked();
+  ASSERT_TRUE(WaitUntil([this] { return dlg->Pages().PageState(2) == PageStack::State::Open; }, 30000));
+  ASSERT_TRUE(dlg->portalScroll->isVisible());
+  auto* text = dlg->findChild<QLabel*>("lblDSCExplain");
+  ASSERT_NE(text, nullptr);
+  const QPoint over = text->mapToGlobal(QPoint(10, 10));
+  // xdotool turns the wheel as a person does: buttons 5 (down) and 4 (up).
+  const auto wheel = [&](int button) {
+    const std::string cmd = "xdotool mousemove " + std::to_string(over.x()) + " " + std::to_string(over.y()) +
+                            " click " + std::to_string(button);
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+  };
+  wheel(5);
+  EXPECT_TRUE(WaitUntil([this] { return dlg->portalScroll->value() > 0; }, 30000));
+  EXPECT_EQ(dlg->PageHolder->y(), -dlg->portalScroll->value());
+  wheel(4);
+  EXPECT_TRUE(WaitUntil([this] { return dlg->portalScroll->value() == 0; }, 30000));
 }
 
 }  // namespace

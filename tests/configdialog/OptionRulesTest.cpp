@@ -170,7 +170,7 @@ TEST(SourceLinks, WhatARowOpens) {
 
 TEST(CameraPrefixes, TextOfANewPrefix) {
   const std::pair<const char*, std::optional<std::string>> cases[] = {
-      {"dsc*", "DSC"}, {"*IMG*", "IMG"}, {"  p100 ", "P100"}, {"a b", "A B"},
+      {"dsc*", "DSC"},    {"*IMG*", "IMG"},      {"  p100 ", "P100"},   {"a b", "A B"},
       {"", std::nullopt}, {"***", std::nullopt}, {"   ", std::nullopt}, {" * ", std::nullopt},
   };
   for (const auto& [typed, expected] : cases) EXPECT_EQ(CameraPrefixText(typed), expected) << "'" << typed << "'";
@@ -216,8 +216,8 @@ TEST(Previews, OnlyPicturesOfADecodableSizeAreReadAndThenReduced) {
   dir.Write("giant.bmp", "BM" + Le32(70) + Le32(0) + Le32(54) + Le32(40) + Le32(60000) + Le32(60000) + Le16(1) +
                              Le16(24) + Le32(0) + Le32(0) + Le32(2835) + Le32(2835) + Le32(0) + Le32(0) +
                              std::string(16, '\0'));
-  dir.Write("giant.gif", "GIF89a" + Le16(60000) + Le16(60000) + std::string("\0\0\0", 3) + "\x2C" + Le16(0) +
-                             Le16(0) + Le16(60000) + Le16(60000) + std::string(1, '\0') + "\x02\x02\x4C\x01\x00\x3B");
+  dir.Write("giant.gif", "GIF89a" + Le16(60000) + Le16(60000) + std::string("\0\0\0", 3) + "\x2C" + Le16(0) + Le16(0) +
+                             Le16(60000) + Le16(60000) + std::string(1, '\0') + "\x02\x02\x4C\x01\x00\x3B");
 
   const auto size = [&](const std::string& name, int boxW, int boxH) {
     const Dib dib = LoadPreviewBitmap(dir.path() + "/" + name, boxW, boxH);
@@ -233,10 +233,9 @@ TEST(Previews, OnlyPicturesOfADecodableSizeAreReadAndThenReduced) {
 }
 
 TEST(CaptionFonts, ListedFamilies) {
-  const std::vector<std::string> families{"C059 [UKWN]", "C059 [urw]", "DejaVu Sans", " ",      "",
-                                          "Foo, Bar",    "Nimbus Sans [UKWN]", " Spaced", "DejaVu Sans"};
-  EXPECT_EQ(FontListEntries(families),
-            (std::vector<std::string>{"C059", "DejaVu Sans", "Nimbus Sans", " Spaced"}));
+  const std::vector<std::string> families{"C059 [UKWN]", "C059 [urw]",         "DejaVu Sans", " ",          "",
+                                          "Foo, Bar",    "Nimbus Sans [UKWN]", " Spaced",     "DejaVu Sans"};
+  EXPECT_EQ(FontListEntries(families), (std::vector<std::string>{"C059", "DejaVu Sans", "Nimbus Sans", " Spaced"}));
 }
 
 TEST(FilePickers, FiltersAsTheFileDialogTakesThem) {
