@@ -1,12 +1,13 @@
 // One crossfade step, blend alone and blend put on screen through the show
-// window on a private Xvfb, at 1920 x 1080 and 3840 x 2160; and a whole
-// one-second crossfade at 1920 x 1080 with the real clock, which should show
-// its 65 steps within 1.1 s.
+// window on a private Xvfb, at 1920 x 1080 and 3840 x 2160; and whole
+// crossfades of one and three seconds with the real clock, which should last
+// their time within 5 %.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -83,27 +84,35 @@ void BM_BlendAndShowStep(benchmark::State& state) {
 }
 BENCHMARK(BM_BlendAndShowStep)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 
-// The whole one-second crossfade of the engine with the machine's clock and
-// the first-run step time (10 ms of pause per step).
-void BM_OneSecondCrossfade(benchmark::State& state) {
+// Whole crossfades of the engine with the machine's clock, each started from
+// the first-run step time as the first fade of a show is: how long the steps
+// took against the wanted duration (range 2), in per cent off.
+void BM_WholeCrossfade(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  const float wanted = static_cast<float>(state.range(2));
   FadingWindow fading(w, h);
-  int steps = 0;
-  double worst = 0;
+  double worstOff = 0, sum = 0;
+  int fades = 0;
   for (auto _ : state) {
     fading.state->settings.xFadeStepTime = kFallbackStepTime;
     Dib frame(FreeImage_Clone(fading.frame.get()));
-    const auto start = std::chrono::steady_clock::now();
-    fading.window->Engine().NewCrossfade(frame, 0, 0, w, h, 0, 0, 0, 1.0f);
+    fading.window->Engine().NewCrossfade(frame, 0, 0, w, h, 0, 0, 0, wanted);
     QGuiApplication::sync();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    worst = std::max(worst, seconds);
-    steps = kCrossfadeSteps;
+    const double off = 100.0 * (fading.state->xFadeDuration - wanted) / wanted;
+    worstOff = std::max(worstOff, std::abs(off));
+    sum += fading.state->xFadeDuration;
+    ++fades;
   }
-  state.counters["steps"] = steps;
-  state.counters["worst_s"] = worst;
+  state.counters["lasted_s"] = sum / std::max(fades, 1);
+  state.counters["worst_off_pct"] = worstOff;
 }
-BENCHMARK(BM_OneSecondCrossfade)->Args({1920, 1080})->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeCrossfade)
+    ->Args({1920, 1080, 1})
+    ->Args({1920, 1080, 3})
+    ->Args({3840, 2160, 1})
+    ->Args({3840, 2160, 3})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,20 +1,11 @@
 #include "composition/PixelWork.h"
 
 #include <algorithm>
-#include <chrono>
+#include <atomic>
 #include <cmath>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
 #include <numeric>
-#include <string>
-#include <system_error>
 #include <thread>
-#include <vector>
-
-#include "services/DebugLog.h"
-#include "services/Events.h"
-#include "startup/ProcessState.h"
 
 namespace glim {
 
@@ -30,78 +21,6 @@ int WorkerCount() {
 constexpr std::int64_t kMinBandedPixels = 512 * 1024;
 
 }  // namespace
-
-bool RunYielding(const std::function<void(const CancelFlag& cancel)>& work, const std::function<void()>& onWait) {
-  CancelFlag cancel{false};
-  std::vector<std::string> messages;
-  std::mutex mutex;
-  std::condition_variable doneSignal;
-  bool done = false;
-
-  auto body = [&] {
-    {
-      FreeImageMessageCapture capture;
-      try {
-        work(cancel);
-      } catch (...) {
-        // The work reports failure through what it leaves behind.
-      }
-      messages = capture.Take();
-    }
-    std::lock_guard lock(mutex);
-    done = true;
-    doneSignal.notify_all();
-  };
-
-  std::thread worker;
-  try {
-    worker = std::thread(body);
-  } catch (const std::system_error&) {
-    body();  // no thread to be had: do it here
-  }
-
-  // Events run at least once, as any yielding step lets them.
-  bool quit = false;
-  for (;;) {
-    if (!quit) {
-      DoEvents();
-      if (Quitting) {
-        quit = true;
-        cancel = true;
-      } else if (onWait) {
-        onWait();
-      }
-    }
-    std::unique_lock lock(mutex);
-    if (doneSignal.wait_for(lock, std::chrono::milliseconds(8), [&] { return done; })) break;
-  }
-  if (worker.joinable()) worker.join();
-  if (Logging())
-    for (const std::string& m : messages) BugLog(m);
-  return !quit && !Quitting;
-}
-
-void ParallelFor(std::int64_t count, std::int64_t minPerSlice,
-                 const std::function<void(std::int64_t begin, std::int64_t end)>& fn) {
-  if (count <= 0) return;
-  const std::int64_t slices =
-      std::clamp<std::int64_t>(count / std::max<std::int64_t>(minPerSlice, 1), 1, WorkerCount());
-  if (slices == 1) {
-    fn(0, count);
-    return;
-  }
-  std::vector<std::thread> threads;
-  for (std::int64_t i = 1; i < slices; ++i) {
-    const std::int64_t b = count * i / slices, e = count * (i + 1) / slices;
-    try {
-      threads.emplace_back(fn, b, e);
-    } catch (const std::system_error&) {
-      fn(b, e);
-    }
-  }
-  fn(0, count / slices);
-  for (std::thread& t : threads) t.join();
-}
 
 namespace {
 

@@ -16,7 +16,8 @@ namespace glim {
 // and gives up early.
 using CancelFlag = std::atomic<bool>;
 
-// Runs `work` on a worker thread while the calling thread lets pending window
+// Runs `work` on the pixel worker, a thread that lives as long as the
+// program (work that itself yields runs where it is called), while the calling thread lets pending window
 // events run every few milliseconds and then calls `onWait`. When Quitting is
 // found set, `cancel` is raised and no further events run; the call still
 // waits for the work to end, so nothing the work uses goes away under it.
@@ -26,7 +27,8 @@ bool RunYielding(const std::function<void(const CancelFlag& cancel)>& work, cons
 
 // Calls fn(begin, end) over slices of [0, count) on up to the machine's
 // number of cores (at least `minPerSlice` items a slice), and returns when all
-// are done.
+// are done. The calling thread takes slices too; the others go to helper
+// threads that live as long as the program.
 void ParallelFor(std::int64_t count, std::int64_t minPerSlice,
                  const std::function<void(std::int64_t begin, std::int64_t end)>& fn);
 

@@ -38,9 +38,7 @@ void HelpLinks::cmdHelp_Click() {
 
 void HelpLinks::cmdOpenURLinBrowser_Click() {
   ImageListTable* table = d.lvwFolderList;
-  QTreeWidgetItem* item = table->currentItem();
-  if (!item || !item->isSelected()) return;
-  const int row = table->indexOfTopLevelItem(item) + 1;
+  const int row = table->SelectedRow();
   if (row < 1 || row > table->RowCount()) return;
   const ImageListRecord& r = table->Row(row);
   const SourceTarget source = ListSourceTarget(r.Kind, r.Path, r.Options[1]);

@@ -37,6 +37,7 @@
 #include "configdialog/OptionRules.h"
 #include "configdialog/PanoramaDemo.h"
 #include "configdialog/SoundOptions.h"
+#include "listmanager/ImageListPanel.h"
 #include "listmanager/ImageListTable.h"
 #include "platform/Dialogs.h"
 #include "platform/GstAudioEngine.h"
@@ -140,6 +141,7 @@ frmConfig::Services frmConfig::DesktopServices() {
   s.audio = &TheAudioEngine();
   // showFactory stays empty: the show registered with the program is asked
   // for when a show starts.
+  s.lists = DesktopListServices();
   return s;
 }
 
@@ -173,6 +175,7 @@ frmConfig::frmConfig(Services services, QWidget* parent) : QWidget(parent), serv
   MakeOptionPages();
   lvwFolderList->ReportFailure = [this](const std::string& message) { MsgBox(message); };
   lvwFolderList->NukeRemList = [this] { NukeRemList(); };
+  listPanel_ = std::make_unique<ImageListPanel>(*this, services_.lists);
 }
 
 frmConfig::~frmConfig() {
@@ -264,7 +267,7 @@ void frmConfig::Initialize() {
       imgButtonPressed[i]->hide();
     }
   });
-  Step("details", [this] { ShowHideFileDetails(false); });
+  Step("details", [this] { listPanel_->ShowHideFileDetails(false); });
   Step("lists", [this] { FillLists(); });
   Step("backgrounds folder",
        [this] { lblBackgroundImagesFolder->setText(QString::fromStdString(BackgroundImagesFolderText(InstallPath))); });
@@ -428,8 +431,11 @@ void frmConfig::MarkChanged() {
 void frmConfig::CheckForRemainingList() { cmdNukeRemlist->setVisible(FileExists(JoinPath(InstallPath, "remain.lst"))); }
 
 void frmConfig::NukeRemList() {
-  DeleteRemainingLists(InstallPath);
-  cmdNukeRemlist->hide();
+  // The button goes only with the files: a file left behind still resumes
+  // the next show's pass.
+  const std::vector<std::string> left = DeleteRemainingLists(InstallPath);
+  cmdNukeRemlist->setVisible(!left.empty());
+  if (!left.empty()) MsgBox("Could not delete the remaining list:\n" + left.front());
 }
 
 // ---- PreferencesView ---------------------------------------------------------------

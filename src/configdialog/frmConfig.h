@@ -24,6 +24,7 @@
 #include "configdialog/ConfigGeometry.h"
 #include "configdialog/ShowLink.h"
 #include "configdialog/SliderRules.h"
+#include "listmanager/ListServices.h"
 #include "settings/Preferences.h"
 
 class QComboBox;
@@ -47,6 +48,7 @@ class DragHandle;
 class EffectOptions;
 class HelpLinks;
 class ImageButton;
+class ImageListPanel;
 class ImageListTable;
 class LayoutSliders;
 class NightModeBar;
@@ -91,6 +93,9 @@ class frmConfig : public QWidget, public PreferencesView, public ShowOwner {
     // Makes the show; without one the show registered with the program
     // (SetSlideShowFactory), and without that a show that stops at once.
     SlideShowFactory showFactory;
+    // What the image lists' panel and add windows use; the desktop's where
+    // a service is left empty.
+    ListServices lists;
   };
   static Services DesktopServices();
 
@@ -157,6 +162,8 @@ class frmConfig : public QWidget, public PreferencesView, public ShowOwner {
   void CheckForRemainingList();
   void NukeRemList();
   ImageListTable* FolderList() const { return lvwFolderList; }
+  // The details panel, the list buttons and the add windows.
+  ImageListPanel& Lists() const { return *listPanel_; }
 
   // ---- PreferencesView
   void SetLayoutSlider(std::int16_t Index, std::int16_t SliderSetting) override;
@@ -387,7 +394,6 @@ class frmConfig : public QWidget, public PreferencesView, public ShowOwner {
   void ShowIllustrations();
   void Form_Unload();
   void FormatFileDetails();
-  void ShowHideFileDetails(bool show);
 
   // frame
   void PlacePages();
@@ -430,6 +436,7 @@ class frmConfig : public QWidget, public PreferencesView, public ShowOwner {
   bool DraggingForm = false;
   QPoint grab_;
 
+  std::unique_ptr<ImageListPanel> listPanel_;
   std::unique_ptr<SlideShow> show_;
   bool inStartShow_ = false;
   bool stopTickPending_ = false;

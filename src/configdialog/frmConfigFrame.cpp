@@ -87,12 +87,6 @@ void frmConfig::FormatFileDetails() {
   imgSetPageClose[21]->move(imgSetPageOpen[21]->pos());
 }
 
-void frmConfig::ShowHideFileDetails(bool show) {
-  SetVisible({lblLocation, lblImageCount, lblLastScan, lblNextScan, lblOption[1], lblOption[2], lblOption[3],
-              imgButton[2], cmdRescanNow, cmdOpenURLinBrowser},
-             show);
-}
-
 // ---- The page stack ------------------------------------------------------------------
 
 void frmConfig::PlacePages() {

@@ -150,7 +150,7 @@ bool ReWriteImageList(const std::string& theFILE, const StringList& NewList, Dat
   out.reserve(out.size() + NewList.ListCount());
   for (const auto& item : NewList) out.push_back(item.text);
   if (!WriteTextLines(theFILE, out)) {
-    if (Logging()) BugLog("** could not rewrite " + theFILE);
+    ReportWriteFailure(WriteFailureText("** could not rewrite ", theFILE));
     return false;
   }
   if (Logging()) BugLog("Re-Wrote >> " + theFILE);

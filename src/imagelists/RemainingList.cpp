@@ -27,6 +27,7 @@ bool WriteEntriesOrRemove(const std::string& path, const StringList& list) {
   lines.reserve(list.ListCount());
   for (const auto& item : list) lines.push_back(RemainingEntry(item.tag, item.text));
   if (WriteTextLines(path, lines)) return true;
+  ReportWriteFailure(WriteFailureText("Could not write ", path));
   std::filesystem::remove(path, ec);
   return false;
 }
@@ -63,6 +64,7 @@ bool ImagePool::SaveRemainingList() {
   ImageList.ForEach([&lines](const StringListItem& item) { lines.push_back(RemainingEntry(item.tag, item.text)); });
 
   bool ok = WriteTextLines(RemainListPath, lines);
+  if (!ok) ReportWriteFailure(WriteFailureText("Could not write ", RemainListPath));
   ok = WriteEntriesOrRemove(RemainTitlesPath, ImageTitles) && ok;
   ok = WriteEntriesOrRemove(RemainDescriptionsPath, ImageDescriptions) && ok;
   TheDebugLog().CloseDebugLog();

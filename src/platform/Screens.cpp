@@ -5,11 +5,19 @@
 
 namespace glim {
 
+QRect DeviceGeometry(const QScreen* screen) {
+  // With a scale factor Qt keeps a screen's top-left corner where the
+  // display has it and divides only its size.
+  const QRect g = screen->geometry();
+  const qreal dpr = screen->devicePixelRatio();
+  return QRect(g.topLeft(), QSize(qRound(g.width() * dpr), qRound(g.height() * dpr)));
+}
+
 namespace {
 
 DisplayDevice DeviceOf(QScreen* screen, bool primary) {
   DisplayDevice d;
-  const QRect g = screen->geometry();
+  const QRect g = DeviceGeometry(screen);
   d.x = g.x();
   d.y = g.y();
   d.width = g.width();
@@ -47,7 +55,7 @@ std::vector<DisplayDevice> ScreenDevices() {
 ScreenRect PrimaryScreenRect() {
   QScreen* primary = QGuiApplication::primaryScreen();
   if (!primary) return {0, 0, 640, 480};
-  const QRect g = primary->geometry();
+  const QRect g = DeviceGeometry(primary);
   return {g.x(), g.y(), g.width(), g.height()};
 }
 

@@ -6,6 +6,7 @@
 #include <X11/extensions/dpms.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace glim::x11 {
@@ -133,25 +134,59 @@ bool GetWindowSize(std::uint64_t window, int& width, int& height) {
   return true;
 }
 
-bool MonitorPowerOff() {
-  Display* d = Dpy();
-  int event = 0, error = 0;
-  if (!d || !DPMSQueryExtension(d, &event, &error) || !DPMSCapable(d)) return false;
-  CARD16 level = 0;
-  BOOL enabled = False;
-  DPMSInfo(d, &level, &enabled);
-  if (!enabled) DPMSEnable(d);
-  const bool ok = DPMSForceLevel(d, DPMSModeOff) != 0;
-  XSync(d, False);
+MonitorPower::MonitorPower(Dpms dpms) : dpms_(std::move(dpms)) {}
+
+bool MonitorPower::Off() {
+  if (!dpms_.available()) return false;
+  if (!dpms_.enabled() && dpms_.setEnabled(true)) enabledByUs_ = true;
+  const bool ok = dpms_.force(false);
+  if (!ok) RestoreEnabled();
   return ok;
 }
 
-void MonitorPowerOn() {
-  Display* d = Dpy();
-  int event = 0, error = 0;
-  if (!d || !DPMSQueryExtension(d, &event, &error) || !DPMSCapable(d)) return;
-  DPMSForceLevel(d, DPMSModeOn);
-  XSync(d, False);
+void MonitorPower::On() {
+  if (!dpms_.available()) return;
+  dpms_.force(true);
+  RestoreEnabled();
 }
+
+void MonitorPower::RestoreEnabled() {
+  if (enabledByUs_) dpms_.setEnabled(false);
+  enabledByUs_ = false;
+}
+
+namespace {
+
+MonitorPower& ServerMonitorPower() {
+  static MonitorPower power({
+      [] {
+        Display* d = Dpy();
+        int event = 0, error = 0;
+        return d && DPMSQueryExtension(d, &event, &error) && DPMSCapable(d);
+      },
+      [] {
+        CARD16 level = 0;
+        BOOL enabled = False;
+        DPMSInfo(Dpy(), &level, &enabled);
+        return enabled != 0;
+      },
+      [](bool on) {
+        const bool ok = (on ? DPMSEnable(Dpy()) : DPMSDisable(Dpy())) != 0;
+        XSync(Dpy(), False);
+        return ok;
+      },
+      [](bool on) {
+        const bool ok = DPMSForceLevel(Dpy(), on ? DPMSModeOn : DPMSModeOff) != 0;
+        XSync(Dpy(), False);
+        return ok;
+      },
+  });
+  return power;
+}
+
+}  // namespace
+
+bool MonitorPowerOff() { return ServerMonitorPower().Off(); }
+void MonitorPowerOn() { ServerMonitorPower().On(); }
 
 }  // namespace glim::x11

@@ -4,6 +4,7 @@
 // carries, the geometry of a foreign window, and monitor power (DPMS).
 // Without an X display every call answers as if only this program existed.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace glim::x11 {
@@ -31,5 +32,26 @@ bool GetWindowSize(std::uint64_t window, int& width, int& height);
 // it switched the monitors off (so the caller knows to switch them on again).
 bool MonitorPowerOff();
 void MonitorPowerOn();
+
+// Forcing the power level needs DPMS enabled. When the user had it disabled,
+// Off enables it and On disables it again, so the desktop is left with the
+// power saving it had.
+class MonitorPower {
+ public:
+  struct Dpms {
+    std::function<bool()> available;
+    std::function<bool()> enabled;
+    std::function<bool(bool on)> setEnabled;
+    std::function<bool(bool on)> force;  // the monitors' power on or off
+  };
+  explicit MonitorPower(Dpms dpms);
+  bool Off();
+  void On();
+
+ private:
+  void RestoreEnabled();
+  Dpms dpms_;
+  bool enabledByUs_ = false;
+};
 
 }  // namespace glim::x11

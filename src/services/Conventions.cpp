@@ -11,8 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace glim {
 
@@ -331,40 +334,181 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::string& path) {
   return SplitLines(data);
 }
 
-bool ReplaceFileAtomically(const std::string& path, std::string_view contents) {
-  namespace fs = std::filesystem;
-  const fs::path target(path);
-  fs::path folder = target.parent_path();
-  if (folder.empty()) folder = ".";
-  std::string tmpl = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+namespace {
+
+namespace fs = std::filesystem;
+
+// Temporary files being staged now: a second staging beside them must not
+// take them for leftovers.
+std::mutex g_stagingMutex;
+std::set<std::string> g_stagingNow;
+
+// The temporary name of a staging for `target`: "." + its name + "." and six
+// letters or digits, as mkstemp fills them in.
+std::string TempPattern(const fs::path& target) {
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  return (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+}
+
+bool IsOurLeftover(const std::string& name, const std::string& prefix) {
+  if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) return false;
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                     [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || IsDigit(c); });
+}
+
+// Removes what interrupted writes of `target` left in its folder.
+void RemoveLeftovers(const fs::path& target) {
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const std::string prefix = "." + target.filename().string() + ".";
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!IsOurLeftover(name, prefix)) continue;
+    {
+      std::lock_guard lock(g_stagingMutex);
+      if (g_stagingNow.count(it->path().string())) continue;
+    }
+    std::error_code typeEc;
+    if (!it->is_symlink(typeEc) && it->is_regular_file(typeEc)) ::unlink(it->path().c_str());
+  }
+}
+
+// The file a path names in the end: a symbolic link is followed to its
+// target (which need not exist yet).
+fs::path FinalTarget(const fs::path& path) {
+  fs::path p = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!fs::is_symlink(p, ec)) return p;
+    const fs::path to = fs::read_symlink(p, ec);
+    if (ec) return p;
+    p = to.is_absolute() ? to : p.parent_path() / to;
+  }
+  return p;
+}
+
+// False (errno set) when the existing file must not be replaced: not a
+// plain file, or one we may not write. The superuser may write anything,
+// but a file without any write permission is read-only for it too.
+bool MayReplace(const std::string& target, const struct stat& st) {
+  if (!S_ISREG(st.st_mode)) {
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return false;
+  }
+  if (::access(target.c_str(), W_OK) != 0) return false;
+  if ((st.st_mode & 0222) == 0) {
+    errno = EACCES;
+    return false;
+  }
+  return true;
+}
+
+bool WriteAll(int fd, std::string_view data) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t w = ::write(fd, data.data() + done, data.size() - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w < 0) return false;
+    if (w == 0) {
+      errno = EIO;
+      return false;
+    }
+    done += static_cast<std::size_t>(w);
+  }
+  return true;
+}
+
+}  // namespace
+
+StagedFile::~StagedFile() { Discard(); }
+
+StagedFile::StagedFile(StagedFile&& other) noexcept
+    : target_(std::move(other.target_)), temp_(std::exchange(other.temp_, std::string())) {}
+
+StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
+  if (this != &other) {
+    Discard();
+    target_ = std::move(other.target_);
+    temp_ = std::exchange(other.temp_, std::string());
+  }
+  return *this;
+}
+
+bool StagedFile::Stage(const std::string& path, std::string_view contents) {
+  Discard();
+  const fs::path target = FinalTarget(path);
+  target_ = target.string();
+  struct stat st {};
+  const bool exists = ::stat(target_.c_str(), &st) == 0;
+  if (!exists && errno != ENOENT) return false;
+  if (exists && !MayReplace(target_, st)) return false;
+  RemoveLeftovers(target);
+
+  std::string tmpl = TempPattern(target);
   std::vector<char> name(tmpl.begin(), tmpl.end());
   name.push_back('\0');
-  const int fd = mkstemp(name.data());
+  const int fd = ::mkstemp(name.data());
   if (fd < 0) return false;
-  bool ok = true;
-  std::size_t done = 0;
-  while (ok && done < contents.size()) {
-    const ssize_t w = ::write(fd, contents.data() + done, contents.size() - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) ok = false;
-    else done += static_cast<std::size_t>(w);
+  const std::string temp(name.data());
+  {
+    std::lock_guard lock(g_stagingMutex);
+    g_stagingNow.insert(temp);
   }
-  if (ok && ::fsync(fd) != 0) ok = false;
-  // Keep the permissions of the file we replace; a new file gets the usual ones.
-  struct stat st {};
-  if (ok) {
-    if (::stat(path.c_str(), &st) == 0) {
-      ::fchmod(fd, st.st_mode & 07777);
-    } else {
-      const mode_t mask = ::umask(0);
-      ::umask(mask);
-      ::fchmod(fd, 0666 & ~mask);
-    }
+  mode_t mode = st.st_mode & 07777;
+  if (!exists) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
   }
-  if (::close(fd) != 0) ok = false;
-  if (ok && std::rename(name.data(), path.c_str()) != 0) ok = false;
-  if (!ok) ::unlink(name.data());
+  bool ok = WriteAll(fd, contents) && ::fsync(fd) == 0 && ::fchmod(fd, mode) == 0;
+  int err = ok ? 0 : errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    std::lock_guard lock(g_stagingMutex);
+    g_stagingNow.erase(temp);
+    errno = err;
+    return false;
+  }
+  temp_ = temp;
+  return true;
+}
+
+bool StagedFile::Commit() {
+  if (temp_.empty()) {
+    errno = EINVAL;
+    return false;
+  }
+  const bool ok = std::rename(temp_.c_str(), target_.c_str()) == 0;
+  const int err = errno;
+  if (!ok) ::unlink(temp_.c_str());
+  {
+    std::lock_guard lock(g_stagingMutex);
+    g_stagingNow.erase(temp_);
+  }
+  temp_.clear();
+  errno = err;
   return ok;
+}
+
+void StagedFile::Discard() {
+  if (temp_.empty()) return;
+  const int err = errno;
+  ::unlink(temp_.c_str());
+  {
+    std::lock_guard lock(g_stagingMutex);
+    g_stagingNow.erase(temp_);
+  }
+  temp_.clear();
+  errno = err;
+}
+
+bool ReplaceFileAtomically(const std::string& path, std::string_view contents) {
+  StagedFile file;
+  return file.Stage(path, contents) && file.Commit();
 }
 
 bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines) {
@@ -389,8 +533,10 @@ bool AppendTextLine(const std::string& path, std::string_view line) {
   while (ok && done < data.size()) {
     const ssize_t w = ::write(fd, data.data() + done, data.size() - done);
     if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) ok = false;
-    else done += static_cast<std::size_t>(w);
+    if (w <= 0)
+      ok = false;
+    else
+      done += static_cast<std::size_t>(w);
   }
   if (::close(fd) != 0) ok = false;
   return ok;

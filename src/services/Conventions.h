@@ -100,9 +100,50 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::string& path);
 // Splits text into lines as ReadTextLines does.
 std::vector<std::string> SplitLines(std::string_view text);
 
-// Writes `contents` to a temporary file in the same folder and renames it over
-// `path`: a failed or interrupted write leaves the old file whole. False on
-// any failure.
+// A new version of a file, written whole beside it and put in place later
+// by one rename. Files that belong together are all staged first and
+// committed only when every one of them was staged, so that a full disk or a
+// read-only file changes none of them. A staging that is never committed is
+// removed with its object.
+//
+// The rules of every rewrite of the program's files:
+//  - a file the user may not write (no write permission, for the superuser
+//    too) is not replaced: renaming over it would ignore its mode;
+//  - a symbolic link is replaced at its target, and stays a link;
+//  - the new file keeps the old one's permissions;
+//  - temporary files of our own naming that an interrupted write left beside
+//    the file are removed when the file is staged again.
+class StagedFile {
+ public:
+  StagedFile() = default;
+  ~StagedFile();
+  StagedFile(StagedFile&& other) noexcept;
+  StagedFile& operator=(StagedFile&& other) noexcept;
+  StagedFile(const StagedFile&) = delete;
+  StagedFile& operator=(const StagedFile&) = delete;
+
+  // Writes `contents` to a temporary file in the folder of `path` (of its
+  // target, for a link) and flushes it to the disk. False, with errno set
+  // and nothing left behind, when the file may not be replaced or the data
+  // cannot be written whole.
+  bool Stage(const std::string& path, std::string_view contents);
+  // Renames the staged file over its target. False when nothing is staged
+  // or the rename fails (then the staging is removed and the old file stays).
+  bool Commit();
+  // Removes the staging; the old file stays as it was.
+  void Discard();
+
+  bool Staged() const { return !temp_.empty(); }
+  // The file that Commit replaces: the path given, or a link's target.
+  const std::string& Target() const { return target_; }
+
+ private:
+  std::string target_;
+  std::string temp_;
+};
+
+// Stages `contents` for `path` and commits it at once: a failed or
+// interrupted write leaves the old file whole. False on any failure.
 bool ReplaceFileAtomically(const std::string& path, std::string_view contents);
 // Joins the lines, each followed by CR LF, and replaces the file atomically.
 bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines);

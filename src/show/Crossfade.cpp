@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <thread>
-#include <vector>
 
+#include "composition/PixelWork.h"
 #include "services/Conventions.h"
 
 namespace glim {
@@ -37,9 +36,34 @@ std::int32_t StepSleep(float fadeTime, float stepTime) {
   return static_cast<std::int32_t>(std::min(ms, 600000.0));
 }
 
-float TunedStepTime(float stepTime, float durationSeconds, std::int32_t sleepMs) {
-  if (sleepMs <= 0) sleepMs = 1;
-  return SaneStepTime((durationSeconds / static_cast<float>(sleepMs) + stepTime) / 2.0f);
+float TunedStepTime(float stepTime, float durationSeconds, float pauseMs) {
+  if (!(pauseMs >= 1)) pauseMs = 1;
+  return SaneStepTime((durationSeconds / pauseMs + stepTime) / 2.0f);
+}
+
+CrossfadePacer::CrossfadePacer(float fadeTime, float stepTime, std::int32_t nominalPauseMs, std::int64_t startMs)
+    : startMs_(startMs), fadeMs_(std::max(0.0, static_cast<double>(fadeTime) * 1000.0)) {
+  const double pause = std::max(nominalPauseMs, 1);
+  firstCostMs_ = std::max(0.0, SaneStepTime(stepTime) * 1000.0 * pause / kCrossfadeSteps - nominalPauseMs);
+}
+
+std::int32_t CrossfadePacer::PauseBefore(int step, std::int64_t nowMs) {
+  if (lastPauseEnd_ >= 0) {
+    costMs_ += static_cast<double>(std::max<std::int64_t>(nowMs - lastPauseEnd_, 0));
+    ++measured_;
+  }
+  const double cost = measured_ ? costMs_ / measured_ : firstCostMs_;
+  const double due = static_cast<double>(startMs_) + fadeMs_ * (step + 1) / kCrossfadeSteps;
+  const double left = std::floor(due - static_cast<double>(nowMs) - cost + 0.5);
+  const auto pause = static_cast<std::int32_t>(std::clamp(left, 0.0, fadeMs_));
+  lastPauseEnd_ = nowMs + pause;
+  pausedMs_ += pause;
+  ++pauses_;
+  return pause;
+}
+
+float CrossfadePacer::MeanPauseMs() const {
+  return pauses_ ? static_cast<float>(static_cast<double>(pausedMs_) / pauses_) : 0.0f;
 }
 
 namespace {
@@ -76,9 +100,10 @@ void BlendRow(std::uint32_t* d, const std::uint32_t* s, int n, std::uint32_t a) 
   for (; i < n; ++i) BlendInto(d[i], s[i], a);
 }
 
-// Above this many pixels a step is shared out among a few threads, so that
-// a 4K step stays short; the user-interface thread waits for them.
-constexpr std::int64_t kPixelsPerThread = 1 << 20;
+// Rows of at least this many pixels in all make a slice of their own, so
+// that a 4K step is shared out among a few cores while the user-interface
+// thread waits for them.
+constexpr std::int64_t kPixelsPerSlice = 1 << 20;
 
 }  // namespace
 
@@ -97,21 +122,10 @@ void BlendConstantAlpha(PixelBlock dst, int x, int y, ConstPixelBlock src, int a
       BlendRow(d, s, n, static_cast<std::uint32_t>(alpha));
     }
   };
-  const std::int64_t pixels = static_cast<std::int64_t>(n) * (y1 - y0);
-  const int threads = static_cast<int>(std::clamp<std::int64_t>(
-      pixels / kPixelsPerThread, 1, std::max(1u, std::min(4u, std::thread::hardware_concurrency()))));
-  if (threads == 1) {
-    blendRows(y0, y1);
-    return;
-  }
-  std::vector<std::thread> helpers;
-  const int rows = y1 - y0;
-  for (int t = 1; t < threads; ++t) {
-    const int from = y0 + rows * t / threads, to = y0 + rows * (t + 1) / threads;
-    helpers.emplace_back(blendRows, from, to);
-  }
-  blendRows(y0, y0 + rows / threads);
-  for (std::thread& h : helpers) h.join();
+  const std::int64_t rowsPerSlice = std::max<std::int64_t>(kPixelsPerSlice / n, 1);
+  ParallelFor(y1 - y0, rowsPerSlice, [&](std::int64_t from, std::int64_t to) {
+    blendRows(y0 + static_cast<int>(from), y0 + static_cast<int>(to));
+  });
 }
 
 }  // namespace glim

@@ -35,10 +35,35 @@ float ParseStepTime(const std::string& text);
 // seconds: Int(fadeTime / stepTime), never negative.
 std::int32_t StepSleep(float fadeTime, float stepTime);
 
-// The step time after a crossfade that took `durationSeconds` whole seconds
-// with `sleepMs` of pause per step: halfway from the old estimate to the
-// measured one (a pause of 0 counts as 1), made sane.
-float TunedStepTime(float stepTime, float durationSeconds, std::int32_t sleepMs);
+// The step time after a crossfade that took `durationSeconds` with `pauseMs`
+// of pause per step on average: halfway from the old estimate to the
+// measured one (a pause below 1 ms counts as 1), made sane.
+float TunedStepTime(float stepTime, float durationSeconds, float pauseMs);
+
+// Paces the steps of one crossfade on the monotonic clock so that step i
+// lands at (i + 1) / 65 of the wanted duration from the start: the pause
+// before each step is what is left until the step is due, less what a step
+// has cost so far (drawing and the events it lets run). Before the first
+// step is measured, the cost comes from the step time: a crossfade with
+// pauses of `nominalPauseMs` is expected to take stepTime × that pause.
+class CrossfadePacer {
+ public:
+  CrossfadePacer(float fadeTime, float stepTime, std::int32_t nominalPauseMs, std::int64_t startMs);
+  // The pause before `step`, at `nowMs`; never negative.
+  std::int32_t PauseBefore(int step, std::int64_t nowMs);
+  // The mean of the pauses handed out so far, in milliseconds.
+  float MeanPauseMs() const;
+
+ private:
+  std::int64_t startMs_;
+  double fadeMs_;
+  double firstCostMs_;
+  double costMs_ = 0;  // what the measured steps cost in all
+  int measured_ = 0;
+  std::int64_t lastPauseEnd_ = -1;
+  std::int64_t pausedMs_ = 0;
+  int pauses_ = 0;
+};
 
 // A block of 32-bit pixels (0xAARRGGBB or 0x00BBGGRR alike: the channels are
 // blended byte by byte). `stride` counts pixels.

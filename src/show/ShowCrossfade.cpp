@@ -17,7 +17,11 @@ void ShowEngine::ReadPerfSettings() {
 }
 
 void ShowEngine::WritePerfSettings() {
-  SaveRegString("xFadeStepTime", FormatSingle(SaneStepTime(s_.settings.xFadeStepTime)));
+  const RegError e =
+      RegWriteString("Tallowmoor", "Glimmerly", "xFadeStepTime", FormatSingle(SaneStepTime(s_.settings.xFadeStepTime)));
+  if (e)
+    ReportWriteFailure("Could not write xFadeStepTime to " + RegistryFilePath("Tallowmoor", "Glimmerly") + ": " +
+                       e.message);
 }
 
 bool ShowEngine::NewCrossfade(Dib& nextDIB, std::int32_t nextX, std::int32_t nextY, std::int32_t nextW,
@@ -60,22 +64,23 @@ bool ShowEngine::NewCrossfade(Dib& nextDIB, std::int32_t nextX, std::int32_t nex
 
   const ScreenRect target = s_.mon.Screen(WhatMonitor);
   const auto alphas = CrossfadeAlphas();
+  // The pauses keep each step on its time, whatever the drawing costs, so
+  // that even the first crossfade of a show lasts what it should.
+  CrossfadePacer pacer(xFadeTime, s_.settings.xFadeStepTime, s_.xFadeStepSleep, start);
   for (int step = 0; step < kCrossfadeSteps; ++step) {
-    clock_.Sleep(s_.xFadeStepSleep);
+    clock_.Sleep(pacer.PauseBefore(step, clock_.NowMs()));
     view_.BlendStep(alphas[static_cast<std::size_t>(step)], target.left, target.top);
     // Interrupted: the caller stops the show; nothing here changes further.
     if (Quitting) return false;
     DoEvents();
   }
 
-  // Whole-second boundaries passed, as the tuning has always counted them.
-  const std::int64_t end = clock_.NowMs();
-  s_.xFadeDuration = static_cast<float>(end / 1000 - start / 1000);
+  s_.xFadeDuration = static_cast<float>(clock_.NowMs() - start) / 1000.0f;
   view_.FinishCrossfade(nextDIB.get(), photoX, photoY);
   nextDIB.reset();
 
   if (s_.xFadeStepSleep == 0) s_.xFadeStepSleep = 1;
-  s_.settings.xFadeStepTime = TunedStepTime(s_.settings.xFadeStepTime, s_.xFadeDuration, s_.xFadeStepSleep);
+  s_.settings.xFadeStepTime = TunedStepTime(s_.settings.xFadeStepTime, s_.xFadeDuration, pacer.MeanPauseMs());
   ShowLog("(xfade step is now " + FormatSingle(s_.settings.xFadeStepTime) + ")");
 
   if (photoChange) std::swap(s_.FrameSlot, s_.NextFrameSlot);

@@ -75,12 +75,14 @@ struct ShowState {
   std::string PhotoFolder = "xx";
 
   // ---- crossfade
-  std::int32_t xFadeStepSleep = 25;  // ms
-  float xFadeDuration = 0;           // whole seconds of the last crossfade
+  std::int32_t xFadeStepSleep = 25;  // ms, the pause the step time gives
+  float xFadeDuration = 0;           // seconds the last crossfade took
 
   // ---- input
   float MouseStartX = 0;
   float MouseStartY = 0;
+  // A scan window is open over the show: only the exits act.
+  bool ScanWindowOpen = false;
 
   // ---- panorama scrolling
   std::int16_t ScrollStep = 2;

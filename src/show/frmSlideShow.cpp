@@ -45,7 +45,8 @@ QString Text(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 // Backdrop, thePhoto, an earlier screen and FadeFrom, painted bottom to top;
-// FadeFrom, when shown, covers the others.
+// FadeFrom, when shown, covers the others. The pictures are in device pixels
+// and are painted one to one, whatever the scale factor.
 class ShowSurface : public QWidget {
  public:
   explicit ShowSurface(QWidget* parent) : QWidget(parent) {
@@ -54,6 +55,7 @@ class ShowSurface : public QWidget {
     setAttribute(Qt::WA_TransparentForMouseEvents);
   }
 
+  qreal dpr = 1;  // device pixels per widget pixel
   QImage backdrop;
   QImage photo;
   QPoint photoPos;
@@ -64,12 +66,21 @@ class ShowSurface : public QWidget {
   bool fadeFromVisible = false;
 
   QRect PhotoRect() const { return QRect(photoPos, photo.size()); }
+  QRect ToDevice(const QRect& r) const {
+    return QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr).toAlignedRect();
+  }
+  // The widget area that covers a rectangle of device pixels.
+  QRect ToWidget(const QRect& r) const {
+    return QRectF(r.x() / dpr, r.y() / dpr, r.width() / dpr, r.height() / dpr).toAlignedRect();
+  }
 
  protected:
   void paintEvent(QPaintEvent* event) override {
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& r : event->region()) {
+    p.scale(1 / dpr, 1 / dpr);
+    for (const QRect& area : event->region()) {
+      const QRect r = ToDevice(area);
       // Black only where the bottom picture leaves the area uncovered: every
       // crossfade step repaints its screen, and a needless fill of the whole
       // area doubles what each step writes.
@@ -248,12 +259,34 @@ void frmSlideShow::MakeTopmost() {
   if (isVisible()) raise();
 }
 
+qreal frmSlideShow::ShowAreaScale(const MonitorInfo& mon) {
+  QScreen* home = QGuiApplication::primaryScreen();
+  for (QScreen* screen : QGuiApplication::screens())
+    if (DeviceGeometry(screen).contains(mon.ShowLeft, mon.ShowTop)) home = screen;
+  return home ? home->devicePixelRatio() : 1.0;
+}
+
+QRect frmSlideShow::WidgetRect(const ScreenRect& r) const {
+  return surface_->ToWidget(QRect(r.left, r.top, r.width, r.height));
+}
+
+QPoint frmSlideShow::WidgetPosKeepingCentre(const OverlayPoint& p, const QSize& size) const {
+  return QPointF((p.x + size.width() / 2.0) / dpr_ - size.width() / 2.0,
+                 (p.y + size.height() / 2.0) / dpr_ - size.height() / 2.0)
+      .toPoint();
+}
+
 void frmSlideShow::PrepScreen(const MonitorInfo& mon, const OverlayPlacement& placement) {
   ShowLog("Preparing Screens ... ");
-  setGeometry(mon.ShowLeft, mon.ShowTop, mon.ShowWidth, mon.ShowHeight);
+  // The monitor table is in device pixels; the window and its controls are
+  // placed in Qt's scaled pixels, the window's corner where the display has it.
+  dpr_ = ShowAreaScale(mon);
+  surface_->dpr = dpr_;
+  const QSize size = WidgetRect({0, 0, mon.ShowWidth, mon.ShowHeight}).size();
+  setGeometry(QRect(QPoint(mon.ShowLeft, mon.ShowTop), size));
   ShowLog("Form now at " + std::to_string(mon.ShowLeft * 15) + "," + std::to_string(mon.ShowTop * 15) +
           "  pixels = " + std::to_string(mon.ShowLeft) + "," + std::to_string(mon.ShowTop));
-  surface_->setGeometry(0, 0, mon.ShowWidth, mon.ShowHeight);
+  surface_->setGeometry(QRect(QPoint(0, 0), size));
   surface_->backdrop = QImage(mon.ShowWidth, mon.ShowHeight, QImage::Format_RGB32);
   surface_->backdrop.fill(Qt::black);
   surface_->fadeFromVisible = false;
@@ -275,18 +308,22 @@ void frmSlideShow::PrepScreen(const MonitorInfo& mon, const OverlayPlacement& pl
 
   for (int i = 1; i <= 4; ++i) {
     if (placement.signsPlaced[i]) {
-      picPaused[i]->move(placement.pausedSign[i].x, placement.pausedSign[i].y);
-      picJumpingForward[i]->move(placement.jumpSign[i].x, placement.jumpSign[i].y);
-      picJumpingBack[i]->move(placement.jumpSign[i].x, placement.jumpSign[i].y);
+      const QSize sign(kSignWidth, kSignHeight);
+      picPaused[i]->move(WidgetPosKeepingCentre(placement.pausedSign[i], sign));
+      picJumpingForward[i]->move(WidgetPosKeepingCentre(placement.jumpSign[i], sign));
+      picJumpingBack[i]->move(WidgetPosKeepingCentre(placement.jumpSign[i], sign));
     }
     picPaused[i]->hide();
     picJumpingForward[i]->hide();
     picJumpingBack[i]->hide();
   }
-  picBootStatus->setGeometry(placement.statusPanel.left, placement.statusPanel.top, placement.statusPanel.width,
-                             placement.statusPanel.height);
-  lblBootStatus2->resize(placement.status2Width, lblBootStatus2->height());
-  picDLProgressBar->move(placement.downloadBar.x, placement.downloadBar.y);
+  const QRect panel = WidgetRect(placement.statusPanel);
+  picBootStatus->setGeometry(panel.x(), panel.y(), panel.width(), picBootStatus->height());
+  lblBootStatus2->resize(WidgetRect({0, 0, placement.status2Width, 1}).width(), lblBootStatus2->height());
+  // The download bar keeps to its corner.
+  const OverlayPoint bar = placement.downloadBar;
+  picDLProgressBar->move(bar.x > 0 ? size.width() - kDownloadBarWidth : 0,
+                         bar.y > 0 ? size.height() - kDownloadBarHeight : 0);
   picDLStart->move(0, 0);
   picDLProgress->move(0, 0);
   picDeBug->move(placement.debugWindow.x, placement.debugWindow.y);
@@ -418,12 +455,18 @@ bool frmSlideShow::GrabDesktopIntoFadeFrom() {
   QPainter p(&surface_->fadeFrom);
   bool any = false;
   for (QScreen* screen : QGuiApplication::screens()) {
-    const QRect g = screen->geometry();
+    const QRect g = DeviceGeometry(screen);
     const QRect part = g & area;
     if (part.isEmpty()) continue;
-    const QPixmap shot = screen->grabWindow(0, part.x() - g.x(), part.y() - g.y(), part.width(), part.height());
+    // The grab is asked for in the screen's scaled pixels and comes in
+    // device pixels.
+    const qreal f = screen->devicePixelRatio();
+    const QRect asked =
+        QRectF((part.x() - g.x()) / f, (part.y() - g.y()) / f, part.width() / f, part.height() / f).toAlignedRect();
+    QPixmap shot = screen->grabWindow(0, asked.x(), asked.y(), asked.width(), asked.height());
     if (shot.isNull()) continue;
-    p.drawPixmap(part.topLeft() - area.topLeft(), shot);
+    shot.setDevicePixelRatio(1);
+    p.drawPixmap(part.topLeft() - area.topLeft(), shot, QRect(QPoint(0, 0), part.size()));
     any = true;
   }
   ShowLog(" Get Screen Capture " + std::to_string(area.x()) + " " + std::to_string(area.y()) + " " +
@@ -434,11 +477,14 @@ bool frmSlideShow::GrabDesktopIntoFadeFrom() {
 // ---- the crossfade --------------------------------------------------------------------------
 
 QImage frmSlideShow::RenderShowArea() {
+  const int w = std::max(state_.mon.ShowWidth, 1), h = std::max(state_.mon.ShowHeight, 1);
   ShowLog(" Get Screen Capture " + std::to_string(state_.mon.ShowLeft) + " " + std::to_string(state_.mon.ShowTop) +
-          " " + std::to_string(width()) + " " + std::to_string(height()) + " ");
-  QImage image(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
+          " " + std::to_string(w) + " " + std::to_string(h) + " ");
+  QImage image(w, h, QImage::Format_RGB32);
   image.fill(Qt::black);
+  image.setDevicePixelRatio(dpr_);  // the window and its controls drawn at device resolution
   render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+  image.setDevicePixelRatio(1);
   return image;
 }
 
@@ -494,7 +540,7 @@ void frmSlideShow::BlendStep(int alpha, int left, int top) {
        fadeTo_.bytesPerLine() / 4},
       alpha);
   // Only the target rectangle changed: only it goes to the screen.
-  surface_->repaint(QRect(left, top, fadeTo_.width(), fadeTo_.height()) & surface_->rect());
+  surface_->repaint(surface_->ToWidget(QRect(left, top, fadeTo_.width(), fadeTo_.height())) & surface_->rect());
 }
 
 void frmSlideShow::FinishCrossfade(FIBITMAP* dib, int photoX, int photoY) {
@@ -528,7 +574,7 @@ CursorPoint frmSlideShow::PhotoPos() { return {surface_->photoPos.x(), surface_-
 void frmSlideShow::MovePhoto(int x, int y) {
   const QRect before = surface_->PhotoRect();
   surface_->photoPos = QPoint(x, y);
-  surface_->update(QRegion(before) + QRegion(surface_->PhotoRect()));
+  surface_->update(QRegion(surface_->ToWidget(before)) + QRegion(surface_->ToWidget(surface_->PhotoRect())));
 }
 
 // ---- overlays ----------------------------------------------------------------------------------
@@ -559,6 +605,16 @@ void frmSlideShow::HideCaptions() {
 
 bool frmSlideShow::MonitorPowerOff() { return x11::MonitorPowerOff(); }
 void frmSlideShow::MonitorPowerOn() { x11::MonitorPowerOn(); }
+
+// ---- scan windows over the show ------------------------------------------------------------
+
+void frmSlideShow::ScanWindowOpen(const QWidget* scanWindow, bool open) {
+  if (open)
+    scanWindowsOpen_.insert(scanWindow);
+  else
+    scanWindowsOpen_.erase(scanWindow);
+  state_.ScanWindowOpen = !scanWindowsOpen_.empty();
+}
 
 // ---- debug list -------------------------------------------------------------------------------
 
@@ -671,7 +727,7 @@ bool frmSlideShow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmSlideShow::mouseReleaseEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
+  const QPoint p = (event->position() * dpr_).toPoint();
   if (surface_->fadeFromVisible)
     engine_->FadeFrom_Click();
   else if (surface_->photoVisible && surface_->PhotoRect().contains(p))

@@ -16,6 +16,7 @@
 
 #include "imagelists/WebCache.h"
 #include "platform/Timer.h"
+#include "scanning/ScanWindowParts.h"
 #include "services/DebugLog.h"
 #include "show/ShowEngine.h"
 
@@ -23,7 +24,11 @@ namespace glim {
 
 class ShowSurface;
 
-class frmSlideShow : public QWidget, public ShowView, public DebugLogSink, public DownloadProgressView {
+class frmSlideShow : public QWidget,
+                     public ShowView,
+                     public DebugLogSink,
+                     public DownloadProgressView,
+                     public ScanWindowCaller {
   Q_OBJECT
  public:
   // The parts of the show that live in other modules, made for this window
@@ -88,9 +93,19 @@ class frmSlideShow : public QWidget, public ShowView, public DebugLogSink, publi
   bool MonitorPowerOff() override;
   void MonitorPowerOn() override;
 
+  // ---- ScanWindowCaller: the show stays enabled under a scan window, so
+  // that its exits reach it; the engine holds the other commands back.
+  void ScanWindowOpen(const QWidget* scanWindow, bool open) override;
+
   // ---- DebugLogSink
   void AppendDebugLine(const std::string& line) override;
   void ReportDebugLogError(const std::string& message) override;
+
+  // The widget area of a rectangle of the show window in device pixels, as
+  // the monitor table measures them: controls placed from the table use it.
+  QRect WidgetRect(const ScreenRect& r) const;
+  // Device pixels per widget pixel over the show area: the screen's scale.
+  static qreal ShowAreaScale(const MonitorInfo& mon);
 
   // The keyboard's virtual key code of a Qt key event (0 for keys without one).
   static int VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers);
@@ -146,6 +161,9 @@ class frmSlideShow : public QWidget, public ShowView, public DebugLogSink, publi
   QRect ShowRect() const;
   QImage RenderShowArea();
   QImage Picture(StampPicture picture) const;
+  // Where a control of `size` goes so that its centre stays where the
+  // placement in device pixels puts it.
+  QPoint WidgetPosKeepingCentre(const OverlayPoint& p, const QSize& size) const;
 
   ShowHost& host_;
   ShowState state_;
@@ -155,10 +173,12 @@ class frmSlideShow : public QWidget, public ShowView, public DebugLogSink, publi
   std::unique_ptr<ShowEngine> engine_;
 
   ShowSurface* surface_ = nullptr;
+  qreal dpr_ = 1;
   QImage fadeTo_;
   FIBITMAP* fadeToSource_ = nullptr;  // the bitmap FadeTo was copied from
   bool fadeToWhole_ = false;          // ... and it holds the whole of it
   std::set<int> keysDown_;
+  std::set<const QWidget*> scanWindowsOpen_;
   bool pointerHidden_ = false;
   bool inputGrabbed_ = false;
 };

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <random>
+#include <set>
+#include <thread>
+#include <vector>
 
 #include "TestImages.h"
 #include "composition/PixelWork.h"
@@ -88,6 +95,63 @@ TEST(RunYielding, LetsEventsRunAndStopsOnQuitting) {
     sawCancel = true;
   }));
   EXPECT_TRUE(sawCancel);
+}
+
+// Every index once, whether the call comes from the user-interface thread,
+// from inside a slice or from the work of RunYielding.
+TEST(ParallelFor, CoversEveryIndexOnceEvenWhenNested) {
+  constexpr std::int64_t kCount = 5000;
+  auto cover = [](std::vector<std::atomic<int>>& hits, std::int64_t minPerSlice) {
+    ParallelFor(kCount, minPerSlice, [&](std::int64_t b, std::int64_t e) {
+      for (std::int64_t i = b; i < e; ++i) ++hits[static_cast<std::size_t>(i)];
+    });
+  };
+  auto allOnce = [](const std::vector<std::atomic<int>>& hits) {
+    for (const auto& h : hits)
+      if (h != 1) return false;
+    return true;
+  };
+  for (std::int64_t minPerSlice : {1, 7, 100000}) {
+    std::vector<std::atomic<int>> hits(kCount);
+    cover(hits, minPerSlice);
+    EXPECT_TRUE(allOnce(hits)) << minPerSlice;
+  }
+
+  std::vector<std::vector<std::atomic<int>>> inner;
+  for (int i = 0; i < 8; ++i) inner.emplace_back(kCount);
+  ParallelFor(8, 1, [&](std::int64_t b, std::int64_t e) {
+    for (std::int64_t i = b; i < e; ++i) cover(inner[static_cast<std::size_t>(i)], 10);
+  });
+  for (const auto& hits : inner) EXPECT_TRUE(allOnce(hits));
+
+  std::vector<std::atomic<int>> fromWork(kCount);
+  EXPECT_TRUE(RunYielding([&](const CancelFlag&) {
+    cover(fromWork, 10);
+    // Work that yields in turn runs where it is.
+    EXPECT_TRUE(RunYielding([&](const CancelFlag&) { cover(fromWork, 10); }));
+  }));
+  for (const auto& h : fromWork) EXPECT_EQ(h, 2);
+}
+
+// Threads started per call would each keep an allocator arena: the pixel
+// work runs on the same few threads, call after call.
+TEST(ParallelFor, RunsOnTheSameThreadsCallAfterCall) {
+  std::mutex mutex;
+  std::set<pid_t> seen;
+  auto work = [&] {
+    ParallelFor(64, 1, [&](std::int64_t, std::int64_t) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));  // so that the helpers take slices
+      std::lock_guard lock(mutex);
+      seen.insert(gettid());
+    });
+  };
+  for (int i = 0; i < 30; ++i) {
+    EXPECT_TRUE(RunYielding([&](const CancelFlag&) { work(); }));
+    work();
+  }
+  // The helpers, the worker and this thread.
+  EXPECT_LE(seen.size(), std::max(1u, std::thread::hardware_concurrency()) + 2);
+  EXPECT_GE(seen.size(), 2u);
 }
 
 }  // namespace

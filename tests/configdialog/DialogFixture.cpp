@@ -18,16 +18,6 @@ void FakeShow::StartShow() {
   log_.inStart = false;
 }
 
-bool WaitUntil(const std::function<bool()>& done, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
-
 std::vector<std::string> ListedFonts() {
   std::vector<std::string> fonts;
   for (const auto& f : TestFonts())

@@ -16,6 +16,7 @@
 
 #include "configdialog/frmConfig.h"
 #include "startup/ProcessState.h"
+#include "support/QtWait.h"
 #include "support/TempDir.h"
 
 namespace glim::test {
@@ -55,8 +56,6 @@ class FakeShow : public SlideShow {
   std::function<void(FakeShow&)> onStart_;
 };
 
-// Lets events run until `done` holds or `ms` have passed.
-bool WaitUntil(const std::function<bool()>& done, int ms = 3000);
 
 class DialogTest : public ::testing::Test {
  protected:

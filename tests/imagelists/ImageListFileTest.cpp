@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "imagelists/ImageListFile.h"
 #include "support/TempDir.h"
 
@@ -80,6 +82,15 @@ TEST(ReWriteImageList, LeavesAFileWithoutItsImagesLineAlone) {
   EXPECT_FALSE(ReWriteImageList(file, Lines({"IMAGE>/a.jpg"}), kToday));
   EXPECT_EQ(ReadFile(file), body);
   EXPECT_FALSE(ReWriteImageList(dir / "missing.yil", Lines({"IMAGE>/a.jpg"}), kToday));
+
+  // A list the user made read-only is skipped.
+  const std::string whole = Join(AwkwardHeader("Kept", "/photos/"), "\r\n") + "IMAGE>/photos/old.jpg\r\n";
+  const std::string kept = dir.Write("kept.yil", whole);
+  std::filesystem::permissions(kept, std::filesystem::perms::owner_read);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(ReWriteImageList(kept, Lines({"IMAGE>/a.jpg"}), kToday));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("could not rewrite " + kept), std::string::npos);
+  EXPECT_EQ(ReadFile(kept), whole);
 }
 
 TEST(ShowListHeader, ReadsKindsOptionsAndTheFirstImageLine) {

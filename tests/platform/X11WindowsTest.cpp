@@ -1,7 +1,6 @@
-#include "platform/X11Windows.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/X11Windows.h"
 #include "startup/modMain.h"
 #include "support/Xvfb.h"
 
@@ -57,6 +56,59 @@ TEST(X11Windows, SizeOfAForeignWindow) {
   EXPECT_FALSE(x11::GetWindowSize(w, width, height));
   EXPECT_FALSE(x11::GetWindowSize(0, width, height));
   EXPECT_FALSE(x11::GetWindowSize(0x1FFFFFFFFull, width, height));
+}
+
+// A DPMS extension as a server keeps it.
+struct FakeDpms {
+  bool available = true;
+  bool enabled = false;
+  bool on = true;
+  bool forceWorks = true;
+  x11::MonitorPower::Dpms Port() {
+    return {[this] { return available; }, [this] { return enabled; },
+            [this](bool e) {
+              enabled = e;
+              return true;
+            },
+            [this](bool o) {
+              if (!enabled || !forceWorks) return false;
+              on = o;
+              return true;
+            }};
+  }
+};
+
+TEST(MonitorPower, LeavesDpmsEnabledOrDisabledAsItWasFound) {
+  for (const bool foundEnabled : {false, true}) {
+    SCOPED_TRACE(foundEnabled ? "found enabled" : "found disabled");
+    FakeDpms dpms;
+    dpms.enabled = foundEnabled;
+    x11::MonitorPower power(dpms.Port());
+    for (int night = 0; night < 2; ++night) {
+      ASSERT_TRUE(power.Off());
+      EXPECT_FALSE(dpms.on);
+      EXPECT_TRUE(dpms.enabled);
+      power.On();
+      EXPECT_TRUE(dpms.on);
+      EXPECT_EQ(dpms.enabled, foundEnabled);
+    }
+  }
+}
+
+TEST(MonitorPower, AFailedSwitchOffRestoresAtOnceAndNothingWithoutDpms) {
+  FakeDpms dpms;
+  dpms.forceWorks = false;
+  x11::MonitorPower power(dpms.Port());
+  EXPECT_FALSE(power.Off());
+  EXPECT_FALSE(dpms.enabled);
+
+  FakeDpms none;
+  none.available = false;
+  x11::MonitorPower absent(none.Port());
+  EXPECT_FALSE(absent.Off());
+  absent.On();
+  EXPECT_FALSE(none.enabled);
+  EXPECT_TRUE(none.on);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <clocale>
 #include <filesystem>
 #include <unistd.h>
@@ -154,6 +155,100 @@ TEST(Conventions, AFailedReplaceLeavesTheOldFileWhole) {
   int entries = 0;
   for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir / "keep")) ++entries;
   EXPECT_EQ(entries, 1);
+}
+
+int EntriesIn(const std::string& folder) {
+  int entries = 0;
+  for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(folder)) ++entries;
+  return entries;
+}
+
+TEST(Conventions, AReadOnlyFileIsNotReplacedEvenForTheSuperuser) {
+  test::TempDir dir;
+  const std::string f = dir.Write("prefs.txt", "old contents");
+  std::filesystem::permissions(
+      f, std::filesystem::perms::owner_read | std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+  errno = 0;
+  EXPECT_FALSE(ReplaceFileAtomically(f, "new"));
+  EXPECT_EQ(errno, EACCES);
+  EXPECT_EQ(test::ReadFile(f), "old contents");
+  EXPECT_EQ(EntriesIn(dir.path()), 1);  // no temporary file stays
+
+  // A folder of that name is not replaced either.
+  dir.MakeDir("a folder");
+  EXPECT_FALSE(ReplaceFileAtomically(dir / "a folder", "x"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "a folder"));
+}
+
+TEST(Conventions, ALinkIsReplacedAtItsTargetAndPermissionsAreKept) {
+  namespace fs = std::filesystem;
+  test::TempDir dir;
+  const std::string real = dir.Write("real/list.yil", "old");
+  fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+  dir.MakeDir("links");
+  fs::create_symlink("../real/list.yil", dir / "links/one");  // relative
+  fs::create_symlink(dir / "links/one", dir / "two");         // a link to a link
+  ASSERT_TRUE(WriteTextLines(dir / "two", {"new"}));
+  EXPECT_TRUE(fs::is_symlink(dir / "two"));
+  EXPECT_TRUE(fs::is_symlink(dir / "links/one"));
+  EXPECT_EQ(test::ReadFile(real), "new\r\n");
+  EXPECT_EQ(fs::status(real).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(EntriesIn(dir / "real"), 1);
+  EXPECT_EQ(EntriesIn(dir / "links"), 1);
+
+  // A link whose target does not exist yet makes the target.
+  fs::create_symlink("made.txt", dir / "real/dangling");
+  ASSERT_TRUE(ReplaceFileAtomically(dir / "real/dangling", "made"));
+  EXPECT_TRUE(fs::is_symlink(dir / "real/dangling"));
+  EXPECT_EQ(test::ReadFile(dir / "real/made.txt"), "made");
+}
+
+TEST(Conventions, LeftoversOfInterruptedWritesGoWhenTheFileIsWrittenAgain) {
+  test::TempDir dir;
+  dir.Write("remain.lst", "old");
+  const std::string ours[] = {".remain.lst.a1B2c3", ".remain.lst.ZZZZZZ"};
+  // Names that are not temporary files of remain.lst stay.
+  const std::string others[] = {".remain.lst.abc", ".remain.lst.abcdefg", ".remain-t.lst.a1B2c3", ".remain.lst.a1-2c3",
+                                "remain.lst.a1B2c3"};
+  for (const auto& name : ours) dir.Write(name, "half a write");
+  for (const auto& name : others) dir.Write(name, "someone else's");
+  ASSERT_TRUE(ReplaceFileAtomically(dir / "remain.lst", "new"));
+  for (const auto& name : ours) EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+  for (const auto& name : others) EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
+  EXPECT_EQ(test::ReadFile(dir / "remain.lst"), "new");
+}
+
+TEST(Conventions, StagedFilesChangeTogetherOrNotAtAll) {
+  test::TempDir dir;
+  const std::string a = dir.Write("a.lst", "old a");
+  const std::string b = dir.Write("b.lst", "old b");
+  {
+    // The second staging fails: neither file changes, nothing stays behind.
+    std::filesystem::permissions(b, std::filesystem::perms::owner_read);
+    StagedFile first, second;
+    ASSERT_TRUE(first.Stage(a, "new a"));
+    EXPECT_TRUE(first.Staged());
+    EXPECT_EQ(EntriesIn(dir.path()), 3);
+    EXPECT_FALSE(second.Stage(b, "new b"));
+    EXPECT_FALSE(second.Staged());
+    EXPECT_FALSE(second.Commit());
+  }
+  EXPECT_EQ(test::ReadFile(a), "old a");
+  EXPECT_EQ(test::ReadFile(b), "old b");
+  EXPECT_EQ(EntriesIn(dir.path()), 2);
+
+  std::filesystem::permissions(b, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  StagedFile first, second;
+  ASSERT_TRUE(first.Stage(a, "new a"));
+  ASSERT_TRUE(second.Stage(b, "new b"));
+  // Staging the second file leaves the first one's temporary file alone.
+  EXPECT_EQ(EntriesIn(dir.path()), 4);
+  StagedFile moved = std::move(first);
+  EXPECT_TRUE(moved.Commit());
+  EXPECT_TRUE(second.Commit());
+  EXPECT_EQ(test::ReadFile(a), "new a");
+  EXPECT_EQ(test::ReadFile(b), "new b");
+  EXPECT_EQ(EntriesIn(dir.path()), 2);
 }
 
 }  // namespace

@@ -68,5 +68,17 @@ TEST_F(RegistryTest, AnUnwritableStoreIsIgnoredBySaveAndRaisedByWrite) {
   EXPECT_EQ(GetRegString("k", "dflt"), "dflt");
 }
 
+TEST_F(RegistryTest, AStoreThatCannotBeReadReadsAsEmpty) {
+  // A folder where the file should be: no values, as without a file.
+  dir_.MakeDir("config/Tallowmoor/Glimmerly.conf");
+  EXPECT_EQ(GetRegString("installDir", "/opt/glimmerly"), "/opt/glimmerly");
+  std::string v;
+  EXPECT_FALSE(RegReadString("Tallowmoor", "Glimmerly", "installDir", "dflt", v));
+  EXPECT_EQ(v, "dflt");
+  EXPECT_NE(RegWriteString("Tallowmoor", "Glimmerly", "k", "v").number, 0);
+  SaveRegString("k", "v");  // ignored
+  EXPECT_TRUE(std::filesystem::is_directory(dir_ / "config/Tallowmoor/Glimmerly.conf"));
+}
+
 }  // namespace
 }  // namespace glim

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <random>
@@ -426,6 +427,14 @@ TEST_F(PrefsFileTest, FailedSaveReportsKeepsApplyAndLeavesTheOldFileWhole) {
     EXPECT_EQ(view.calls, (std::vector<std::string>{"MsgBox(Error writing to prefs file: " + path_ + ")"}));
     EXPECT_EQ(test::ReadFile(path_), old);
   }
+
+  // A file the user made read-only stays as it is, for the superuser too.
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                          std::filesystem::perms::others_read);
+  test::RecordingView view;
+  EXPECT_FALSE(SavePrefs(Defaults(), path_, view));
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"MsgBox(Error writing to prefs file: " + path_ + ")"}));
+  EXPECT_EQ(test::ReadFile(path_), old);
 }
 
 TEST_F(PrefsFileTest, NumbersUseAPointWhateverTheLocale) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -39,19 +40,83 @@ TEST(CrossfadeMath, SleepAndTuning) {
   for (const Case& c : sleeps) EXPECT_EQ(StepSleep(c.fadeTime, c.stepTime), c.sleep) << c.fadeTime << "/" << c.stepTime;
 
   struct Tune {
-    float stepTime, duration;
-    std::int32_t sleep;
-    float tuned;
+    float stepTime, duration, pause, tuned;
   };
   const Tune tunes[] = {
       {0.1f, 3, 30, 0.1f},         // on target: unchanged
       {0.1f, 5, 30, 0.13333334f},  // halfway towards 5/30
+      {0.1f, 3.2f, 32, 0.1f},      // fractions of a second count
       {0.2f, 0, 0, 0.1f},          // a pause of 0 divides as 1: (0/1 + 0.2) / 2
-      {0.1f, 0, 10, 0.065f},       // a coarse zero never drops below the floor
+      {0.2f, 0.5f, 0.25f, 0.35f},  // and so does a pause below 1 ms
+      {0.1f, 0, 10, 0.065f},       // a zero never drops below the floor
       {9.0f, 30, 1, 10.0f},        // nor climbs above the ceiling
   };
   for (const Tune& t : tunes)
-    EXPECT_FLOAT_EQ(TunedStepTime(t.stepTime, t.duration, t.sleep), t.tuned) << t.stepTime << " " << t.duration;
+    EXPECT_FLOAT_EQ(TunedStepTime(t.stepTime, t.duration, t.pause), t.tuned) << t.stepTime << " " << t.duration;
+}
+
+// One crossfade on a simulated clock: each step costs `cost(step)` ms after
+// its pause. Returns the times at which the steps were shown.
+std::vector<std::int64_t> PacedSteps(CrossfadePacer& pacer, std::int64_t start,
+                                     const std::function<std::int64_t(int)>& cost) {
+  std::vector<std::int64_t> shown;
+  std::int64_t now = start;
+  for (int step = 0; step < kCrossfadeSteps; ++step) {
+    now += pacer.PauseBefore(step, now);
+    now += cost(step);
+    shown.push_back(now);
+  }
+  return shown;
+}
+
+TEST(CrossfadePacing, EveryFadeLastsItsTimeWhateverTheStepsCost) {
+  struct Case {
+    const char* what;
+    float fadeTime, stepTime;
+    std::function<std::int64_t(int)> cost;
+  };
+  std::mt19937 gen(5);
+  std::vector<std::int64_t> noise(kCrossfadeSteps);
+  for (auto& n : noise) n = 2 + static_cast<std::int64_t>(gen() % 12);
+  const Case cases[] = {
+      {"drawing costs nothing", 1.0f, 0.1f, [](int) { return 0; }},
+      {"4 s at 7 ms a step, first run", 4.0f, 0.1f, [](int) { return 7; }},
+      {"4 s with a step time tuned far too high", 4.0f, 2.0f, [](int) { return 7; }},
+      {"3 s with a step time tuned far too low", 3.0f, 0.065f, [](int) { return 12; }},
+      {"1 s with noisy steps", 1.0f, 0.1f, [&](int i) { return noise[static_cast<std::size_t>(i)]; }},
+      {"3 s and one step held up by a key", 3.0f, 0.1f, [](int i) { return i == 20 ? 400 : 5; }},
+  };
+  for (const Case& c : cases) {
+    const std::int64_t start = 5000;
+    CrossfadePacer pacer(c.fadeTime, c.stepTime, StepSleep(c.fadeTime, c.stepTime), start);
+    const auto shown = PacedSteps(pacer, start, c.cost);
+    const double lasted = static_cast<double>(shown.back() - start);
+    EXPECT_NEAR(lasted, c.fadeTime * 1000, c.fadeTime * 1000 * 0.01) << c.what;
+    // Once a step has been measured, no step comes early by more than a
+    // step's cost, nor do steps bunch up after a late one.
+    for (int i = 1; i < kCrossfadeSteps; ++i) {
+      const double due = start + c.fadeTime * 1000.0 * (i + 1) / kCrossfadeSteps;
+      EXPECT_GE(static_cast<double>(shown[static_cast<std::size_t>(i)]), due - 15) << c.what << " step " << i;
+    }
+  }
+}
+
+TEST(CrossfadePacing, StepsThatCannotKeepUpGetNoPauseAndTheTuningSeesIt) {
+  CrossfadePacer pacer(1.0f, 0.1f, 10, 0);
+  const auto shown = PacedSteps(pacer, 0, [](int) { return 40; });
+  EXPECT_EQ(shown.back(), 10 + 65 * 40);  // the first pause came before any step was measured
+  EXPECT_NEAR(pacer.MeanPauseMs(), 10.0f / 65, 1e-4);
+  EXPECT_FLOAT_EQ(TunedStepTime(0.1f, 2.61f, pacer.MeanPauseMs()), (2.61f + 0.1f) / 2);
+
+  // The step time measured on a machine whose steps cost 7 ms brings the
+  // next crossfade's nominal pause to the one the pacing settled on.
+  float stepTime = 0.1f;
+  for (int fade = 0; fade < 4; ++fade) {
+    CrossfadePacer p(4.0f, stepTime, StepSleep(4.0f, stepTime), 0);
+    const auto steps = PacedSteps(p, 0, [](int) { return 7; });
+    stepTime = TunedStepTime(stepTime, static_cast<float>(steps.back()) / 1000, p.MeanPauseMs());
+  }
+  EXPECT_NEAR(StepSleep(4.0f, stepTime), 4000.0 / 65 - 7, 2);
 }
 
 TEST(CrossfadeMath, StoredStepTimeIsReadSanely) {

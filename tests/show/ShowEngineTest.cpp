@@ -78,9 +78,10 @@ TEST_F(ShowEngineTest, StartShowsThePanelThenTheFirstFrame) {
   EXPECT_EQ(rig.pool.queue.ListCount(), 50u);
   EXPECT_EQ(s.FrameSlot, 0);
   EXPECT_EQ(s.CurrentImagePath, "");
-  // 10 ms pauses with the first-run step time; the panel stays two seconds.
+  // The first-run step time asks for 10 ms pauses; the fade lasts its one
+  // second all the same, and the panel stays two seconds after it.
   EXPECT_EQ(s.xFadeStepSleep, 10);
-  EXPECT_EQ(s.NextChangeTime, 1'000'000 + 65 * 10 + 2000);
+  EXPECT_EQ(s.NextChangeTime, 1'000'000 + 1000 + 2000);
   EXPECT_EQ(rig.host.handOvers, 0);
 }
 
@@ -402,14 +403,18 @@ TEST_F(ShowEngineTest, ClickExitsDuringACrossfadeWaitForIt) {
 
 TEST_F(ShowEngineTest, StepTimeIsTunedAndStored) {
   setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-  SaveRegString("xFadeStepTime", "0,05");  // a decimal comma reads as 0
-  rig.clock.drawCostMs = 40;               // each step costs 40 ms of drawing
+  SaveRegString("xFadeStepTime", "0,05");  // a decimal comma reads as 0: the fallback 0.1
+  rig.clock.drawCostMs = 5;                // each step costs 5 ms of drawing
   Start();
-  // 65 × (10 + 40) ms = 3.25 s: three whole-second boundaries from 1000.000 s.
+  // The one-second opening fade lasts one second, measured to the millisecond;
+  // its pauses were 1000 / 65 ms a step less the drawing, and the step time
+  // moves halfway towards the second per millisecond of pause that measures.
   EXPECT_EQ(rig.s().xFadeStepSleep, 10);
-  EXPECT_FLOAT_EQ(rig.s().settings.xFadeStepTime, (3.0f / 10 + 0.1f) / 2);
+  EXPECT_NEAR(rig.s().xFadeDuration, 1.0f, 0.002f);
+  const float pause = (1000.0f - 65 * 5) / 65;
+  EXPECT_NEAR(rig.s().settings.xFadeStepTime, (1.0f / pause + 0.1f) / 2, 0.002f);
   rig.e().Form_KeyDown(vk::Escape);
-  EXPECT_EQ(GetRegString("xFadeStepTime", ""), "0.2");
+  EXPECT_EQ(GetRegString("xFadeStepTime", ""), FormatSingle(rig.s().settings.xFadeStepTime));
 }
 
 TEST_F(ShowEngineTest, EarlierScreensRing) {
@@ -478,8 +483,12 @@ TEST_F(ShowEngineTest, KeyDispatch) {
       {"255 right arrow", vk::Resolve, false, true, {vk::Right}, "forward"},
       {"255 no arrow", vk::Resolve, false, true, {}, "exit"},
   };
-  for (const KeyCase& c : cases) {
-    SCOPED_TRACE(c.name);
+  // Every case twice: the second time a scan window is open over the show,
+  // and only the exits act.
+  for (std::size_t run = 0; run < 2 * std::size(cases); ++run) {
+    const KeyCase& c = cases[run % std::size(cases)];
+    const bool scanning = run >= std::size(cases);
+    SCOPED_TRACE(std::string(c.name) + (scanning ? " (scan window open)" : ""));
     Quitting = false;
     std::filesystem::remove(dir / "MarkedImages.txt");
     ShowRig r;
@@ -488,6 +497,7 @@ TEST_F(ShowEngineTest, KeyDispatch) {
     r.e().StartShow();
     r.clock.now = r.s().NextChangeTime + 1;
     r.e().MainTimer_Timer();  // a photo and one earlier screen to go back to
+    r.s().ScanWindowOpen = scanning;
     const bool captions = r.s().settings.ShowCaptions;
     r.view.keysDown = c.down;
     const std::size_t blends = r.view.alphas.size();
@@ -504,7 +514,8 @@ TEST_F(ShowEngineTest, KeyDispatch) {
     if (r.s().NightModeOn) seen.insert("night");
     if (Quitting && r.e().StopDone()) seen.insert("exit");
     if (seen.empty()) seen.insert("nothing");
-    EXPECT_EQ(seen, std::set<std::string>{c.effect});
+    const std::string effect = c.effect;
+    EXPECT_EQ(seen, std::set<std::string>{scanning && effect != "exit" ? "nothing" : effect});
     TheDebugLog().CloseDebugLog();
     TheDebugLog().Logging = false;
   }
@@ -569,6 +580,23 @@ TEST_F(ShowEngineTest, MarkThatCannotReadTheOldMarksLeavesThemAlone) {
   NextPhoto();
   rig.e().Form_KeyDown(vk::M);
   EXPECT_TRUE(std::filesystem::is_directory(dir / "MarkedImages.txt"));
+  EXPECT_FALSE(rig.e().StopDone());
+}
+
+TEST_F(ShowEngineTest, AMarkThatCannotBeWrittenIsReported) {
+  const std::string marks = dir.Write("MarkedImages.txt", "/old/a.jpg\r\n");
+  std::filesystem::permissions(marks, std::filesystem::perms::owner_read);
+  rig.intake.logging = true;
+  Start();
+  NextPhoto();
+  testing::internal::CaptureStderr();
+  rig.e().Form_KeyDown(vk::M);
+  const std::string error = testing::internal::GetCapturedStderr();
+  EXPECT_NE(error.find("glimmerly: Image Mark error ---------- cannot write " + marks + ": "), std::string::npos);
+  TheDebugLog().CloseDebugLog();
+  EXPECT_NE(test::ReadFile(dir / "Glimmerly_debug_log.txt").find("Image Mark error ---------- cannot write " + marks),
+            std::string::npos);
+  EXPECT_EQ(test::ReadFile(marks), "/old/a.jpg\r\n");
   EXPECT_FALSE(rig.e().StopDone());
 }
 
