@@ -71,6 +71,10 @@ bool TileBackground(const std::string& tilePath, Dib& canvas, std::string& failu
 // when it differs from the canvas's).
 bool TileBackgroundWith(FIBITMAP* tile, Dib& canvas, std::string& failure);
 
+// Sets every byte of the pixels to 0, rows shared among threads (memory
+// touched for the first time is faulted in on all of them at once).
+void ClearPixels(FIBITMAP* dib);
+
 // Fills the bitmap with the colour (0x00BBGGRR), alpha 255.
 bool FillDIB(Dib& dib, std::int32_t colour);
 

@@ -294,11 +294,15 @@ SizingResult DecodeAndSize(const CompositionState::PendingDecode& pending, std::
     result.ready = std::move(sized);
     return result;
   }
-  Dib decoded = PooledBitmap(rows->Width(), rows->Height(), 32);
+  bool fresh = false;
+  Dib decoded = PooledBitmap(rows->Width(), rows->Height(), 32, &fresh);
   if (!decoded) {
     result.decodeFailed = true;
     return result;
   }
+  // New memory is faulted in on all threads at once, not row by row by the
+  // decoder.
+  if (fresh) ClearPixels(decoded.get());
   const PixelRows pixels = RowsOf(decoded.get());
   PlainRowTarget target(pixels.Row(pixels.height - 1), -pixels.pitch, [&](int) { return !cancel; });
   if (!rows->Decode(target)) {

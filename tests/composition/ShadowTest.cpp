@@ -87,6 +87,20 @@ TEST(BlurShadowMask, GivesTheValuesOfTheStraightforwardBlur) {
       }
     }
   }
+  // The mask of an opaque picture with a ragged edge: most of its rows hide
+  // all but a few points, which are summed another way.
+  for (const bool noMask : {false, true}) {
+    SCOPED_TRACE(noMask);
+    Dib mask = MakeDib(600, 41, 8);
+    for (int y = 0; y < 41; ++y)
+      for (int x = 0; x < 600; ++x) {
+        const bool inside = x >= 7 && x < 590 && y >= 7 && y < 36;
+        test::SetIndex(mask.get(), x, y, inside ? (rng() % 50 == 0 ? rng() % 256 : 255) : 0);
+      }
+    const auto want = NaiveBlur(mask.get(), 8, 8, 100, noMask);
+    BlurShadowMask(mask, 8, 8, 100, noMask, nullptr);
+    EXPECT_EQ(Pixels(mask.get()), want);
+  }
 }
 
 TEST(MakeShadowDIB, ShadowOfAnOpaqueRectangle) {
