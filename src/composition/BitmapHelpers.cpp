@@ -155,6 +155,58 @@ void SetStatus(StatusPanel* status, const std::string& text) {
   if (status) status->SetBootStatus(text);
 }
 
+// Whether every pixel of a 32-bit image is opaque.
+bool AllOpaque(FIBITMAP* image) {
+  const std::int64_t W = Width(image);
+  std::atomic<bool> opaque{true};
+  ParallelFor(Height(image), 64, [&](std::int64_t first, std::int64_t last) {
+    for (std::int64_t y = first; y < last && opaque; ++y) {
+      const BYTE* line = FreeImage_GetScanLine(image, static_cast<int>(y));
+      BYTE all = 255;
+      for (std::int64_t x = 0; x < W; ++x) all &= line[4 * x + FI_RGBA_ALPHA];
+      if (all != 255) opaque = false;
+    }
+  });
+  return opaque;
+}
+
+// What BlurPixels makes, without a mask and with radius and shift d, of a
+// cleared mask holding nothing but an opaque w x h rectangle d - 1 from its
+// left and top: a window's sum is 255 for each of its points in the
+// rectangle, so each value follows from how much of the rectangle the
+// window holds. Only points near the rectangle and not hidden by it are
+// written; the rest stay 0.
+void BlurOpaqueRectangle(FIBITMAP* mask, std::int64_t w, std::int64_t h, std::int64_t d) {
+  const std::int64_t MW = Width(mask), MH = Height(mask);
+  // The rectangle in the mask's own rows (row 0 at the bottom).
+  const std::int64_t left = d - 1, right = w + d - 2, bottom = d + 1, top = h + d;
+  auto overlap = [](std::int64_t a0, std::int64_t a1, std::int64_t b0, std::int64_t b1) {
+    return std::max<std::int64_t>(0, std::min(a1, b1) - std::max(a0, b0) + 1);
+  };
+  ParallelFor(MH, 64, [&](std::int64_t first, std::int64_t last) {
+    for (std::int64_t y = first; y < last; ++y) {
+      const std::int64_t y0 = std::max<std::int64_t>(y - d, 0), y1 = std::min(y + d, MH - 1);
+      const std::int64_t inRows = overlap(y0, y1, bottom, top);
+      if (inRows == 0) continue;
+      // Hidden: the point d right and d lower on the screen is in the
+      // rectangle.
+      const bool hiddenRow = y - d >= bottom && y - d <= top;
+      const std::int64_t hidden0 = left - d, hidden1 = right - d;
+      BYTE* out = FreeImage_GetScanLine(mask, static_cast<int>(y));
+      for (std::int64_t x = std::max<std::int64_t>(left - d, 0); x <= std::min(right + d, MW - 1); ++x) {
+        if (hiddenRow && x >= hidden0 && x <= hidden1) {
+          x = hidden1;  // on past the hidden stretch
+          continue;
+        }
+        const std::int64_t x0 = std::max<std::int64_t>(x - d, 0), x1 = std::min(x + d, MW - 1);
+        const std::uint64_t sum = 255u * static_cast<std::uint64_t>(overlap(x0, x1, left, right) * inRows);
+        const std::uint64_t n = static_cast<std::uint64_t>((x1 - x0 + 1) * (y1 - y0 + 1));
+        out[x] = static_cast<BYTE>(std::min<std::uint64_t>(sum / n, 255) * 9 / 10);
+      }
+    }
+  });
+}
+
 // Whether the tile's pixels can be copied into the canvas as they are.
 bool SameLayout(FIBITMAP* tile, FIBITMAP* canvas) {
   const unsigned bpp = FreeImage_GetBPP(canvas);
@@ -381,6 +433,13 @@ Dib MakeShadowMask(const Dib& image, std::int32_t& distance, bool noMask, std::s
   }
   // Pool memory comes as it was left: the mask starts from nothing.
   ClearPixels(mask.get());
+  if (noMask && IsPlain(image.get(), 32) && AllOpaque(image.get())) {
+    // Most pictures: the mask is a plain rectangle, and its blur follows
+    // from how much of the rectangle each window holds.
+    if (!RunYielding([&](const CancelFlag&) { BlurOpaqueRectangle(mask.get(), W, H, d); }) || Quitting) return nullptr;
+    SetStatus(status, "Creating Shadow ... 100 %");
+    return mask;
+  }
   if (IsPlain(image.get(), 32)) {
     // The alpha bytes go straight into the mask, d - 1 from its left and top.
     const int maskH32 = static_cast<int>(maskH);
