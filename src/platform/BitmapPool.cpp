@@ -49,6 +49,7 @@ class Pool {
       if (!memory) return nullptr;
       blocks_.push_back(Block{memory, capacity});
       best = &blocks_.back();
+      ++mapped_;
       if (fresh) *fresh = true;
     } else if (!best->huge) {
       // Taken again, a block lives from frame to frame: the system may now
@@ -104,6 +105,7 @@ class Pool {
   BitmapPoolState State() {
     std::lock_guard lock(mutex_);
     BitmapPoolState s;
+    s.mapped = mapped_;
     for (const Block& b : blocks_) {
       ++s.blocks;
       if (b.inUse) ++s.blocksInUse;
@@ -122,6 +124,7 @@ class Pool {
   std::mutex mutex_;
   std::vector<Block> blocks_;  // a few: searched from end to end
   unsigned trims_ = 0;
+  std::size_t mapped_ = 0;
 };
 
 Pool& ThePool() {

@@ -50,6 +50,7 @@ struct BitmapPoolState {
   std::size_t blocks = 0;
   std::size_t blocksInUse = 0;
   std::size_t bytes = 0;
+  std::size_t mapped = 0;  // blocks asked of the system since the start
 };
 BitmapPoolState BitmapPoolNow();
 
