@@ -5,8 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
-#include "scanning/ScanWindowParts.h"
+#include <QTextDocument>
 
 namespace glim {
 
@@ -89,6 +88,10 @@ QPushButton* AddListWindow::MakeCancel(const QRect& r) {
 void SetPlainText(QLabel* label, const std::string& text) {
   label->setTextFormat(Qt::PlainText);
   label->setText(QString::fromStdString(text));
+}
+
+QString PlainToolTip(const QString& text) {
+  return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
 }
 
 }  // namespace glim

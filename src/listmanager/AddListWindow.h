@@ -5,6 +5,7 @@
 // but Cancel is disabled, and Cancel or a close only asks the window to
 // close once the handler has returned (a fetch stops at the request). The
 // window deletes itself when it has closed.
+#include <QString>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -54,5 +55,7 @@ class AddListWindow : public QWidget {
 
 // Shows outside text as text: never as markup.
 void SetPlainText(QLabel* label, const std::string& text);
+// A tooltip that shows outside text as it is, never as markup.
+QString PlainToolTip(const QString& text);
 
 }  // namespace glim

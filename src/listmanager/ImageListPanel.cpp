@@ -5,13 +5,13 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
-#include <QToolTip>
 #include <filesystem>
 
 #include "configdialog/ConfigWidgets.h"
 #include "configdialog/frmConfig.h"
 #include "imagelists/ImageSources.h"
 #include "imagelists/WebCache.h"
+#include "listmanager/AddListWindow.h"
 #include "listmanager/ImageListTable.h"
 #include "listmanager/LinesModel.h"
 #include "listmanager/ListCache.h"
@@ -28,12 +28,6 @@ namespace glim {
 namespace {
 
 QString Text(const std::string& s) { return QString::fromStdString(s); }
-
-// A tooltip shows outside text as it is, never as markup.
-QString PlainTip(const std::string& s) {
-  const QString text = Text(s);
-  return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
-}
 
 // The services with every scan and lookup started from the dialog running
 // with the stop flag clear: a show that ended from the dialog left it set,
@@ -112,7 +106,7 @@ void ImageListPanel::ShowFileDetails(int r) {
   if (dialog_.imgSetPageClose[21]->isHidden()) dialog_.imgSetPageOpen[21]->show();
   const FileDetailsTexts t = FileDetailsFor(table_.Row(r));
   dialog_.lblLocation->setText(Text(t.Location));
-  dialog_.lblLocation->setToolTip(PlainTip(t.Location));
+  dialog_.lblLocation->setToolTip(PlainToolTip(Text(t.Location)));
   dialog_.lblImageCount->setText(Text(t.ImageCount));
   dialog_.lblLastScan->setText(Text(t.LastScan));
   dialog_.lblNextScan->setText(Text(t.NextScan));
@@ -196,11 +190,12 @@ void ImageListPanel::imgButton_MouseUp(int index) {
 
 void ImageListPanel::DeleteFolderListItem(int Seli) {
   if (Seli < 1 || Seli > table_.RowCount()) return;
-  const ImageListRecord& row = table_.Row(Seli);
-  if (!services_.askOkCancel("Confirm Delete ...", "Are you sure you want to delete this entry ?\r" + row.Title,
-                             &dialog_))
+  const std::string title = table_.Row(Seli).Title;
+  const std::string file = table_.Row(Seli).FileName;
+  if (!services_.askOkCancel("Confirm Delete ...", "Are you sure you want to delete this entry ?\r" + title, &dialog_))
     return;
-  const std::string file = row.FileName;
+  // The question let events run: act on the row only if it is still there.
+  if (Seli > table_.RowCount() || table_.Row(Seli).FileName != file) return;
   if (FileExists(file)) {
     std::error_code ec;
     std::filesystem::remove(file, ec);

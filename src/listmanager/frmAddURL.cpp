@@ -101,7 +101,7 @@ void frmAddURL::Open() {
   ScanInProgress = false;
   cmdOk->setEnabled(false);
   cmbScanInterval->setCurrentIndex(4);
-  txtNewURL->setToolTip(txtNewURL->text());
+  txtNewURL->setToolTip(PlainToolTip(txtNewURL->text()));
   show();
   raise();
   activateWindow();
@@ -125,8 +125,7 @@ void frmAddURL::ShowLists() {
 }
 
 void frmAddURL::txtNewURL_Change() {
-  const QString text = txtNewURL->text();
-  txtNewURL->setToolTip(Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text) : text);
+  txtNewURL->setToolTip(PlainToolTip(txtNewURL->text()));
   if (ScanInProgress) return;
   SetStatus("Entering new URL ... ");
   ClearPage();

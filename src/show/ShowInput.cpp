@@ -71,12 +71,16 @@ void ShowEngine::KeyTrap(int KeyCode) {
       view_.HideCaptions();
       ShowPrevCanvas(s_.BackIndex);
       p_.ScrollTimer->SetEnabled(false);
+      // A scroll stopped here had switched the main timer off: the show goes
+      // on (a jump under way switches it on itself).
+      if (!s_.Jumping) p_.MainTimer->SetEnabled(true);
       HideSigns(SignKind::JumpingBack);
       return;
     case vk::Right:
     case vk::Numpad6:
     case vk::PageDown:
-      if (s_.Jumping) return;
+      // At night, and while falling asleep or waking, only N wakes the show.
+      if (s_.Jumping || s_.NightModeOn || s_.NightModeChanging) return;
       ShowSigns(SignKind::JumpingForward);
       JumpToNextPhoto();
       return;

@@ -81,7 +81,7 @@ std::string WritePhoto(const std::string& path, int w, int h, std::uint32_t left
   return path;
 }
 
-void WritePlainShowPrefs(const std::string& file) {
+void WritePlainShowPrefs(const std::string& file, const std::function<void(Preferences&)>& change) {
   Preferences prefs;
   DefaultPrefs(prefs, {"Arial"});
   prefs.ImageInterval = "3";
@@ -106,6 +106,7 @@ void WritePlainShowPrefs(const std::string& file) {
   prefs.ScrollAllVerticalImages = 0;  // portraits are fitted, not scrolled
   prefs.ExitOnKey = 1;
   prefs.ExitOnMouse = 1;
+  if (change) change(prefs);
   ASSERT_TRUE(SavePrefs(prefs, file));
 }
 

@@ -7,10 +7,13 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <thread>
 
 namespace glim {
+
+struct Preferences;
 
 // Waits until `p` holds, at most `ms` milliseconds.
 template <typename Pred>
@@ -38,7 +41,8 @@ std::string WritePhoto(const std::string& path, int w, int h, std::uint32_t left
 
 // Preferences of a plain show: one photo at a time, sequentially, every 3
 // seconds with a one-second crossfade, on black, without effects, captions,
-// sound or night mode; any key or mouse move ends it.
-void WritePlainShowPrefs(const std::string& file);
+// sound or night mode; any key or mouse move ends it. `change` alters them
+// before they are written.
+void WritePlainShowPrefs(const std::string& file, const std::function<void(Preferences&)>& change = {});
 
 }  // namespace glim

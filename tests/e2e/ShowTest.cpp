@@ -11,11 +11,13 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "services/Conventions.h"
+#include "settings/Preferences.h"
 #include "startup/ProcessState.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
@@ -41,7 +43,10 @@ class SaverTest : public ::testing::Test {
     if (display) XCloseDisplay(display);
   }
 
-  void WritePrefs() { WritePlainShowPrefs(install + "/Glimr_Prefs.txt"); }
+  void WritePrefs(const std::function<void(Preferences&)>& change = {}) {
+    WritePlainShowPrefs(install + "/Glimr_Prefs.txt", change);
+  }
+
   void WriteList(const std::vector<std::string>& photos) {
     std::vector<std::string> lines = {"Imagelist for Tovo's Glimmerly",
                                       "------------------------------",
@@ -158,6 +163,69 @@ TEST_F(SaverTest, TurnedPhotoIsShownUprightAndFitted) {
   EXPECT_TRUE(right > kScreenW - 6 || Near(Pixel(right + 5, kScreenH / 2), 0x000000));
   PressKey("Escape");
   EXPECT_TRUE(run->Wait(15000));
+}
+
+// Captions on for caption A at the bottom left (file name and folder): a box
+// of its own colour with text in the screen's bottom-left corner; C hides
+// it; N puts the show to sleep (black within 12 s) and N again wakes it.
+TEST_F(SaverTest, CaptionBoxHidesWithCAndTheNightKeySleepsAndWakes) {
+  const std::uint32_t photo = 0xD02020;        // 0xRRGGBB on screen
+  const std::uint32_t captionBack = 0x20B040;  // 0xRRGGBB on screen
+  WritePrefs([](Preferences& p) {
+    p.ShowCaptions = 1;
+    p.CaptionPosition = {4, 6};
+    p.FloatingCaptions = 0;
+    p.CapFileName = {1, 0};
+    p.CapFolderName = {1, 0};
+    p.CapFileNameFullPath = {0, 0};
+    p.CapFolderNameFullPath = {0, 0};
+    p.CapEXIFDate = {0, 0};
+    p.CapDimensions = {0, 0};
+    p.CapEXIFDescription = {0, 0};
+    p.UseDSCFilter = 0;
+    p.CaptionFontSize = "12";
+    p.CaptionBackColor = RGB(0x20, 0xB0, 0x40);  // 0x00BBGGRR
+    p.CaptionForeColor = RGB(255, 255, 255);
+    p.ImageInterval = "60";  // one photo for the whole test
+  });
+  dir.MakeDir("photos");
+  WriteList({WritePhoto(dir.path() + "/photos/flat.jpg", kScreenW, kScreenH, photo, photo),
+             WritePhoto(dir.path() + "/photos/flat2.jpg", kScreenW, kScreenH, photo, photo)});
+  auto run = RunSaver();
+  ASSERT_TRUE(run->started());
+  // Text in the box: light pixels on the box's colour near the corner.
+  auto boxWithText = [&] {
+    if (!Near(Pixel(2, kScreenH - 2), captionBack)) return false;
+    int light = 0;
+    for (int y = kScreenH - 60; y < kScreenH - 2; y += 2)
+      for (int x = 4; x < 200; x += 2)
+        if (Near(Pixel(x, y), 0xFFFFFF)) ++light;
+    return light > 5;
+  };
+  ASSERT_TRUE(Eventually([&] { return Near(Pixel(kScreenW - 3, 2), photo); }, 30000)) << "no photo";
+  ASSERT_TRUE(Eventually(boxWithText, 10000)) << "no caption box in the bottom-left corner";
+  EXPECT_TRUE(Near(Pixel(kScreenW - 3, kScreenH - 3), photo));  // caption B has no fields
+
+  PressKey("c");
+  ASSERT_TRUE(Eventually([&] { return Near(Pixel(2, kScreenH - 2), photo); }, 10000)) << "C left the box";
+  EXPECT_TRUE(Fills(photo));
+
+  PressKey("n");
+  auto black = [&] {
+    return Fills(0x000000) && Near(Pixel(kScreenW / 2, kScreenH * 2 / 3 + 30), 0x000000);  // the night picture too
+  };
+  ASSERT_TRUE(Eventually(black, 14000)) << "the screen did not turn black within 12 s";
+  // The second N wakes the show (once the fade has ended; a press inside
+  // the last steps of the fade is ignored, so press again if need be).
+  bool woke = false;
+  for (int attempt = 0; attempt < 4 && !woke; ++attempt) {
+    PressKey("n");
+    woke = Eventually([&] { return Fills(photo); }, 6000);
+  }
+  EXPECT_TRUE(woke) << "N did not bring a photo back";
+  PressKey("Escape");
+  ASSERT_TRUE(run->Wait(15000));
+  EXPECT_EQ(run->exitCode(), 0);
 }
 
 // The exits reach the show while the scan window of a due web list waits
