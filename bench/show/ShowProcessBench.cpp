@@ -1,10 +1,11 @@
 // The screen saver as a whole process under a private Xvfb, watched through
 // the screen's pixels: how soon the show window is on screen with the start
-// panel's splash, how long the opening fade and the photo fades last from
-// the first fade of a show, at 1920 x 1080 and 3840 x 2160; and the resident
+// panel's splash, how long the photo fades last from the first fade of a
+// show, at 1920 x 1080 and 3840 x 2160; and the resident
 // memory of a show at 1920 x 1080 changing photos every two seconds.
 //
 //   show-process-bench [--rounds=N] [--memory-minutes=M] [--only=timing|memory]
+//                      [--program=PATH]   (another build of glimmerly, to compare)
 //
 // Runs are interleaved (one of each size per round) and medians reported,
 // as the machine is shared.
@@ -26,6 +27,7 @@
 #include "services/Conventions.h"
 #include "settings/Preferences.h"
 #include "settings/PrefsFile.h"
+#include "show/Crossfade.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
 #include "support/Xvfb.h"
@@ -34,6 +36,8 @@ namespace {
 
 using namespace glim;
 using Clock = std::chrono::steady_clock;
+
+std::string g_program = test::ProgramPath();
 
 double Ms(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
@@ -102,7 +106,7 @@ struct Install {
 
   std::unique_ptr<test::Process> Run(const test::Xvfb& server) {
     return std::make_unique<test::Process>(
-        std::vector<std::string>{test::ProgramPath(), "/s"},
+        std::vector<std::string>{g_program, "/s"},
         std::vector<std::string>{"QT_QPA_PLATFORM=xcb", "DISPLAY=" + server.display(),
                                  "XDG_CONFIG_HOME=" + dir.path() + "/config", "GLIMMERLY_AUDIO_SINK=fakesink"});
   }
@@ -126,7 +130,6 @@ bool AnyLit(const std::vector<std::uint32_t>& row) {
 
 struct Timing {
   double panelMs = -1;          // start of the process to the splash on screen
-  double openingFadeMs = -1;    // the splash's first step to the start panel's last
   std::vector<double> fadesMs;  // photo fades: the first change to the new photo
 };
 
@@ -143,12 +146,11 @@ Timing TimeOneShow(int w, int h, int crossfadeTime, int fades) {
     photos.push_back(WriteFlat(photoDir / ("p" + std::to_string(i) + ".jpg"), w, h, i == 0 ? 0xFF : 0x00));
   Install install(1, crossfadeTime, photos);
 
-  // The splash's middle row, and the F1 hint's row at the bottom edge.
-  const int splashY = 2 * (h - 145) / 3 + 72, hintY = h - 10;
+  // The splash's middle row.
+  const int splashY = 2 * (h - 145) / 3 + 72;
   struct Sample {
     double ms;
     bool splash;
-    std::vector<std::uint32_t> hint;
     std::uint32_t centre;
   };
   std::vector<Sample> samples;
@@ -157,8 +159,8 @@ Timing TimeOneShow(int w, int h, int crossfadeTime, int fades) {
   std::uint32_t last = 0;
   int changes = 0;
   while (Ms(start, Clock::now()) < 60000 && run->Running()) {
-    Sample s{Ms(start, Clock::now()), AnyLit(Row(d, w / 2 - 240, splashY, 480)), Row(d, w / 2 - 200, hintY, 400),
-             Row(d, w / 2, h / 2, 1).at(0)};
+    const auto centre = Row(d, w / 2, h / 2, 1);
+    Sample s{Ms(start, Clock::now()), AnyLit(Row(d, w / 2 - 240, splashY, 480)), centre.empty() ? 1u : centre[0]};
     if (s.centre != last && (s.centre == 0xFFFFFF || s.centre == 0x000000)) {
       ++changes;
       last = s.centre;
@@ -173,22 +175,6 @@ Timing TimeOneShow(int w, int h, int crossfadeTime, int fades) {
       t.panelMs = s.ms;
       break;
     }
-  // The opening fade: from the hint row's first change to its final look
-  // (what it shows when the first photo fade begins).
-  std::size_t firstPhoto = 0;
-  while (firstPhoto < samples.size() && samples[firstPhoto].centre == 0) ++firstPhoto;
-  if (firstPhoto > 0 && firstPhoto < samples.size()) {
-    const auto& final = samples[firstPhoto - 1].hint;
-    double begin = -1, end = -1;
-    for (std::size_t i = 0; i < firstPhoto; ++i) {
-      if (begin < 0 && samples[i].splash && samples[i].hint != samples[0].hint) begin = samples[i].ms;
-      if (begin >= 0 && samples[i].hint == final) {
-        end = samples[i].ms;
-        break;
-      }
-    }
-    if (begin >= 0 && end >= 0) t.openingFadeMs = end - begin;
-  }
   // Photo fades: the centre leaves one photo's level and reaches the other's.
   std::uint32_t from = 0;
   double began = -1;
@@ -202,6 +188,21 @@ Timing TimeOneShow(int w, int h, int crossfadeTime, int fades) {
     }
   }
   return t;
+}
+
+// The steps of a crossfade's blend after which a black screen has become
+// exactly white: the later steps change nothing that 8 bits can show, so
+// the screen is seen to change over this share of the fade (steps come at
+// i / 64 of its time).
+double VisibleShareOfAFade() {
+  std::uint32_t pixel = 0xFF000000u;
+  const std::uint32_t white = 0xFFFFFFFFu;
+  const auto alphas = CrossfadeAlphas();
+  for (int i = 0; i < kCrossfadeSteps; ++i) {
+    BlendConstantAlpha({&pixel, 1, 1, 1}, 0, 0, {&white, 1, 1, 1}, alphas[static_cast<std::size_t>(i)]);
+    if (pixel == white) return static_cast<double>(i) / (kCrossfadeSteps - 1);
+  }
+  return 1.0;
 }
 
 long ResidentKb(int pid) {
@@ -266,27 +267,30 @@ int main(int argc, char** argv) {
     if (a.rfind("--rounds=", 0) == 0) rounds = std::atoi(a.c_str() + 9);
     if (a.rfind("--memory-minutes=", 0) == 0) memoryMinutes = std::atof(a.c_str() + 17);
     if (a.rfind("--only=", 0) == 0) only = a.substr(7);
+    if (a.rfind("--program=", 0) == 0) g_program = a.substr(10);
   }
   EnsureFreeImage();
   if (only.empty() || only == "timing") {
     struct Size {
       int w, h;
-      std::vector<double> panel, opening, first, later;
+      std::vector<double> panel, first, later;
     };
-    std::vector<Size> sizes = {{1920, 1080, {}, {}, {}, {}}, {3840, 2160, {}, {}, {}, {}}};
+    std::vector<Size> sizes = {{1920, 1080, {}, {}, {}}, {3840, 2160, {}, {}, {}}};
     const int crossfade = 3;
     for (int r = 0; r < rounds; ++r)
       for (Size& s : sizes) {
         const Timing t = TimeOneShow(s.w, s.h, crossfade, 3);
         if (t.panelMs >= 0) s.panel.push_back(t.panelMs);
-        if (t.openingFadeMs >= 0) s.opening.push_back(t.openingFadeMs);
         for (std::size_t i = 0; i < t.fadesMs.size(); ++i) (i == 0 ? s.first : s.later).push_back(t.fadesMs[i]);
       }
-    std::printf("%-10s %16s %18s %22s %22s\n", "screen", "start panel ms", "opening fade ms", "first photo fade ms",
-                "later photo fades ms");
+    // A photo fade is seen from its first step to the step that makes the
+    // new photo's level; the fade's whole time follows from that share.
+    const double share = VisibleShareOfAFade();
+    std::printf("%-10s %16s %20s %20s   (photo fades of %d s, whole time from the part seen; medians of %d rounds)\n",
+                "screen", "start panel ms", "first photo fade s", "later photo fades s", crossfade, rounds);
     for (const Size& s : sizes)
-      std::printf("%4dx%-5d %16.0f %18.0f %22.0f %22.0f   (fades of %d s; medians of %d rounds)\n", s.w, s.h,
-                  Median(s.panel), Median(s.opening), Median(s.first), Median(s.later), crossfade, rounds);
+      std::printf("%4dx%-5d %16.0f %20.3f %20.3f\n", s.w, s.h, Median(s.panel), Median(s.first) / share / 1000,
+                  Median(s.later) / share / 1000);
   }
   if (only.empty() || only == "memory") Memory(memoryMinutes);
   return 0;
