@@ -65,7 +65,8 @@ bench: deps-extra
 	bench/run-benchmarks.sh $(BUILD)-bench
 
 fuzz: deps-extra
-	@[ -f $(BUILD)-fuzz/build.ninja ] || CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGLIMMERLY_FUZZ=ON
+	@[ -f $(BUILD)-fuzz/build.ninja ] || CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	    -DGLIMMERLY_FUZZ=ON -DGLIMMERLY_TESTS=OFF $(LAUNCHER)
 	cmake --build $(BUILD)-fuzz -j $(JOBS)
 	fuzz/run-fuzzers.sh $(BUILD)-fuzz $(FUZZTIME)
 

@@ -15,6 +15,8 @@
 #include <functional>
 #include <string>
 
+#include "OptionArt.h"
+
 namespace {
 
 // Four-pointed sparkle centred on (cx, cy).
@@ -583,13 +585,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string folder = argv[1];
-  for (const Picture& pic : kPictures) {
-    const std::string path = folder + "/" + pic.name;
-    if (!pic.draw().save(QString::fromStdString(path))) {
-      std::fprintf(stderr, "glimmerly-makeart: cannot write %s\n", path.c_str());
-      return 1;
-    }
-  }
+  const auto save = [&folder](const char* name, const QImage& image) {
+    const std::string path = folder + "/" + name;
+    if (image.save(QString::fromStdString(path))) return true;
+    std::fprintf(stderr, "glimmerly-makeart: cannot write %s\n", path.c_str());
+    return false;
+  };
+  for (const Picture& pic : kPictures)
+    if (!save(pic.name, pic.draw())) return 1;
+  for (const OptionPicture& pic : OptionPictures())
+    if (!save(pic.name, pic.draw())) return 1;
   if (!WriteChime(folder + "/chime.wav")) {
     std::fprintf(stderr, "glimmerly-makeart: cannot write %s/chime.wav\n", folder.c_str());
     return 1;

@@ -10,6 +10,7 @@
 // a user's change would, every handler first writes its control's value back
 // into the record, and what a handler shows or enables is decided from the
 // record. Apply and Ok write the record, and a show takes it as it stands.
+#include <QColor>
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -22,6 +23,8 @@
 
 #include "configdialog/ConfigGeometry.h"
 #include "configdialog/ShowLink.h"
+#include "configdialog/SliderRules.h"
+#include "listmanager/ListServices.h"
 #include "settings/Preferences.h"
 
 class QComboBox;
@@ -36,10 +39,21 @@ class QScrollBar;
 namespace glim {
 
 class AudioEngine;
+class BackgroundMaskOptions;
+class CameraPrefixes;
+class CaptionOptions;
 class CheckBox;
 class ColourButton;
+class DragHandle;
+class EffectOptions;
+class HelpLinks;
 class ImageButton;
+class ImageListPanel;
 class ImageListTable;
+class LayoutSliders;
+class NightModeBar;
+class PanoramaDemo;
+class SoundOptions;
 class Timer;
 
 class frmConfig : public QWidget, public PreferencesView, public ShowOwner {
@@ -50,26 +64,38 @@ class frmConfig : public QWidget, public PreferencesView, public ShowOwner {
   struct Services {
     // A message box with an OK button and the program's title.
     std::function<void(const std::string& text)> msgBox;
-    // The common dialog's file picker: the chosen file's full path, "" when
-    // cancelled. `startFolder` is where it opens ("" for where it was left).
-    std::function<std::string(const std::string& filter, const std::string& startFolder)> showOpen;
-    // The common dialog's colour picker: nullopt when cancelled.
-    std::function<std::optional<std::int32_t>()> showColor;
+    // A message box of a failure, titled "Error" (msgBox when not given).
+    std::function<void(const std::string& text)> errorBox;
+    // The common dialog's file picker, owned by `owner`: the chosen file's
+    // full path, "" when cancelled. `filter` is written "Name|*.A;*.B|...";
+    // `startFolder` is where it opens ("" for where it was left).
+    std::function<std::string(QWidget* owner, const std::string& filter, const std::string& startFolder)> showOpen;
+    // The common dialog's colour picker, owned by `owner` and opening with
+    // `current`: nullopt when cancelled.
+    std::function<std::optional<QColor>(QWidget* owner, const QColor& current)> showColor;
     // The date and time named on line 1 of the preferences file.
     std::function<std::string()> writtenAt;
     // Closes every window; the program ends.
     std::function<void()> endProgram;
-    // The installed font names in the desktop's order.
+    // The installed font families in the desktop's order, and the family the
+    // toolkit really draws for a face.
     std::function<std::vector<std::string>()> fontNames;
+    std::function<std::string(const std::string& face)> drawnFamily;
     // The screen height in pixels that the dialog sizes itself to.
     std::function<int()> screenHeight;
-    // Opens a file or address with the desktop's program for it.
-    std::function<void(const std::string& target)> shellOpen;
+    // Opens a file or address with the desktop's program for it; False when
+    // nothing could open it.
+    std::function<bool(const std::string& target)> shellOpen;
+    // A line for the debug log (and the program's error output).
+    std::function<void(const std::string& line)> log;
     // Channel 0 plays the sound preview; null when there is no audio.
     AudioEngine* audio = nullptr;
     // Makes the show; without one the show registered with the program
     // (SetSlideShowFactory), and without that a show that stops at once.
     SlideShowFactory showFactory;
+    // What the image lists' panel and add windows use; the desktop's where
+    // a service is left empty.
+    ListServices lists;
   };
   static Services DesktopServices();
 
@@ -97,7 +123,6 @@ class frmConfig : public QWidget, public PreferencesView, public ShowOwner {
   bool cmdApply_Click();
   void cmdOk_Click();
   void cmdCancel_Click();
-  void cmdHelp_Click();
 
   // ---- the show's hand-over
   void EnableStopShowTimer() override;
@@ -107,6 +132,17 @@ class frmConfig : public QWidget, public PreferencesView, public ShowOwner {
 
   // ---- change marking
   void MarkChanged();
+
+  // ---- what the option pages use of the dialog
+  const Services& DialogServices() const { return services_; }
+  // The common dialog's file picker; a start folder, once given, stays.
+  std::string PickFile(const std::string& filter, const std::string& startFolder);
+  // The colour dialog opened with `current`: the chosen colour, nullopt
+  // when cancelled.
+  std::optional<std::int32_t> PickColour(std::int32_t current);
+  void ErrorBox(const std::string& text);
+  // The drag of a slider knob or a night-mode tab under way.
+  KnobDrag KnobDragState;
 
   // ---- frame (geometry, pages, growing, dragging)
   void FormatConfigForm();
@@ -126,6 +162,8 @@ class frmConfig : public QWidget, public PreferencesView, public ShowOwner {
   void CheckForRemainingList();
   void NukeRemList();
   ImageListTable* FolderList() const { return lvwFolderList; }
+  // The details panel, the list buttons and the add windows.
+  ImageListPanel& Lists() const { return *listPanel_; }
 
   // ---- PreferencesView
   void SetLayoutSlider(std::int16_t Index, std::int16_t SliderSetting) override;
@@ -144,38 +182,16 @@ class frmConfig : public QWidget, public PreferencesView, public ShowOwner {
   void SetApplyEnabled(bool enabled) override;
   void MsgBox(const std::string& text) override;
 
-  // ---- handlers of the option pages that do more than mark
-  void chkLayout_Click(int index);
-  void chkScrollPanos_Click();
-  void ScrollDemoTimer_Timer();
-  void chkUseBackgroundImages_Click();
-  void optBackgroundChoice_Click();
-  void txtBackgroundImage_Change();
-  void cmdBrowseBackground_Click();
-  void SetBackgroundWarning();
-  void CheckIfShowRandBackgroundImage();
-  void CheckForImageMask();
-  void txtImageMask_Change();
-  void cmdBrowseForImageMask_Click();
-  void cmdBold_Click();
-  void cmdItalic_Click();
-  void cmdCapColour_Click();
-  void cmdCapBack_Click();
-  void chkAddShadows_Click();
-  void secretShowShadowParms_Click();
-  void chkBlackAndWhite_Click();
-  void chkAddWhiteBorder_Click();
-  void cmdBorderColour_Click();
-  void cmdChangeBackgroundColour_Click();
-  void cmbMultiMonOption_Click();
-  void chkMultiMonUseMinHeight_Click();
-  void chkWidescreen_Click();
-  void chkPlaySound_Click();
-  void txtSoundFile_Change();
-  void optSpecificSound_Click();
-  void cmdBrowseForSound_Click();
-  void cmdBrowseForMusicPlaylist_Click();
-  void cmdPreviewSound_Click();
+  // ---- the option pages' handlers
+  LayoutSliders& Sliders() { return *sliders_; }
+  NightModeBar& NightBar() { return *nightBar_; }
+  PanoramaDemo& Panorama() { return *panorama_; }
+  HelpLinks& Links() { return *links_; }
+  CaptionOptions& Captions() { return *captions_; }
+  CameraPrefixes& Prefixes() { return *prefixes_; }
+  BackgroundMaskOptions& BackgroundsAndMasks() { return *backgrounds_; }
+  SoundOptions& Sounds() { return *sounds_; }
+  EffectOptions& Effects() { return *effects_; }
 
   // ---- controls (named as the system names them)
   QPushButton* cmdOk = nullptr;
@@ -271,7 +287,7 @@ class frmConfig : public QWidget, public PreferencesView, public ShowOwner {
   std::array<QLabel*, 2> picStackedPreview{};
   // sliders 0, 1, 2 (page 4), 10, 12 (page 5), 11 (page 1)
   std::array<QLabel*, 13> LayoutSliderBar{};
-  std::array<ImageButton*, 13> imgLayoutSlider{};
+  std::array<DragHandle*, 13> imgLayoutSlider{};
   std::array<QLabel*, 13> lblLayoutSetting{};
   // page 5
   CheckBox* chkBlackAndWhite = nullptr;
@@ -311,7 +327,7 @@ class frmConfig : public QWidget, public PreferencesView, public ShowOwner {
   QRadioButton* optNightModeBlankScreen = nullptr;
   QRadioButton* optTurnMonitorOFF = nullptr;
   QLabel* imgSkyBar = nullptr;
-  std::array<ImageButton*, 2> imgSkyTab{};
+  std::array<DragHandle*, 2> imgSkyTab{};
   std::array<QLabel*, 2> imgSkyMask{};
   std::array<QLabel*, 2> lblTime{};
   QLabel* lblNightModeClock = nullptr;
@@ -354,6 +370,8 @@ class frmConfig : public QWidget, public PreferencesView, public ShowOwner {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  // The mouse wheel over the option pages scrolls them.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // building (frmConfigPages.cpp)
@@ -366,15 +384,16 @@ class frmConfig : public QWidget, public PreferencesView, public ShowOwner {
   void BindControls();
   void WireMarkOnlyControls();
   void WireHandlers();
+  void MakeOptionPages();
 
   // set-up
   void Initialize();
   void FillLists();
-  void FillFontComboBox();
   void ShowPrefsInControls();
+  // Every illustration and enabled state as the loaded settings say.
+  void ShowIllustrations();
   void Form_Unload();
   void FormatFileDetails();
-  void ShowHideFileDetails(bool show);
 
   // frame
   void PlacePages();
@@ -391,20 +410,21 @@ class frmConfig : public QWidget, public PreferencesView, public ShowOwner {
   void imgSetPageClose21_Click();
   void portalScroll_Change(int value);
 
-  std::string PickFile(const std::string& filter, const std::string& startFolder);
-  std::optional<std::int32_t> PickColour();
-  void ShowCaptionSample();
-  void SetWarning(QLabel* label, const std::string& text, bool show);
-  // Loads the file on audio channel 0 and shows its length in
-  // lblSoundLength, or "err"; False when it does not load.
-  bool LoadSoundLength(const std::string& file);
-
   Services services_;
   Preferences prefs_;
   std::string PrefsFile_;
   std::string CommonDialogInitDir_;
-  std::vector<std::string> fontNames_;
   std::vector<std::function<void()>> pushers_;
+
+  LayoutSliders* sliders_ = nullptr;
+  NightModeBar* nightBar_ = nullptr;
+  PanoramaDemo* panorama_ = nullptr;
+  HelpLinks* links_ = nullptr;
+  CaptionOptions* captions_ = nullptr;
+  CameraPrefixes* prefixes_ = nullptr;
+  BackgroundMaskOptions* backgrounds_ = nullptr;
+  SoundOptions* sounds_ = nullptr;
+  EffectOptions* effects_ = nullptr;
   bool saverMode_ = false;
 
   ConfigFormSizes sizes_;
@@ -416,6 +436,7 @@ class frmConfig : public QWidget, public PreferencesView, public ShowOwner {
   bool DraggingForm = false;
   QPoint grab_;
 
+  std::unique_ptr<ImageListPanel> listPanel_;
   std::unique_ptr<SlideShow> show_;
   bool inStartShow_ = false;
   bool stopTickPending_ = false;

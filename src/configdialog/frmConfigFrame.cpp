@@ -1,13 +1,17 @@
 // The settings dialog's frame: its size for the screen, the stack of option
 // pages opening and closing in the scrolled viewport, growing the dialog to
 // show a list's image lines, and dragging the dialog by its background.
+#include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "configdialog/BackgroundMaskOptions.h"
 #include "configdialog/ConfigWidgets.h"
+#include "configdialog/EffectOptions.h"
+#include "configdialog/PanoramaDemo.h"
 #include "configdialog/frmConfig.h"
 #include "listmanager/ImageListTable.h"
 #include "platform/Timer.h"
@@ -45,21 +49,22 @@ void frmConfig::FormatConfigForm() {
   portalScroll->setSingleStep(sizes_.ScrollSmallChange);
   portalScroll->setPageStep(sizes_.ScrollLargeChange);
   PageHolder->move(0, 0);
+  Portal->installEventFilter(this);
 
-  CheckForImageMask();
-  SetBackgroundWarning();
+  backgrounds_->CheckForImageMask();
+  backgrounds_->SetBackgroundWarning();
   UpdatePageHolder();
 
   picStackedPreview[1]->move(picStackedPreview[0]->pos());
-  ShowBorderIllustration(prefs_.AddBorder);
+  effects_->ShowBorderIllustration(prefs_.AddBorder);
   imgBW->move(imgBW_contrast->pos());
 
   resize(kConfigFormWidth, sizes_.FormHeight);
   lblNightModeClock->lower();
   lblVersion->setText(QString::fromStdString(AppVersion));
 
-  chkMultiMonUseMinHeight_Click();
-  CheckIfShowRandBackgroundImage();
+  effects_->chkMultiMonUseMinHeight_Click();
+  backgrounds_->CheckIfShowRandBackgroundImage();
   FormatFileDetails();
 }
 
@@ -80,12 +85,6 @@ void frmConfig::FormatFileDetails() {
   imgButtonPressed[2]->setGeometry(imgButton[2]->geometry());
   imgSetPageOpen[21]->move(panel.x() + 6, panel.y() + panel.height() - imgSetPageOpen[21]->height() - 6);
   imgSetPageClose[21]->move(imgSetPageOpen[21]->pos());
-}
-
-void frmConfig::ShowHideFileDetails(bool show) {
-  SetVisible({lblLocation, lblImageCount, lblLastScan, lblNextScan, lblOption[1], lblOption[2], lblOption[3],
-              imgButton[2], cmdRescanNow, cmdOpenURLinBrowser},
-             show);
 }
 
 // ---- The page stack ------------------------------------------------------------------
@@ -111,6 +110,17 @@ void frmConfig::UpdatePageHolder() {
 }
 
 void frmConfig::portalScroll_Change(int value) { PageHolder->move(0, -value); }
+
+bool frmConfig::eventFilter(QObject* watched, QEvent* event) {
+  // A wheel turned over a page reaches the viewport when no control on the
+  // page takes it; the scroll bar moves the stack as if it were under the
+  // pointer.
+  if (watched == Portal && event->type() == QEvent::Wheel) {
+    QCoreApplication::sendEvent(portalScroll, event);
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
 
 bool frmConfig::PageTimerExists(int page, bool opening) const {
   const auto& timers = opening ? openPageTimer_ : closePageTimer_;
@@ -183,7 +193,7 @@ void frmConfig::AfterPageTick(int index, bool finished, bool opening) {
 void frmConfig::PageOpened(int index) {
   DiscardPageTimer(index, true);
   imgSetPageClose[static_cast<std::size_t>(index)]->show();
-  if (index == 3) chkScrollPanos_Click();
+  if (index == 3) panorama_->chkScrollPanos_Click();
 }
 
 void frmConfig::PageClosed(int index) {

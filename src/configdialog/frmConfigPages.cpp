@@ -12,8 +12,10 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include "configdialog/CaptionOptions.h"
 #include "configdialog/ChangeMarking.h"
 #include "configdialog/ConfigWidgets.h"
+#include "configdialog/DragHandle.h"
 #include "configdialog/frmConfig.h"
 #include "listmanager/ImageListTable.h"
 #include "platform/Timer.h"
@@ -52,14 +54,23 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, con
   return Place(new QPushButton(QString::fromUtf8(text), parent), name, r);
 }
 
+// A drop-down list that opens below its box. The style's other form, a
+// popup over the chosen item as tall as the screen allows, shows as a black
+// rectangle until it has been drawn, and on an X server without a
+// compositor that can be for good.
 QComboBox* MakeCombo(QWidget* parent, const char* name, const QRect& r) {
-  return Place(new QComboBox(parent), name, r);
+  auto* c = Place(new QComboBox(parent), name, r);
+  c->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+  c->setMaxVisibleItems(16);
+  return c;
 }
 
-// A picture place holding an illustration of the page.
-QLabel* MakePicture(QWidget* parent, const char* name, const QRect& r) {
+// A picture place holding an illustration of the page (a built-in picture,
+// stretched to the place).
+QLabel* MakePicture(QWidget* parent, const char* name, const QRect& r, const char* picture = nullptr) {
   auto* l = Place(new QLabel(parent), name, r);
   l->setScaledContents(true);
+  if (picture) l->setPixmap(BuiltinPixmap(picture));
   return l;
 }
 
@@ -69,8 +80,9 @@ QLabel* MakeWarning(QWidget* parent, const char* name, const char* text, const Q
   return l;
 }
 
-// A caption too long for one line: the box keeps its caption, and a label
-// beside the box shows it wrapped; clicking the label clicks the box.
+// A caption too long for one line: a label beside the box shows it wrapped
+// (the box keeps it as its accessible name); clicking the label clicks the
+// box.
 class CaptionLabel : public QLabel {
  public:
   CaptionLabel(QAbstractButton* target, QWidget* parent) : QLabel(target->text(), parent), target_(target) {
@@ -92,7 +104,17 @@ class CaptionLabel : public QLabel {
 void WrapCaption(QAbstractButton* box, const QRect& r) {
   box->setGeometry(r.x(), r.y(), 18, 18);
   auto* label = new CaptionLabel(box, box->parentWidget());
+  label->setObjectName(box->objectName() + "Caption");
   label->setGeometry(r.x() + 20, r.y() + 1, r.width() - 20, r.height());
+  box->setAccessibleName(box->text());
+  box->setText(QString());
+}
+
+// Widens a box, an option or a label to its text, whatever font the desktop
+// draws it in; the right edge it then has.
+int FitText(QWidget* w) {
+  w->resize(std::max(w->width(), w->sizeHint().width()), w->height());
+  return w->x() + w->width();
 }
 
 QButtonGroup* Group(QObject* parent, std::initializer_list<QAbstractButton*> buttons) {
@@ -238,7 +260,7 @@ void frmConfig::BuildSlider(int index, QWidget* page, int left, int top, int wid
   LayoutSliderBar[i] =
       MakePicture(page, ArrayControlName("LayoutSliderBar", index).c_str(), R(left, top + 6, width, 6));
   LayoutSliderBar[i]->setStyleSheet(QStringLiteral("background-color: #9aa4b8; border-radius: 3px;"));
-  auto* knob = new ImageButton(page);
+  auto* knob = new DragHandle(page);
   knob->setObjectName(QString::fromStdString(ArrayControlName("imgLayoutSlider", index)));
   knob->setGeometry(left, top, 12, 18);
   knob->setStyleSheet(QStringLiteral("background-color: #3c5a9a; border: 1px solid #1c2a4a;"));
@@ -274,13 +296,16 @@ void frmConfig::BuildPages() {
     Label13 = MakeLabel(p, "Label13", "Background Colour : ", R(10, 77, 120, 20));
     cmdChangeBackgroundColour = Place(new ColourButton(p), "cmdChangeBackgroundColour", R(130, 77, 40, 20));
     chkUseKeyWord = MakeCheck(p, "chkUseKeyWord", "Only show images with the keyword:", R(10, 99, 225, 18));
-    txtKeyword = MakeEdit(p, "txtKeyword", R(235, 98, 140, 20));
+    txtKeyword = MakeEdit(p, "txtKeyword", R(FitText(chkUseKeyWord) + 4, 98, 140, 20));
   }
 
   // 1: background image
   {
     QWidget* p = page(1);
     chkUseBackgroundImages = MakeCheck(p, "chkUseBackgroundImages", "Use Background Image", R(0, 0, 250, 18));
+    // Checked before any value comes: the defaults clear it, and that runs
+    // its handler, which disables the background options.
+    chkUseBackgroundImages->setChecked(true);
     BuildPage(1, chkUseBackgroundImages);
     chkUseLocalBackground = MakeCheck(p, "chkUseLocalBackground",
                                       "If there are images with filenames starting with the word \"background\" in "
@@ -288,23 +313,25 @@ void frmConfig::BuildPages() {
                                       R(0, 0, 0, 0));
     WrapCaption(chkUseLocalBackground, R(10, 26, 415, 42));
     optRandomBackgroundImage =
-        MakeRadio(p, "optRandomBackgroundImage", "Use a random background that changes.", R(10, 68, 300, 18));
+        MakeRadio(p, "optRandomBackgroundImage", "Use a random background that changes.", R(10, 70, 300, 18));
     optRandomBackgroundImage->setToolTip(
         "Random background images are selected from images found in the Backgrounds "
         "folder.");
-    lblBackgroundImagesFolder = MakeLabel(p, "lblBackgroundImagesFolder", "", R(28, 85, 320, 16));
+    lblBackgroundImagesFolder = MakeLabel(p, "lblBackgroundImagesFolder", "", R(28, 88, 326, 16));
     optSpecificbackgroundImage =
-        MakeRadio(p, "optSpecificbackgroundImage", "Use a specific background image:", R(10, 102, 300, 18));
-    txtBackgroundImage = MakeEdit(p, "txtBackgroundImage", R(28, 121, 260, 20));
-    cmdBrowseBackground = MakeButton(p, "cmdBrowseBackground", "Browse ..", R(292, 120, 60, 22));
+        MakeRadio(p, "optSpecificbackgroundImage", "Use a specific background image:", R(10, 104, 300, 18));
+    txtBackgroundImage = MakeEdit(p, "txtBackgroundImage", R(28, 123, 260, 20));
+    cmdBrowseBackground = MakeButton(p, "cmdBrowseBackground", "Browse ..", R(292, 122, 60, 22));
+    // The sample background shows until a file is previewed.
     picBackgroundPreview = MakePicture(p, "picBackgroundPreview", R(360, 72, 65, 65));
     picBackgroundPreview->setScaledContents(false);
     picBackgroundPreview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    picBackgroundPreview->setFrameShape(QFrame::Box);
-    picRandomBackground = MakePicture(p, "picRandomBackground", R(360, 72, 65, 65));
+    picBackgroundPreview->setPixmap(
+        BuiltinPixmap("opt_background.png").scaled(65, 65, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    picRandomBackground = MakePicture(p, "picRandomBackground", R(360, 72, 65, 65), "opt_random_backgrounds.png");
     picRandomBackground->hide();
-    Label8 = MakeLabel(p, "Label8", "How often should background image be shown:", R(10, 146, 300, 16));
-    BuildSlider(11, p, 10, 163, 250);
+    Label8 = MakeLabel(p, "Label8", "How often should background image be shown:", R(10, 148, 300, 16));
+    BuildSlider(11, p, 10, 165, 250);
     lblBackgroundWarning = MakeWarning(p, "lblBackgroundWarning", "", R(10, 198, 415, 16));
     lblBackgroundWarning->hide();
     // Held and saved, never shown.
@@ -338,22 +365,31 @@ void frmConfig::BuildPages() {
     CaptionExample->setAutoFillBackground(true);
     CaptionExample->setMargin(2);
 
+    // The two caption frames share the page's width; each is as wide as its
+    // longest caption needs.
+    std::array<QGroupBox*, 2> frames{};
+    int frameWidth = 205;
     for (int c = 0; c < 2; ++c) {
       auto* box = new QGroupBox(c == 0 ? "Caption A" : "Caption B", p);
+      frames[static_cast<std::size_t>(c)] = box;
       box->setObjectName(c == 0 ? "CaptionAFrame" : "CaptionBFrame");
-      box->setGeometry(c == 0 ? 10 : 220, 104, 205, 202);
       const auto i = static_cast<std::size_t>(c);
       const auto n = [c](const char* name) { return ArrayControlName(name, c); };
       chkCapFileName[i] =
-          MakeCheck(box, n("chkCapFileName"), c == 0 ? "Filename / TItle" : "Filename / Title", R(8, 18, 190, 18));
-      chkCapFileNameFullPath[i] = MakeCheck(box, n("chkCapFileNameFullPath"), "with full path", R(24, 36, 170, 18));
-      chkCapFolderName[i] = MakeCheck(box, n("chkCapFolderName"), "Folder / URL Title", R(8, 54, 190, 18));
-      chkCapFolderNameFullPath[i] = MakeCheck(box, n("chkCapFolderNameFullPath"), "with full path", R(24, 72, 170, 18));
-      chkCapEXIFDate[i] = MakeCheck(box, n("chkCapEXIFDate"), "Date picture was taken (EXIF)", R(8, 90, 195, 18));
-      chkCapDimensions[i] = MakeCheck(box, n("chkCapDimensions"), "Image Dimensions", R(8, 108, 190, 18));
+          MakeCheck(box, n("chkCapFileName"), c == 0 ? "Filename / TItle" : "Filename / Title", R(6, 18, 190, 18));
+      chkCapFileNameFullPath[i] = MakeCheck(box, n("chkCapFileNameFullPath"), "with full path", R(22, 36, 170, 18));
+      chkCapFolderName[i] = MakeCheck(box, n("chkCapFolderName"), "Folder / URL Title", R(6, 54, 190, 18));
+      chkCapFolderNameFullPath[i] = MakeCheck(box, n("chkCapFolderNameFullPath"), "with full path", R(22, 72, 170, 18));
+      chkCapEXIFDate[i] = MakeCheck(box, n("chkCapEXIFDate"), "Date picture was taken (EXIF)", R(6, 90, 195, 18));
+      chkCapDimensions[i] = MakeCheck(box, n("chkCapDimensions"), "Image Dimensions", R(6, 108, 190, 18));
       chkCapEXIFDescription[i] =
-          MakeCheck(box, n("chkCapEXIFDescription"), "Image Description (EXIF / Flickr)", R(8, 126, 195, 18));
-      MakeLabel(box, "lblScreenLocation", "(screen location)", R(8, 150, 100, 16));
+          MakeCheck(box, n("chkCapEXIFDescription"), "Image Description (EXIF / Flickr)", R(6, 126, 195, 18));
+      for (QWidget* w : {static_cast<QWidget*>(chkCapFileName[i]), static_cast<QWidget*>(chkCapFileNameFullPath[i]),
+                         static_cast<QWidget*>(chkCapFolderName[i]), static_cast<QWidget*>(chkCapFolderNameFullPath[i]),
+                         static_cast<QWidget*>(chkCapEXIFDate[i]), static_cast<QWidget*>(chkCapDimensions[i]),
+                         static_cast<QWidget*>(chkCapEXIFDescription[i])})
+        frameWidth = std::max(frameWidth, FitText(w) + 4);
+      MakeLabel(box, "lblScreenLocation", "(screen location)", R(6, 150, 100, 16));
       auto& positions = c == 0 ? Position1 : Position2;
       auto* group = new QButtonGroup(this);
       static const char* const kPlaces[7] = {
@@ -368,6 +404,10 @@ void frmConfig::BuildPages() {
         positions[static_cast<std::size_t>(k)] = o;
       }
     }
+    const int gap = 4;
+    const int frameLeft = std::max(0, (kPortalWidth - 5 - 2 * frameWidth - gap) / 2);
+    frames[0]->setGeometry(frameLeft, 104, frameWidth, 202);
+    frames[1]->setGeometry(frameLeft + frameWidth + gap, 104, frameWidth, 202);
     chkFloatingCaptions = MakeCheck(p, "chkFloatingCaptions", "Floating Caption Boxes", R(10, 310, 160, 18));
     chkShowExtension = MakeCheck(p, "chkShowExtension", "Show file extension (.JPG, .BMP etc.)", R(175, 310, 250, 18));
     chkUseDSCFilter = MakeCheck(p, "chkUseDSCFilter", "Filter Boring File Names", R(10, 330, 200, 18));
@@ -393,8 +433,8 @@ void frmConfig::BuildPages() {
                                            "Scroll ALL vertical images regardless of aspect ratio", R(10, 28, 400, 18));
     picPanoDemo = Place(new QFrame(p), "picPanoDemo", R(10, 52, 280, 140));
     picPanoDemo->setFrameShape(QFrame::Box);
-    picPanoDemoScroller = MakePicture(picPanoDemo, "picPanoDemoScroller", R(0, 0, 560, 140));
-    picVertPan = MakePicture(p, "picVertPan", R(300, 52, 120, 140));
+    picPanoDemoScroller = MakePicture(picPanoDemo, "picPanoDemoScroller", R(0, 0, 560, 140), "opt_pano_strip.png");
+    picVertPan = MakePicture(p, "picVertPan", R(300, 52, 120, 140), "opt_vertical_pan.png");
   }
 
   // 4: layouts
@@ -421,7 +461,8 @@ void frmConfig::BuildPages() {
     cmbBorderPercent = MakeCombo(p, "cmbBorderPercent", R(110, 276, 62, 21));
     for (int k = 0; k < 2; ++k)
       picStackedPreview[static_cast<std::size_t>(k)] =
-          MakePicture(p, ArrayControlName("picStackedPreview", k).c_str(), R(300, 196, 120, 100));
+          MakePicture(p, ArrayControlName("picStackedPreview", k).c_str(), R(300, 196, 120, 100),
+                      k == 0 ? "opt_pile.png" : "opt_pile_border.png");
   }
 
   // 5: image effects
@@ -431,24 +472,30 @@ void frmConfig::BuildPages() {
     BuildPage(5, title);
     chkBlackAndWhite = MakeCheck(p, "chkBlackAndWhite", "Convert image into black and white", R(10, 26, 300, 18));
     chkAddContrastToBW = MakeCheck(p, "chkAddContrastToBW", "Add a little brightness and contrast", R(28, 44, 280, 18));
-    imgBW = MakePicture(p, "imgBW", R(360, 26, 60, 45));
-    imgBW_contrast = MakePicture(p, "imgBW_contrast", R(360, 26, 60, 45));
+    imgBW = MakePicture(p, "imgBW", R(360, 26, 60, 45), "opt_bw.png");
+    imgBW_contrast = MakePicture(p, "imgBW_contrast", R(360, 26, 60, 45), "opt_bw_contrast.png");
     BuildSlider(12, p, 30, 64, 220);
     chkUseImageMasks = MakeCheck(p, "chkUseImageMasks", "Use Alpha Channel Image Mask", R(10, 94, 300, 18));
+    chkUseImageMasks->setChecked(true);
     optRandomImageMasks =
         MakeRadio(p, "optRandomImageMasks", "Use a random mask that changes every ", R(28, 114, 232, 18));
-    txtRandomMaskChangeInterval = MakeEdit(p, "txtRandomMaskChangeInterval", R(262, 113, 35, 20));
-    Label21 = MakeLabel(p, "Label21", "images.", R(301, 113, 40, 20));
+    // The number box stands after the option's text, never on it.
+    txtRandomMaskChangeInterval =
+        MakeEdit(p, "txtRandomMaskChangeInterval", R(FitText(optRandomImageMasks) + 2, 113, 35, 20));
+    Label21 = MakeLabel(p, "Label21", "images.", R(txtRandomMaskChangeInterval->geometry().right() + 5, 113, 40, 20));
+    FitText(Label21);
     Label22 = MakeLabel(p, "Label22", "(masks are taken from the Masks folder)", R(46, 133, 250, 14));
     optUseSpecificMask = MakeRadio(p, "optUseSpecificMask", "Specify image mask:", R(28, 150, 200, 18));
     txtImageMask = MakeEdit(p, "txtImageMask", R(46, 170, 220, 20));
     cmdBrowseForImageMask = MakeButton(p, "cmdBrowseForImageMask", "Browse", R(270, 169, 60, 22));
-    picMaskPreview = MakePicture(p, "picMaskPreview", R(340, 96, 79, 69));
+    // The mask pictures stand below the random-mask line, which reaches far
+    // to the right.
+    picMaskPreview = MakePicture(p, "picMaskPreview", R(340, 136, 79, 69));
     picMaskPreview->setScaledContents(false);
     picMaskPreview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picMaskPreview->hide();
-    imgRandomMask = MakePicture(p, "imgRandomMask", R(340, 96, 79, 69));
-    imgNoImageMask = MakePicture(p, "imgNoImageMask", R(340, 96, 79, 69));
+    imgRandomMask = MakePicture(p, "imgRandomMask", R(340, 136, 79, 69), "opt_random_masks.png");
+    imgNoImageMask = MakePicture(p, "imgNoImageMask", R(340, 136, 79, 69), "opt_no_mask.png");
     lblImageMaskWarning =
         MakeWarning(p, "lblImageMaskWarning", "The specified image mask cannot be found.", R(28, 194, 300, 16));
     lblImageMaskWarning->hide();
@@ -456,8 +503,8 @@ void frmConfig::BuildPages() {
     chkAddShadows =
         MakeCheck(p, "chkAddShadows", "Add Shadows (applies only to images smaller than the screen)", R(0, 0, 0, 0));
     WrapCaption(chkAddShadows, R(10, 240, 340, 28));
-    imgShadowON = MakePicture(p, "imgShadowON", R(360, 236, 60, 45));
-    imgShadowOff = MakePicture(p, "imgShadowOff", R(360, 236, 60, 45));
+    imgShadowON = MakePicture(p, "imgShadowON", R(360, 236, 60, 45), "opt_shadow_on.png");
+    imgShadowOff = MakePicture(p, "imgShadowOff", R(360, 236, 60, 45), "opt_shadow_off.png");
     Label29 = MakeLabel(p, "Label29", "Shadow size:", R(28, 270, 80, 20));
     txtShadowSize = MakeEdit(p, "txtShadowSize", R(108, 270, 30, 20));
     Label31 = MakeLabel(p, "Label31", "Shadow distance:", R(148, 270, 100, 20));
@@ -481,10 +528,12 @@ void frmConfig::BuildPages() {
           MakeLabel(p, ArrayControlName("lblMultiMonDetail", k).c_str(), "", R(10, 54, 270, 46), true);
     chkMultiMonUseMinHeight = MakeCheck(p, "chkMultiMonUseMinHeight",
                                         "Use Common Height Area With Monitors of Different Sizes", R(10, 104, 340, 18));
+    FitText(chkMultiMonUseMinHeight);
     for (int k = 0; k < 2; ++k)
       imgMinHeight[static_cast<std::size_t>(k)] =
-          MakePicture(p, ArrayControlName("imgMinHeight", k).c_str(), R(10 + k * 4, 126, 130, 46));
-    imgMultiMonDemo = MakePicture(p, "imgMultiMonDemo", R(292, 28, 130, 70));
+          MakePicture(p, ArrayControlName("imgMinHeight", k).c_str(), R(10 + k * 4, 126, 130, 46),
+                      k == 0 ? "opt_minheight_off.png" : "opt_minheight_on.png");
+    imgMultiMonDemo = MakePicture(p, "imgMultiMonDemo", R(292, 28, 130, 70), "opt_multimon.png");
     Label3 = MakeLabel(p, "Label3", "Glimmerly will support up to 4 monitors connected to the same computer. ",
                        R(150, 128, 270, 40), true);
   }
@@ -496,22 +545,24 @@ void frmConfig::BuildPages() {
     BuildPage(7, chkNightMode);
     optNightModeBlankScreen = MakeRadio(p, "optNightModeBlankScreen", "Blank the screen at night", R(10, 28, 200, 18));
     optTurnMonitorOFF = MakeRadio(p, "optTurnMonitorOFF", "Turn the monitor off at night", R(210, 28, 210, 18));
-    lblNightModeClock = MakePicture(p, "lblNightModeClock", R(380, 54, 44, 44));
-    imgSkyBar = MakePicture(p, "imgSkyBar", R(24, 72, 350, 28));
-    imgSkyBar->setStyleSheet(QStringLiteral("background-color: #7fb2e5;"));
+    lblNightModeClock = MakePicture(p, "lblNightModeClock", R(380, 54, 44, 44), "opt_night_clock.png");
+    imgSkyBar = MakePicture(p, "imgSkyBar", R(24, 72, 350, 28), "opt_sky_bar.png");
     for (int k = 0; k < 2; ++k) {
       const auto i = static_cast<std::size_t>(k);
       imgSkyMask[i] = MakePicture(p, ArrayControlName("imgSkyMask", k).c_str(), R(24, 72, 0, 28));
-      imgSkyMask[i]->setStyleSheet(QStringLiteral("background-color: #1c2340;"));
-      auto* tab = new ImageButton(p);
+      // The night darkens the day's sky under it.
+      imgSkyMask[i]->setStyleSheet(QStringLiteral("background-color: rgba(12, 16, 44, 170);"));
+      auto* tab = new DragHandle(p);
       tab->setObjectName(QString::fromStdString(ArrayControlName("imgSkyTab", k)));
       tab->setGeometry(18, k == 0 ? 65 : 93, 12, 14);
       tab->setStyleSheet(QStringLiteral("background-color: #f0c040; border: 1px solid #604000;"));
       imgSkyTab[i] = tab;
-      lblTime[i] = MakeLabel(p, ArrayControlName("lblTime", k).c_str(), "", R(k == 0 ? 24 : 300, 112, 74, 16));
+      // Each time beside its name: the start above the bar (where its tab
+      // rides), the end below it.
+      lblTime[i] = MakeLabel(p, ArrayControlName("lblTime", k).c_str(), "", R(110, k == 0 ? 48 : 112, 74, 16));
     }
-    MakeLabel(p, "lblNightStart", "Night starts", R(24, 50, 100, 16));
-    MakeLabel(p, "lblNightEnd", "Night ends", R(300, 128, 74, 16));
+    MakeLabel(p, "lblNightStart", "Night starts:", R(24, 48, 84, 16));
+    MakeLabel(p, "lblNightEnd", "Night ends:", R(24, 112, 84, 16));
     Group(this, {optNightModeBlankScreen, optTurnMonitorOFF});
   }
 
@@ -525,8 +576,9 @@ void frmConfig::BuildPages() {
     wide->setGeometry(10, 26, 415, 122);
     chkWidescreen =
         MakeCheck(wide, "chkWidescreen", "Adjust images for display on a widescreen TV / monitor", R(10, 20, 395, 18));
-    imgWidescreen = MakePicture(wide, "imgWidescreen", R(10, 44, 90, 68));
-    imgWidescreenStretched = MakePicture(wide, "imgWidescreenStretched", R(10, 44, 90, 68));
+    imgWidescreen = MakePicture(wide, "imgWidescreen", R(10, 44, 90, 68), "opt_widescreen.png");
+    imgWidescreenStretched =
+        MakePicture(wide, "imgWidescreenStretched", R(10, 44, 90, 68), "opt_widescreen_stretched.png");
     Label27 = MakeLabel(wide, "Label27",
                         "If your computer or HTPC connected to an external widescreen monitor, you can select this "
                         "option so that the images will not appear 'stretched' when  Glimmerly is running.",
@@ -648,7 +700,7 @@ void frmConfig::BindControls() {
     if (size >= 0) cmbFontSize->setCurrentIndex(size);
     const int font = cmbFontList->findText(QString::fromStdString(prefs_.CaptionFontName), Qt::MatchExactly);
     if (font >= 0) cmbFontList->setCurrentIndex(font);
-    ShowCaptionSample();
+    captions_->ShowCaptionSample();
   });
   connect(cmbFontSize, &QComboBox::currentIndexChanged, this, [this](int i) {
     if (i >= 0) prefs_.CaptionFontSize = cmbFontSize->itemText(i).toStdString();

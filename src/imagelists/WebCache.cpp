@@ -175,7 +175,7 @@ bool WebCache::Download(const std::string& SourceURL, const std::string& SavePat
   SetDLProgressBar(0);
 
   DownloadFileNumber = std::fopen(SavePath.c_str(), "wb");
-  if (!DownloadFileNumber) return Failed(kErrOpen, "Path/File access error: " + std::string(std::strerror(errno)));
+  if (!DownloadFileNumber) return Failed(kErrOpen, WriteFailureText("Path/File access error: ", SavePath));
   createdFile_ = true;
 
   std::int64_t remaining = size;
@@ -188,11 +188,11 @@ bool WebCache::Download(const std::string& SourceURL, const std::string& SavePat
     SetDLProgressBar(static_cast<float>(size - remaining) / static_cast<float>(size));
     if (Quitting) return Stopped();
     if (!DownloadFileNumber || std::fwrite(chunk.data(), 1, chunk.size(), DownloadFileNumber) != chunk.size())
-      return Failed(kErrWrite, "Device I/O error");
+      return Failed(kErrWrite, WriteFailureText("Device I/O error: ", SavePath));
   }
   const bool closed = DownloadFileNumber && std::fclose(DownloadFileNumber) == 0;
   DownloadFileNumber = nullptr;
-  if (!closed) return Failed(kErrWrite, "Device I/O error");
+  if (!closed) return Failed(kErrWrite, WriteFailureText("Device I/O error: ", SavePath));
 
   ShowBar(DLPicture::picDLProgressBar, false);
   DownloadInProgress = false;
@@ -211,7 +211,12 @@ bool WebCache::Stopped() {
 
 // A failed download leaves nothing behind either, and its bar goes.
 bool WebCache::Failed(int number, const std::string& description) {
-  Log(" ***** DownloadFile error : " + std::to_string(number) + " " + description);
+  const std::string line = " ***** DownloadFile error : " + std::to_string(number) + " " + description;
+  // A cache file that cannot be written is the machine's fault, not the server's.
+  if (number == kErrOpen || number == kErrWrite)
+    ReportWriteFailure(line);
+  else
+    Log(line);
   Stopped();
   ShowBar(DLPicture::picDLProgressBar, false);
   return false;
@@ -242,7 +247,9 @@ void WebCache::VetCache(const StringList& lstImages, const std::string& CacheFol
     if (Log) BugLog(line);
   };
   std::error_code ec;
-  if (!fs::is_directory(CacheFolder, ec)) {
+  // A cache that is a symbolic link is not pruned: its target's files are
+  // not the list's to delete.
+  if (!fs::is_directory(fs::symlink_status(CacheFolder, ec))) {
     log("(the cache folder does not exist)");
     return;
   }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "listmanager/ListFileNames.h"
 #include "services/Common.h"
 #include "services/Conventions.h"
 #include "services/FileListing.h"
@@ -62,15 +63,18 @@ ImageListRecord NewImageListRecord(const std::string& sTitle, const std::string&
                                    const std::string& fFileName, const std::string& LastScanDate,
                                    std::int32_t ScanInterval, const ScanOptionTable& ScanOptions,
                                    const StringList& NewListOfImages) {
+  // Outside text (a page title, a path, an NSID from a reply) may hold line
+  // breaks; each header field must stay one line of the file.
   ImageListRecord row;
-  row.Title = sTitle;
-  row.Count = NumOfImages;
-  row.Path = FolderPath;
-  row.Kind = LocalOrWeb;
+  row.Title = OneLine(sTitle);
+  row.Count = OneLine(NumOfImages);
+  row.Path = OneLine(FolderPath);
+  row.Kind = OneLine(LocalOrWeb);
   row.FileName = fFileName;
-  row.LastScan = LastScanDate;
+  row.LastScan = OneLine(LastScanDate);
   row.ScanInterval = std::to_string(ScanInterval);
-  for (std::size_t k = 0; k < ScanOptions.size(); ++k) row.Options[k] = ScanOptions[k][0] + "==" + ScanOptions[k][1];
+  for (std::size_t k = 0; k < ScanOptions.size(); ++k)
+    row.Options[k] = OneLine(ScanOptions[k][0] + "==" + ScanOptions[k][1]);
   row.Images.reserve(NewListOfImages.ListCount());
   for (const auto& item : NewListOfImages) row.Images.push_back(item.text);
   return row;
@@ -99,11 +103,15 @@ const std::string& ColumnText(const ImageListRecord& row, int column) {
   }
 }
 
-void DeleteRemainingLists(const std::string& installPath) {
+std::vector<std::string> DeleteRemainingLists(const std::string& installPath) {
+  std::vector<std::string> left;
   for (const char* name : {"remain.lst", "remain-t.lst", "remain-d.lst"}) {
+    const std::string path = JoinPath(installPath, name);
     std::error_code ec;
-    std::filesystem::remove(JoinPath(installPath, name), ec);
+    std::filesystem::remove(path, ec);
+    if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) left.push_back(path);
   }
+  return left;
 }
 
 }  // namespace glim

@@ -48,7 +48,8 @@ ImageListRecord NewImageListRecord(const std::string& sTitle, const std::string&
 const std::string& ColumnText(const ImageListRecord& row, int column);
 
 // Deletes remain.lst, remain-t.lst and remain-d.lst of the install folder,
-// so that the next show starts a fresh pass over all lists.
-void DeleteRemainingLists(const std::string& installPath);
+// so that the next show starts a fresh pass over all lists. Returns the
+// paths of those still there (a failed delete).
+std::vector<std::string> DeleteRemainingLists(const std::string& installPath);
 
 }  // namespace glim

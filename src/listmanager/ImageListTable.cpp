@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QIcon>
+#include <QKeyEvent>
 
 #include "configdialog/ConfigWidgets.h"
 #include "services/Common.h"
@@ -77,13 +78,44 @@ bool ImageListTable::WriteImageList(int ilindex) {
   ImageListRecord& row = Row(ilindex);
   const bool written = glim::WriteImageList(row);
   ShowRow(ilindex);
-  if (!written && ReportFailure) ReportFailure("Error writing image list:\n" + row.FileName);
+  if (!written) ReportWriteFailure(row.FileName);
   return written;
 }
 
 std::string ImageListTable::IconOf(int n) const {
   const QTreeWidgetItem* item = topLevelItem(n - 1);
   return item ? item->data(0, Qt::UserRole).toString().toStdString() : std::string();
+}
+
+void ImageListTable::ReportWriteFailure(const std::string& file) {
+  if (ReportFailure) ReportFailure("Error writing image list:\n" + file);
+}
+
+int ImageListTable::SelectedRow() const {
+  const QList<QTreeWidgetItem*> selected = selectedItems();
+  return selected.isEmpty() ? 0 : indexOfTopLevelItem(selected.front()) + 1;
+}
+
+void ImageListTable::RemoveRow(int n) {
+  if (n < 1 || n > RowCount()) return;
+  delete takeTopLevelItem(n - 1);
+  rows_.erase(rows_.begin() + (n - 1));
+}
+
+bool ImageListTable::RewriteRow(int n, ImageListRecord row) {
+  if (n < 1 || n > RowCount()) return false;
+  if (!glim::WriteImageList(row)) {
+    ReportWriteFailure(row.FileName);
+    return false;
+  }
+  Row(n) = std::move(row);
+  ShowRow(n);
+  return true;
+}
+
+void ImageListTable::keyReleaseEvent(QKeyEvent* event) {
+  QTreeWidget::keyReleaseEvent(event);
+  emit keyReleased();
 }
 
 bool ImageListTable::InFolderList(const std::string& toCheck) const {

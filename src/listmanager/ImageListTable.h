@@ -47,14 +47,30 @@ class ImageListTable : public QTreeWidget {
 
   // Rows are numbered from 1.
   int RowCount() const { return static_cast<int>(rows_.size()); }
+  // The selected row, 0 when none is.
+  int SelectedRow() const;
+  // Row n gives way; the rows below it move up.
+  void RemoveRow(int n);
+  // Writes the record (a rescan's new row) to its file and, once it is
+  // written, puts it in row n's place. A failed write leaves the row and its
+  // file as they were and is reported; False then.
+  bool RewriteRow(int n, ImageListRecord row);
   const ImageListRecord& Row(int n) const { return rows_[static_cast<std::size_t>(n - 1)]; }
   ImageListRecord& Row(int n) { return rows_[static_cast<std::size_t>(n - 1)]; }
   std::string IconOf(int n) const;
   // True when a row names this list file (compared exactly).
   bool InFolderList(const std::string& toCheck) const;
 
+ signals:
+  // A key came up while the table had the focus.
+  void keyReleased();
+
+ protected:
+  void keyReleaseEvent(QKeyEvent* event) override;
+
  private:
   int AppendRow(ImageListRecord row, ListIcon icon);
+  void ReportWriteFailure(const std::string& file);
   void ShowRow(int n);
 
   std::vector<ImageListRecord> rows_;

@@ -3,10 +3,10 @@
 #include <QEventLoop>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QStringDecoder>
 #include <QTimer>
 #include <QUrl>
 
+#include "platform/HttpText.h"
 #include "services/Conventions.h"
 
 namespace glim {
@@ -66,39 +66,11 @@ std::string OwnFailureText(std::int32_t code) {
       return "Redirected to an address that is not http or https";
     case QtHttpClient::kErrCancelled:
       return "Request cancelled";
+    case QtHttpClient::kErrDeadline:
+      return "The request took too long";
     default:
       return "Request failed";
   }
-}
-
-// The charset parameter of a Content-Type header, lower-cased, or "".
-std::string CharsetOf(const std::string& contentType) {
-  const std::string lower = ToLowerAscii(contentType);
-  const std::size_t at = lower.find("charset=");
-  if (at == std::string::npos) return "";
-  std::string value = lower.substr(at + 8);
-  const std::size_t end = value.find(';');
-  if (end != std::string::npos) value.resize(end);
-  value = Trim(value);
-  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'')) value = value.substr(1, value.size() - 2);
-  return value;
-}
-
-// The body as UTF-8: converted from the charset the server names; without
-// one, kept when it is valid UTF-8 and read as Latin-1 otherwise.
-std::string BodyAsUtf8(const QByteArray& body, const std::string& contentType) {
-  const std::string charset = CharsetOf(contentType);
-  if (!charset.empty() && charset != "utf-8" && charset != "utf8") {
-    QStringDecoder decoder(charset.c_str());
-    if (decoder.isValid()) {
-      const QString text = decoder.decode(body);
-      return text.toUtf8().toStdString();
-    }
-  }
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  const QString probe = utf8.decode(body);
-  if (!utf8.hasError()) return std::string(body.constData(), static_cast<std::size_t>(body.size()));
-  return QString::fromLatin1(body).toUtf8().toStdString();
 }
 
 // The first header of this name (compared without regard to case), or "".
@@ -140,6 +112,16 @@ QNetworkReply* QtHttpClient::Start(const std::string& url, bool plainBody) {
 }
 
 void QtHttpClient::Guard(QNetworkReply* reply) {
+  // The transfer time-out only sees silence: a byte now and then keeps it
+  // quiet for ever, so the whole request has a deadline too.
+  if (deadlineMs_ > 0) {
+    auto* deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, reply, [reply] {
+      if (!reply->isFinished()) FailReply(reply, kErrDeadline);
+    });
+    deadline->start(deadlineMs_);
+  }
   const qint64 cap = maxBodyBytes_;
   connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& to) {
     if (IsWebScheme(to.scheme()) && !to.host().isEmpty())
@@ -207,7 +189,8 @@ HttpTextReply QtHttpClient::OpenURL(const std::string& url, const std::function<
     return result;
   }
   result.ok = true;
-  result.text = BodyAsUtf8(outcome.body, HeaderValue(outcome.headers, "Content-Type"));
+  result.text = BodyAsUtf8(std::string_view(outcome.body.constData(), static_cast<std::size_t>(outcome.body.size())),
+                           HeaderValue(outcome.headers, "Content-Type"));
   return result;
 }
 

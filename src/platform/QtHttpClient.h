@@ -1,8 +1,9 @@
 #pragma once
 // The HTTP client over Qt Network. Only http and https are fetched, redirects
 // are followed only while they stay on http(s), a request that transfers
-// nothing for the transfer time-out fails, and a body larger than the cap
-// fails. While a call waits, a local event loop keeps the windows responsive.
+// nothing for the transfer time-out fails, a request that has not ended by
+// its deadline fails (so a server that drips its reply is cut off), and a
+// body larger than the cap fails. While a call waits, a local event loop keeps the windows responsive.
 #include <QByteArray>
 #include <QNetworkAccessManager>
 #include <QObject>
@@ -22,6 +23,7 @@ class QtHttpClient : public QObject, public HttpClient {
   Q_OBJECT
  public:
   static constexpr int kDefaultTransferTimeoutMs = 30000;
+  static constexpr int kDefaultDeadlineMs = 60000;
   static constexpr qint64 kDefaultMaxBodyBytes = 64LL * 1024 * 1024;
   static constexpr int kMaxRedirects = 10;
 
@@ -32,11 +34,14 @@ class QtHttpClient : public QObject, public HttpClient {
   static constexpr std::int32_t kErrTooLarge = 13002;
   static constexpr std::int32_t kErrBadRedirect = 13003;
   static constexpr std::int32_t kErrCancelled = 13004;
+  static constexpr std::int32_t kErrDeadline = 13005;
 
   explicit QtHttpClient(QObject* parent = nullptr);
   ~QtHttpClient() override;
 
   void SetTransferTimeout(int ms) { transferTimeoutMs_ = ms; }
+  // The time a whole request may take, redirections included.
+  void SetDeadline(int ms) { deadlineMs_ = ms; }
   void SetMaxBodyBytes(qint64 bytes) { maxBodyBytes_ = bytes; }
 
   HttpTextReply OpenURL(const std::string& url, const std::function<bool()>& stop = {}) override;
@@ -67,6 +72,7 @@ class QtHttpClient : public QObject, public HttpClient {
 
   QNetworkAccessManager nam_;
   int transferTimeoutMs_ = kDefaultTransferTimeoutMs;
+  int deadlineMs_ = kDefaultDeadlineMs;
   qint64 maxBodyBytes_ = kDefaultMaxBodyBytes;
 
   // The request started by Execute and what it left.

@@ -52,7 +52,17 @@ QPixmap DrawScanPicture(int size, bool magnifier) {
   return pixmap;
 }
 
+void HoldCaller(QWidget* caller, const QWidget* scanWindow, bool hold) {
+  if (!caller) return;
+  if (auto* keepsInput = dynamic_cast<ScanWindowCaller*>(caller))
+    keepsInput->ScanWindowOpen(scanWindow, hold);
+  else
+    caller->setEnabled(!hold);
+}
+
 void SetAndRepaint(QLabel* label, const std::string& text) {
+  // Folder names, addresses and titles come from outside: never markup.
+  label->setTextFormat(Qt::PlainText);
   label->setText(QString::fromStdString(text));
   label->repaint();
 }

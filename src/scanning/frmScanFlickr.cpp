@@ -19,6 +19,7 @@ frmScanFlickr::frmScanFlickr(HttpClient* client)
       fInet(client ? *client : *ownClient_) {
   setWindowTitle("Scanning Flickr");
   lblWhatType = new QLabel(this);
+  lblWhatType->setTextFormat(Qt::PlainText);  // it names a user or group
   QFont heading = lblWhatType->font();
   heading.setBold(true);
   lblWhatType->setFont(heading);
@@ -52,7 +53,7 @@ frmScanFlickr::frmScanFlickr(HttpClient* client)
 }
 
 frmScanFlickr::~frmScanFlickr() {
-  if (loaded_ && FlickrScanningFormParent) FlickrScanningFormParent->setEnabled(true);
+  if (loaded_) HoldCaller(FlickrScanningFormParent, this, false);
 }
 
 void frmScanFlickr::ResetControls() {
@@ -65,7 +66,7 @@ void frmScanFlickr::ResetControls() {
 
 void frmScanFlickr::Load() {
   if (loaded_) {
-    if (FlickrScanningFormParent) FlickrScanningFormParent->setEnabled(false);
+    HoldCaller(FlickrScanningFormParent, this, true);
     return;
   }
   loaded_ = true;
@@ -82,15 +83,13 @@ void frmScanFlickr::Unload() {
 }
 
 void frmScanFlickr::Form_Load() {
-  if (FlickrScanningFormParent) FlickrScanningFormParent->setEnabled(false);
+  HoldCaller(FlickrScanningFormParent, this, true);
   adjustSize();
   CentreOnScreen(*this);
   AbortRequested = false;
 }
 
-void frmScanFlickr::Form_Unload() {
-  if (FlickrScanningFormParent) FlickrScanningFormParent->setEnabled(true);
-}
+void frmScanFlickr::Form_Unload() { HoldCaller(FlickrScanningFormParent, this, false); }
 
 void frmScanFlickr::cmdAbort_Click() { AbortRequested = true; }
 

@@ -70,9 +70,9 @@ void frmScanning::RescanFolder(const std::string& Folder2Scan, bool Recurz, Stri
   } else {
     AbortRequested = false;
     if (disabledParent_ != ScanningFormParent) {
-      if (disabledParent_) disabledParent_->setEnabled(true);
+      HoldCaller(disabledParent_, this, false);
       disabledParent_ = ScanningFormParent;
-      if (disabledParent_) disabledParent_->setEnabled(false);
+      HoldCaller(disabledParent_, this, true);
     }
   }
   show();
@@ -116,14 +116,14 @@ void frmScanning::Form_Load() {
   loaded_ = true;
   AbortRequested = false;
   disabledParent_ = ScanningFormParent;
-  if (disabledParent_) disabledParent_->setEnabled(false);
+  HoldCaller(disabledParent_, this, true);
   CentreOnScreen(*this);
   lblHits->setText("(0)");
   lblScanningFolder->clear();
 }
 
 void frmScanning::Form_Unload() {
-  if (disabledParent_) disabledParent_->setEnabled(true);
+  HoldCaller(disabledParent_, this, false);
   disabledParent_ = nullptr;
 }
 

@@ -75,7 +75,7 @@ frmWebScanning::frmWebScanning(HttpClient* client)
 }
 
 frmWebScanning::~frmWebScanning() {
-  if (loaded_ && WebScanningFormParent) WebScanningFormParent->setEnabled(true);
+  if (loaded_) HoldCaller(WebScanningFormParent, this, false);
 }
 
 // The texts the window has each time it is loaded.
@@ -92,7 +92,7 @@ void frmWebScanning::ResetControls() {
 void frmWebScanning::Load() {
   if (loaded_) {
     // Still open from the scan before: its caller stays disabled.
-    if (WebScanningFormParent) WebScanningFormParent->setEnabled(false);
+    HoldCaller(WebScanningFormParent, this, true);
     return;
   }
   loaded_ = true;
@@ -109,14 +109,12 @@ void frmWebScanning::Unload() {
 }
 
 void frmWebScanning::Form_Load() {
-  if (WebScanningFormParent) WebScanningFormParent->setEnabled(false);
+  HoldCaller(WebScanningFormParent, this, true);
   adjustSize();
   CentreOnScreen(*this);
 }
 
-void frmWebScanning::Form_Unload() {
-  if (WebScanningFormParent) WebScanningFormParent->setEnabled(true);
-}
+void frmWebScanning::Form_Unload() { HoldCaller(WebScanningFormParent, this, false); }
 
 void frmWebScanning::SetStatus(const std::string& text) { SetAndRepaint(lblStatus, text); }
 
@@ -142,9 +140,11 @@ void frmWebScanning::RescanURL(const std::string& URL2Scan, bool ExcludeGIFPNG, 
   raise();
   SetStatus("Opening URL ... ");
 
-  const HttpTextReply reply = Inet1.OpenURL(URL2Scan, [] { return Quitting; });
-  if (Quitting) {
-    // The show is ending: leave at once and touch nothing of the caller.
+  fetchAborted_ = false;
+  const HttpTextReply reply = Inet1.OpenURL(URL2Scan, [this] { return Quitting || fetchAborted_; });
+  if (Quitting || fetchAborted_) {
+    // The show is ending, or Abort was pressed while the page was on its
+    // way: leave at once and touch nothing of the caller.
     scanRunning_ = false;
     WasAborted = true;
     Unload();
@@ -215,6 +215,12 @@ void frmWebScanning::PauseTimer_Timer() {
 }
 
 void frmWebScanning::cmdAbortScan_Click() {
+  // While the page is fetched Abort gives up on it; a slow server must not
+  // keep the window (and the show under it) waiting.
+  if (scanRunning_) {
+    fetchAborted_ = true;
+    return;
+  }
   if (!PauseTimer->Enabled()) return;
   PauseTimer->SetEnabled(false);
   Unload();

@@ -74,6 +74,7 @@ class frmWebScanning : public QWidget {
   HttpClient& Inet1;
   bool loaded_ = false;
   bool scanRunning_ = false;
+  bool fetchAborted_ = false;  // Abort pressed while the page was fetched
   std::int16_t countdown_ = 0;
   StringList foundImages_;
   StringList imageLinks_;

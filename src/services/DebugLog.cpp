@@ -1,6 +1,9 @@
 #include "services/DebugLog.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "services/Conventions.h"
@@ -65,6 +68,7 @@ void DebugLog::OpenMemlog() {
   if (memFile_) std::fclose(memFile_);
   memFile_ = std::fopen(MemLogPath().c_str(), "wb");
   MemLogOpen = memFile_ != nullptr;
+  if (!MemLogOpen) ReportWriteFailure(WriteFailureText("Could not write ", MemLogPath()));
 }
 
 void DebugLog::CloseMemLog() {
@@ -76,6 +80,16 @@ void DebugLog::CloseMemLog() {
 
 void DebugLog::MemLog(const std::string& line) {
   if (MemLogOpen && memFile_) WriteLine(memFile_, line);
+}
+
+void ReportWriteFailure(const std::string& line) {
+  if (Logging()) BugLog(line);
+  std::cerr << "glimmerly: " << Trim(line) << std::endl;
+}
+
+std::string WriteFailureText(const std::string& what, const std::string& path) {
+  const int err = errno;
+  return what + path + ": " + (err ? std::strerror(err) : "unknown error");
 }
 
 DebugLog& TheDebugLog() {

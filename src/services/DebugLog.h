@@ -60,6 +60,13 @@ DebugLog& TheDebugLog();
 inline void BugLog(const std::string& message) { TheDebugLog().BugLog(message); }
 inline bool Logging() { return TheDebugLog().Logging; }
 
+// A file the show could not write: the line goes to the debug log while
+// debug logging is on, and always to standard error, so that no failed
+// write passes unseen.
+void ReportWriteFailure(const std::string& line);
+// "<what><path>: <the system's reason>", the reason read from errno.
+std::string WriteFailureText(const std::string& what, const std::string& path);
+
 // Bytes of memory committed (page file in use): Committed_AS of /proc/meminfo.
 std::int64_t MemoryPageSize();
 

@@ -28,11 +28,20 @@ std::string Escape(const std::string& s) {
   std::string out;
   for (char c : s) {
     switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '=': out += "\\="; break;
-      default: out += c;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '=':
+        out += "\\=";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -54,8 +63,10 @@ std::string Unescape(const std::string& s) {
 // Position of the first "=" that is not escaped, or npos.
 std::size_t FindSeparator(const std::string& line) {
   for (std::size_t i = 0; i < line.size(); ++i) {
-    if (line[i] == '\\') ++i;
-    else if (line[i] == '=') return i;
+    if (line[i] == '\\')
+      ++i;
+    else if (line[i] == '=')
+      return i;
   }
   return std::string::npos;
 }
@@ -85,15 +96,27 @@ int ReadValues(const std::string& path, std::map<std::string, std::string>& valu
     return EIO;
   }
   if (in.bad()) return EIO;
-  for (const std::string& line : SplitLines(data)) {
-    const std::size_t eq = FindSeparator(line);
-    if (eq == std::string::npos) continue;
-    values[Unescape(line.substr(0, eq))] = Unescape(line.substr(eq + 1));
-  }
+  values = RegistryValuesOf(data);
   return 0;
 }
 
 }  // namespace
+
+std::map<std::string, std::string> RegistryValuesOf(std::string_view text) {
+  std::map<std::string, std::string> values;
+  for (const std::string& line : SplitLines(text)) {
+    const std::size_t eq = FindSeparator(line);
+    if (eq == std::string::npos) continue;
+    values[Unescape(line.substr(0, eq))] = Unescape(line.substr(eq + 1));
+  }
+  return values;
+}
+
+std::string RegistryText(const std::map<std::string, std::string>& values) {
+  std::string data;
+  for (const auto& [k, v] : values) data += Escape(k) + "=" + Escape(v) + "\n";
+  return data;
+}
 
 std::string RegistryFilePath(const std::string& appName, const std::string& section) {
   return ConfigHome() + "/" + Trim(appName) + "/" + Trim(section) + ".conf";
@@ -110,10 +133,9 @@ RegError RegWriteString(const std::string& appName, const std::string& section, 
   if (const int code = ReadValues(path, values); code != 0 && code != ENOENT)
     return {kRegErrBase + code, "Could not open/create registry section"};
   values[key] = value;
-  std::string data;
-  for (const auto& [k, v] : values) data += Escape(k) + "=" + Escape(v) + "\n";
   errno = 0;
-  if (!ReplaceFileAtomically(path, data)) return {kRegErrBase + (errno ? errno : EIO), "Could not set key value"};
+  if (!ReplaceFileAtomically(path, RegistryText(values)))
+    return {kRegErrBase + (errno ? errno : EIO), "Could not set key value"};
   return {};
 }
 

@@ -4,7 +4,9 @@
 // $XDG_CONFIG_HOME/<AppName>/<Section>.conf (~/.config by default). Values
 // keep every character; numbers in it are written with ".".
 #include <cstdint>
+#include <map>
 #include <string>
+#include <string_view>
 
 namespace glim {
 
@@ -15,10 +17,17 @@ struct RegError {
   explicit operator bool() const { return number != 0; }
 };
 
-inline constexpr std::int32_t kRegErrAppName = -2147220504;   // "AppName may not be empty"
-inline constexpr std::int32_t kRegErrSection = -2147220503;   // "Section may not be empty"
-inline constexpr std::int32_t kRegErrKey = -2147220502;       // "Key may not be empty"
-inline constexpr std::int32_t kRegErrBase = -2147219504;      // + the system's error code
+inline constexpr std::int32_t kRegErrAppName = -2147220504;  // "AppName may not be empty"
+inline constexpr std::int32_t kRegErrSection = -2147220503;  // "Section may not be empty"
+inline constexpr std::int32_t kRegErrKey = -2147220502;      // "Key may not be empty"
+inline constexpr std::int32_t kRegErrBase = -2147219504;     // + the system's error code
+
+// The values a file's text holds: one "name=value" a line, "\\", "\n",
+// "\r" and "\=" escaped in both; a line without an unescaped "=" holds none,
+// and of two lines with one name the last holds.
+std::map<std::string, std::string> RegistryValuesOf(std::string_view text);
+// The text of a file that holds exactly these values.
+std::string RegistryText(const std::map<std::string, std::string>& values);
 
 // The file that holds the values of AppName/Section.
 std::string RegistryFilePath(const std::string& appName, const std::string& section);

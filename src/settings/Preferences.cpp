@@ -1,5 +1,7 @@
 #include "settings/Preferences.h"
 
+#include <algorithm>
+
 #include "startup/ProcessState.h"
 
 namespace glim {
@@ -51,7 +53,20 @@ void SetLayoutSlider(Preferences& prefs, PreferencesView& view, std::int16_t Ind
   view.SetLayoutSlider(Index, SliderSetting);
 }
 
-void DefaultPrefs(Preferences& p, const std::vector<std::string>& fontNames, PreferencesView& view) {
+std::string FontChoices::Resolve(const std::string& face) const {
+  const auto listed = [this](const std::string& name) {
+    return !name.empty() && std::find(names.begin(), names.end(), name) != names.end();
+  };
+  if (listed(face)) return face;
+  if (drawnFamily) {
+    const std::string drawn = drawnFamily(face);
+    if (listed(drawn)) return drawn;
+  }
+  if (listed(defaultFamily)) return defaultFamily;
+  return face;
+}
+
+void DefaultPrefs(Preferences& p, const FontChoices& fonts, PreferencesView& view) {
   p.DebugLog = false;
   PrefsDebugLog = false;
 
@@ -72,10 +87,9 @@ void DefaultPrefs(Preferences& p, const std::vector<std::string>& fontNames, Pre
   p.CaptionFontItalic = false;
   p.CaptionForeColor = 8454143;
   p.CaptionBackColor = 8421376;
-  // Without any installed font the dialog's list is empty; keep the name
-  // asked for, which the toolkit replaces by its default font.
-  const int font = FindInComboBox("Arial", fontNames);
-  p.CaptionFontName = font >= 0 ? fontNames[static_cast<std::size_t>(font)] : "Arial";
+  // Where Arial is not installed the caption takes the family the toolkit
+  // draws in its place.
+  p.CaptionFontName = fonts.Resolve("Arial");
 
   p.ShowFileExtension = 0;
   p.UseDSCFilter = 0;

@@ -5,6 +5,8 @@
 // values the record is created with; DefaultPrefs gives the others.
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -156,6 +158,25 @@ inline constexpr int kBorderPercentEntries = 21;  // 0 % to 100 % in steps of 5
 // The caption font sizes: "6", "8", ... "48".
 const std::vector<std::string>& CaptionFontSizeEntries();
 
+// The caption fonts the dialog lists, and what stands for a face that is not
+// among them. A plain list of names converts to it (no substitutes known).
+struct FontChoices {
+  FontChoices() = default;
+  FontChoices(std::vector<std::string> listed) : names(std::move(listed)) {}  // NOLINT: a list is a choice
+  FontChoices(std::initializer_list<std::string> listed) : names(listed) {}
+  std::vector<std::string> names;
+  // The family the toolkit really draws for a face ("" when unknown), and
+  // the desktop's default family.
+  std::function<std::string(const std::string&)> drawnFamily;
+  std::string defaultFamily;
+
+  // The name the caption font takes for a face: the face when it is listed;
+  // otherwise the family drawn for it, else the desktop's default family,
+  // when listed; otherwise the face as it is (the toolkit substitutes it).
+  // Never some other listed family.
+  std::string Resolve(const std::string& face) const;
+};
+
 // The position of the first entry equal to fName (letter case included), or
 // 0 when none is; -1 only for an empty list.
 int FindInComboBox(std::string_view fName, const std::vector<std::string>& cBox);
@@ -167,10 +188,9 @@ int ApplyCaptionFont(Preferences& prefs, std::string_view fName, const std::vect
                      int current);
 
 // The dialog's defaults, applied once when the dialog is set up (also for a
-// show started with "/s"), before the preferences file is read. fontNames
-// are the installed fonts as the dialog lists them.
-void DefaultPrefs(Preferences& prefs, const std::vector<std::string>& fontNames,
-                  PreferencesView& view = NoPreferencesView());
+// show started with "/s"), before the preferences file is read. `fonts` are
+// the installed fonts as the dialog lists them.
+void DefaultPrefs(Preferences& prefs, const FontChoices& fonts, PreferencesView& view = NoPreferencesView());
 
 // The dialog's slider store: the record keeps the value as given, the view
 // places the knob.

@@ -78,7 +78,7 @@ std::int16_t SliderValue(float share) { return ToInt16(share).value_or(0); }
 struct KeyLine {
   const std::vector<std::string>& fields;  // [0] is the key
   const std::vector<std::string>& values;  // its value lines, trimmed
-  const std::vector<std::string>& fontNames;
+  const FontChoices& fonts;
   bool ok = true;
 
   bool Has(std::size_t i) const { return i < fields.size(); }
@@ -102,8 +102,9 @@ struct KeyLine {
   }
   std::optional<std::string> FontName(const std::string& s) const {
     const std::string name = Trim(s);
-    const int i = FindInComboBox(name, fontNames);
-    return i >= 0 ? fontNames[static_cast<std::size_t>(i)] : name;
+    // A stored face that is not installed becomes the family the toolkit
+    // draws for it, never merely the first family of the list.
+    return fonts.Resolve(name);
   }
 };
 
@@ -350,7 +351,7 @@ std::string GeneralDateTimeText() {
 }
 
 PrefsLoadResult LoadPrefsLines(Preferences& prefs, const std::vector<std::string>& lines,
-                               const std::vector<std::string>& fontNames, PreferencesView& view) {
+                               const FontChoices& fonts, PreferencesView& view) {
   PrefsLoadResult result;
   if (lines.size() < 2 || Val(Trim(lines[1])) < 6) {
     result.outcome = PrefsLoadOutcome::OldVersion;
@@ -392,7 +393,7 @@ PrefsLoadResult LoadPrefsLines(Preferences& prefs, const std::vector<std::string
 
     // A line is taken whole or not at all.
     Preferences staged = prefs;
-    KeyLine keyLine{fields, values, fontNames};
+    KeyLine keyLine{fields, values, fonts};
     if (!damaged) rule.apply(staged, keyLine);
     if (damaged || !keyLine.ok) {
       result.skippedLines.push_back(lineNumber);
@@ -405,12 +406,12 @@ PrefsLoadResult LoadPrefsLines(Preferences& prefs, const std::vector<std::string
   return result;
 }
 
-PrefsLoadResult LoadPrefs(Preferences& prefs, const std::string& path, const std::vector<std::string>& fontNames,
+PrefsLoadResult LoadPrefs(Preferences& prefs, const std::string& path, const FontChoices& fonts,
                           PreferencesView& view) {
   if (!FileExists(path)) return {};
   const auto lines = ReadTextLines(path);
   if (!lines) return {PrefsLoadOutcome::Unreadable, {}};
-  return LoadPrefsLines(prefs, *lines, fontNames, view);
+  return LoadPrefsLines(prefs, *lines, fonts, view);
 }
 
 std::vector<std::string> PrefsFileLines(const Preferences& p, const std::string& writtenAt) {

@@ -32,13 +32,13 @@ struct PrefsLoadResult {
 };
 
 // Reads the file over the record (after DefaultPrefs, so that what the file
-// lacks keeps its default) and lets the view show the new values. fontNames
+// lacks keeps its default) and lets the view show the new values. `fonts`
 // are the installed fonts as the dialog lists them.
-PrefsLoadResult LoadPrefs(Preferences& prefs, const std::string& path, const std::vector<std::string>& fontNames,
+PrefsLoadResult LoadPrefs(Preferences& prefs, const std::string& path, const FontChoices& fonts,
                           PreferencesView& view = NoPreferencesView());
 // The same over lines already read (line 1 is the date line).
 PrefsLoadResult LoadPrefsLines(Preferences& prefs, const std::vector<std::string>& lines,
-                               const std::vector<std::string>& fontNames, PreferencesView& view = NoPreferencesView());
+                               const FontChoices& fonts, PreferencesView& view = NoPreferencesView());
 
 // The file's lines for the record, line 1 naming `writtenAt`.
 std::vector<std::string> PrefsFileLines(const Preferences& prefs, const std::string& writtenAt);

@@ -43,21 +43,11 @@ OverlayPlacement PlaceOverlays(const MonitorInfo& mon, bool multiMonitors,
 }
 
 CommandsText FillCommandsBox() {
-  static const char* const kRows[][2] = {
-      {"(space bar)", "Pause the slide show"},
-      {"Esc", "Quit the slide show"},
-      {"left arrow / PgUp", "Go back to a previous photo"},
-      {"right arrow / PgDwn", "Load next photo"},
-      {"C", "Show or hide captions"},
-      {"N", "Turn Night Mode on/off"},
-      {"M", "Add photo to Marked Images.txt file"},
-      {"F1", "Show / hide this info box."},
-  };
   // The first row is the boxes' designed text; the others are appended.
-  CommandsText text{kRows[0][0], kRows[0][1]};
-  for (std::size_t i = 1; i < std::size(kRows); ++i) {
-    text.keys += std::string("\r\r") + kRows[i][0];
-    text.descriptions += std::string("\r\r") + kRows[i][1];
+  CommandsText text{kKeyHelpRows[0].key, kKeyHelpRows[0].description};
+  for (std::size_t i = 1; i < std::size(kKeyHelpRows); ++i) {
+    text.keys += std::string("\r\r") + kKeyHelpRows[i].key;
+    text.descriptions += std::string("\r\r") + kKeyHelpRows[i].description;
   }
   return text;
 }

@@ -58,6 +58,22 @@ struct CommandsText {
 };
 CommandsText FillCommandsBox();
 
+// The rows of the key-help box: a key and what it does.
+struct KeyHelpRow {
+  const char* key;
+  const char* description;
+};
+inline constexpr KeyHelpRow kKeyHelpRows[] = {
+    {"(space bar)", "Pause the slide show"},
+    {"Esc", "Quit the slide show"},
+    {"left arrow / PgUp", "Go back to a previous photo"},
+    {"right arrow / PgDwn", "Load next photo"},
+    {"C", "Show or hide captions"},
+    {"N", "Turn Night Mode on/off"},
+    {"M", "Add photo to Marked Images.txt file"},
+    {"F1", "Show / hide this info box."},
+};
+
 inline constexpr const char* kCommandsHeading = "You can press these keys during the slide show:";
 inline constexpr const char* kDebugWindowTitle = "Flying Debug Window";
 inline constexpr const char* kDebugWindowClose = "close";

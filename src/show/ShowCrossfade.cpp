@@ -17,7 +17,11 @@ void ShowEngine::ReadPerfSettings() {
 }
 
 void ShowEngine::WritePerfSettings() {
-  SaveRegString("xFadeStepTime", FormatSingle(SaneStepTime(s_.settings.xFadeStepTime)));
+  const RegError e =
+      RegWriteString("Tallowmoor", "Glimmerly", "xFadeStepTime", FormatSingle(SaneStepTime(s_.settings.xFadeStepTime)));
+  if (e)
+    ReportWriteFailure("Could not write xFadeStepTime to " + RegistryFilePath("Tallowmoor", "Glimmerly") + ": " +
+                       e.message);
 }
 
 bool ShowEngine::NewCrossfade(Dib& nextDIB, std::int32_t nextX, std::int32_t nextY, std::int32_t nextW,
@@ -108,11 +112,12 @@ void ShowEngine::ShowPrevCanvas(std::int16_t CanvasNumber) {
   if (CanvasNumber < 0 || CanvasNumber >= savedScreens_) return;
   const ScreenPicturePtr& picture = prevCanvas_[static_cast<std::size_t>(CanvasNumber)];
   if (!picture) return;
-  const bool mainTimerWasOn = p_.MainTimer->Enabled();
   p_.MainTimer->SetEnabled(false);
   view_.SetPhotoVisible(false);
   view_.ShowEarlierScreen(*picture);
-  p_.MainTimer->SetEnabled(mainTimerWasOn);
+  // On again, whatever it was: a panorama scroll that the back key stops
+  // had switched it off, and the show must go on.
+  p_.MainTimer->SetEnabled(true);
 }
 
 }  // namespace glim

@@ -245,6 +245,7 @@ void ShowEngine::RunStop() {
   if (poolLoaded_) p_.pool->SaveRemainingList();
   TheDebugLog().CloseDebugLog();
   p_.pool->StopDownload();
+  if (p_.sound) p_.sound->StopSound();
   if (p_.audio) {
     for (std::int16_t k = 0; k < 3; ++k)
       if (s_.SoundLoaded[static_cast<std::size_t>(k)]) StopSoundChannel(*p_.audio, k);

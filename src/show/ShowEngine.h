@@ -58,6 +58,9 @@ class ShowSound {
   virtual ~ShowSound() = default;
   virtual void PlayAudio(std::int16_t channel) = 0;
   virtual void PlayBackgroundMusic() = 0;
+  // The orderly stop, before it releases the channels: the sound's own
+  // work ends (or is waited for) and its fades stop.
+  virtual void StopSound() {}
 };
 
 struct ShowParts {

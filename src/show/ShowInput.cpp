@@ -3,11 +3,38 @@
 
 #include "services/Common.h"
 #include "services/Conventions.h"
+#include "show/MarkedImages.h"
 #include "show/ShowEngine.h"
 #include "show/ShowLog.h"
 #include "startup/ProcessState.h"
 
 namespace glim {
+
+namespace {
+
+// The keys that command the show rather than end it.
+bool IsCommandKey(int KeyCode) {
+  switch (KeyCode) {
+    case vk::C:
+    case vk::Left:
+    case vk::Numpad4:
+    case vk::PageUp:
+    case vk::Right:
+    case vk::Numpad6:
+    case vk::PageDown:
+    case vk::Space:
+    case vk::F1:
+    case vk::M:
+    case vk::N:
+      return true;
+    case vk::D:
+      return Logging();
+    default:
+      return false;
+  }
+}
+
+}  // namespace
 
 void ShowEngine::Form_KeyDown(int keyCode) {
   if (stopDone_) return;
@@ -24,6 +51,8 @@ void ShowEngine::KeyTrap(int KeyCode) {
     ShowLog(" Keycode 255 - converting using GetKeyState to keycode " + std::to_string(KeyCode));
   }
   ShowLog(" Key Trap: code is " + std::to_string(KeyCode));
+  // A scan window over the show holds its commands back, never its exits.
+  if (s_.ScanWindowOpen && IsCommandKey(KeyCode)) return;
 
   switch (KeyCode) {
     case vk::C:
@@ -42,12 +71,16 @@ void ShowEngine::KeyTrap(int KeyCode) {
       view_.HideCaptions();
       ShowPrevCanvas(s_.BackIndex);
       p_.ScrollTimer->SetEnabled(false);
+      // A scroll stopped here had switched the main timer off: the show goes
+      // on (a jump under way switches it on itself).
+      if (!s_.Jumping) p_.MainTimer->SetEnabled(true);
       HideSigns(SignKind::JumpingBack);
       return;
     case vk::Right:
     case vk::Numpad6:
     case vk::PageDown:
-      if (s_.Jumping) return;
+      // At night, and while falling asleep or waking, only N wakes the show.
+      if (s_.Jumping || s_.NightModeOn || s_.NightModeChanging) return;
       ShowSigns(SignKind::JumpingForward);
       JumpToNextPhoto();
       return;
@@ -153,22 +186,16 @@ void ShowEngine::HoldPhoto() {
 }
 
 void ShowEngine::MarkThisImage() {
-  // Our own line buffer: the marks file never shares a list with the scans.
-  std::vector<std::string> lines;
   const std::string path = JoinPath(InstallPath, "MarkedImages.txt");
-  if (FileExists(path)) {
-    const auto existing = ReadTextLines(path);
-    if (!existing) {
+  switch (AddMarkedImage(path, s_.CurrentImagePath)) {
+    case MarkOutcome::CannotRead:
       ShowLog("Image Mark error ---------- cannot read " + path);
       return;
-    }
-    for (const std::string& line : *existing) lines.push_back(Trim(line));
-  }
-  lines.push_back(s_.CurrentImagePath);
-  // Replaced atomically: a failed write leaves the earlier marks whole.
-  if (!WriteTextLines(path, lines)) {
-    ShowLog("Image Mark error ---------- cannot write " + path);
-    return;
+    case MarkOutcome::CannotWrite:
+      ReportWriteFailure(WriteFailureText("Image Mark error ---------- cannot write ", path));
+      return;
+    case MarkOutcome::Added:
+      break;
   }
   ShowLog(" ");
   ShowLog(" ** added the following image to the Marked Images list ** ");

@@ -78,9 +78,11 @@ void ShowEngine::ChangePhotos() {
     return;
   }
   ShowLog(" ");
-  UpdateCaption();
+  // The photo now on screen is on NextScreen: the captions go there, and so
+  // does every later caption of this photo.
   s_.CurrentMonitor = s_.NextMonitor;
   s_.CurrentScreen = s_.NextScreen;
+  UpdateCaption();
   if (Quitting) return;
 
   ScrollPano();

@@ -81,6 +81,8 @@ struct ShowState {
   // ---- input
   float MouseStartX = 0;
   float MouseStartY = 0;
+  // A scan window is open over the show: only the exits act.
+  bool ScanWindowOpen = false;
 
   // ---- panorama scrolling
   std::int16_t ScrollStep = 2;

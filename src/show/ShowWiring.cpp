@@ -1,12 +1,18 @@
 #include "show/ShowWiring.h"
 
+#include "imagelists/ImageEntries.h"
 #include "imagelists/WebCache.h"
 #include "platform/GstAudioEngine.h"
 #include "platform/QtHttpClient.h"
+#include "platform/Timer.h"
 #include "scanning/ScanWindows.h"
 #include "scanning/frmScanning.h"
+#include "services/Common.h"
 #include "settings/ShowIntake.h"
+#include "show/Captions.h"
 #include "show/ShowComposer.h"
+#include "show/ShowMusic.h"
+#include "startup/ProcessState.h"
 
 namespace glim {
 
@@ -68,6 +74,26 @@ void PoolPort::QueueLogoFirst() {
 
 void PoolPort::StopDownload() { cache_->AbandonDownload(); }
 
+// ---- sound and music ------------------------------------------------------------------
+
+// The show's sound and music with their two fade timers VolDownTimer(1, 2).
+class SoundPort : public ShowSound {
+ public:
+  SoundPort(ShowState& state, AudioEngine& audio) : music_(state, audio, port1_, port2_) {
+    VolDownTimer1.OnTimer = [this] { music_.VolDownTimer_Timer(1); };
+    VolDownTimer2.OnTimer = [this] { music_.VolDownTimer_Timer(2); };
+  }
+  void PlayAudio(std::int16_t channel) override { music_.PlayAudio(channel); }
+  void PlayBackgroundMusic() override { music_.PlayBackgroundMusic(); }
+  void StopSound() override { music_.StopSound(); }
+
+  Timer VolDownTimer1, VolDownTimer2;
+
+ private:
+  TimerPort port1_{VolDownTimer1}, port2_{VolDownTimer2};
+  ShowMusic music_;
+};
+
 frmSlideShow::ModuleFactory ShowModulesFor(const Preferences& prefs) {
   return [&prefs](ShowState& state, frmSlideShow& window) {
     frmSlideShow::Modules m;
@@ -75,6 +101,17 @@ frmSlideShow::ModuleFactory ShowModulesFor(const Preferences& prefs) {
     auto pool = std::make_unique<PoolPort>(state, window);
     m.intake = std::make_unique<PrefsIntake>(prefs, window, m.audio, pool->Pool().CurrentRandomFolder);
     m.composer = std::make_unique<ShowComposer>(state, pool->Pool(), window);
+    ImagePool& images = pool->Pool();
+    CaptionLookups lookups;
+    lookups.title = [&images](std::int32_t id, std::string& info) { return ExtraInfo(id, images.ImageTitles, info); };
+    lookups.description = [&images](std::int32_t id, std::string& info) {
+      return ExtraInfo(id, images.ImageDescriptions, info);
+    };
+    // The dialog's current prefix list, read at every caption.
+    lookups.prefixes = [&prefs] { return prefs.DSCFilterList; };
+    lookups.imagelistsFolder = [] { return JoinPath(InstallPath, "Imagelists"); };
+    m.captions = std::make_unique<ShowCaptions>(state, window, window, std::move(lookups));
+    m.sound = std::make_unique<SoundPort>(state, *m.audio);
     m.pool = std::move(pool);
     return m;
   };

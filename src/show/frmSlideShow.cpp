@@ -1,8 +1,10 @@
 #include "show/frmSlideShow.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -179,9 +181,18 @@ void frmSlideShow::BuildControls() {
     CaptionBox[i] = new QFrame(this);
     CaptionBox[i]->setAutoFillBackground(true);
     CaptionBox[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
-    lblTopCaption[i] = new QLabel(CaptionBox[i]);
-    lblCaption[i] = new QLabel(CaptionBox[i]);
-    lblDescription[i] = new QLabel(CaptionBox[i]);
+    // Captions carry outside text (page titles, feed descriptions, EXIF):
+    // plain text only, never rich text that could load what it names.
+    auto label = [this, i] {
+      auto* l = new QLabel(CaptionBox[i]);
+      l->setTextFormat(Qt::PlainText);
+      l->setTextInteractionFlags(Qt::NoTextInteraction);
+      l->setAttribute(Qt::WA_TransparentForMouseEvents);
+      return l;
+    };
+    lblTopCaption[i] = label();
+    lblCaption[i] = label();
+    lblDescription[i] = label();
     CaptionBox[i]->hide();
   }
 
@@ -211,40 +222,64 @@ void frmSlideShow::BuildControls() {
   picDLProgress->setGeometry(0, 0, 0, kDownloadBarHeight);
   picDLProgressBar->hide();
 
-  picCommands = new QLabel(this);
-  picCommands->setPixmap(QPixmap::fromImage(BuiltinImage("commands.png")));
-  picCommands->setGeometry(kCommandsLeft, kCommandsTop, kCommandsWidth, kCommandsHeight);
+  // The key-help box: a heading, then one grid row per key, so that every
+  // key stands on the line of its description whatever the font.
+  picCommands = new QFrame(this);
   picCommands->setAttribute(Qt::WA_TransparentForMouseEvents);
+  commandsBackground_ = new QLabel(picCommands);
+  commandsBackground_->setPixmap(QPixmap::fromImage(BuiltinImage("commands.png")));
+  commandsBackground_->setScaledContents(true);
   QPalette ink = picCommands->palette();
   ink.setColor(QPalette::WindowText, Qt::black);
   picCommands->setPalette(ink);
+  auto* grid = new QGridLayout(picCommands);
+  grid->setContentsMargins(8, 6, 10, 10);
+  grid->setHorizontalSpacing(12);
+  grid->setVerticalSpacing(6);
   Label1 = new QLabel(kCommandsHeading, picCommands);
+  Label1->setTextFormat(Qt::PlainText);
   QFont heading("Arial");
   heading.setPointSizeF(9.75);
   heading.setBold(true);
   Label1->setFont(heading);
-  Label1->setGeometry(6, 6, 360, 20);
+  grid->addWidget(Label1, 0, 0, 1, 2);
   QFont keys("Arial");
   keys.setPointSizeF(9);
+  QFont descriptions = keys;
   keys.setBold(true);
-  lblCommands1 = new QLabel(picCommands);
-  lblCommands1->setFont(keys);
-  lblCommands1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  lblCommands1->setGeometry(12, 26, 132, 237);
-  keys.setBold(false);
-  lblCommands2 = new QLabel(picCommands);
-  lblCommands2->setFont(keys);
-  lblCommands2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  lblCommands2->setGeometry(148, 26, 219, 237);
+  for (std::size_t r = 0; r < std::size(kKeyHelpRows); ++r) {
+    lblCommands1[r] = new QLabel(kKeyHelpRows[r].key, picCommands);
+    lblCommands1[r]->setFont(keys);
+    lblCommands2[r] = new QLabel(kKeyHelpRows[r].description, picCommands);
+    lblCommands2[r]->setFont(descriptions);
+    const int row = static_cast<int>(r) + 1;
+    grid->addWidget(lblCommands1[r], row, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    grid->addWidget(lblCommands2[r], row, 1, Qt::AlignLeft | Qt::AlignVCenter);
+  }
+  grid->setColumnStretch(1, 1);
+  picCommands->setGeometry(kCommandsLeft, kCommandsTop, kCommandsWidth, kCommandsHeight);
+  LayoutCommandsBox();
   picCommands->hide();
 
   picDeBug = new QFrame(this);
   picDeBug->setFrameShape(QFrame::Box);
   picDeBug->setAutoFillBackground(true);
+  // Light on dark grey: the show window's own palette is black on black.
+  QPalette debugInk = picDeBug->palette();
+  debugInk.setColor(QPalette::Window, QColor(48, 48, 56));
+  debugInk.setColor(QPalette::WindowText, QColor(240, 240, 240));
+  picDeBug->setPalette(debugInk);
   picDeBug->setGeometry(kDebugWindowLeft, kDebugWindowTop, kDebugWindowWidth, kDebugWindowHeight);
   Label2 = new QLabel(kDebugWindowTitle, picDeBug);
+  QFont title = Label2->font();
+  title.setBold(true);
+  Label2->setFont(title);
   Label2->setGeometry(8, 4, 400, 18);
   lblCloseDebugWindow = new QLabel(kDebugWindowClose, picDeBug);
+  QFont close = lblCloseDebugWindow->font();
+  close.setUnderline(true);
+  lblCloseDebugWindow->setFont(close);
+  lblCloseDebugWindow->setCursor(Qt::PointingHandCursor);
   lblCloseDebugWindow->setGeometry(kDebugWindowWidth - 48, 4, 40, 18);
   lblCloseDebugWindow->installEventFilter(this);
   picDeBug->setMouseTracking(true);
@@ -334,9 +369,23 @@ void frmSlideShow::PrepScreen(const MonitorInfo& mon, const OverlayPlacement& pl
   picDLProgress->move(0, 0);
   picDeBug->move(placement.debugWindow.x, placement.debugWindow.y);
 
-  const CommandsText commands = FillCommandsBox();
-  lblCommands1->setText(Text(ReplaceAll(commands.keys, "\r", "\n")));
-  lblCommands2->setText(Text(ReplaceAll(commands.descriptions, "\r", "\n")));
+  LayoutCommandsBox();
+}
+
+void frmSlideShow::LayoutCommandsBox() {
+  QLayout* grid = picCommands->layout();
+  grid->invalidate();  // the labels' fonts may have changed
+  const QSize size = grid->sizeHint().expandedTo(QSize(kCommandsWidth, kCommandsHeight));
+  // Inside the window when it can be: a large font must not push the box's
+  // last rows off the screen.
+  int left = kCommandsLeft, top = kCommandsTop;
+  if (width() > 0 && left + size.width() > width()) left = std::max(0, width() - size.width());
+  if (height() > 0 && top + size.height() > height()) top = std::max(0, height() - size.height());
+  picCommands->setGeometry(left, top, size.width(), size.height());
+  // Placed now, also while the box is hidden.
+  grid->setGeometry(QRect(QPoint(0, 0), size));
+  commandsBackground_->setGeometry(0, 0, size.width(), size.height());
+  commandsBackground_->lower();
 }
 
 void frmSlideShow::ShowWindow() {
@@ -664,6 +713,7 @@ void frmSlideShow::SetSignVisible(SignKind kind, int monitor, bool visible) {
 }
 
 void frmSlideShow::SetCommandsBoxVisible(bool visible) {
+  if (visible) LayoutCommandsBox();
   picCommands->setVisible(visible);
   if (visible) picCommands->raise();
 }
@@ -680,6 +730,105 @@ void frmSlideShow::HideCaptions() {
 
 bool frmSlideShow::MonitorPowerOff() { return x11::MonitorPowerOff(); }
 void frmSlideShow::MonitorPowerOn() { x11::MonitorPowerOn(); }
+
+// ---- caption boxes ---------------------------------------------------------------------------
+
+namespace {
+
+QColor ColourOf(std::int32_t bgr) { return QColor(RedOf(bgr), GreenOf(bgr), BlueOf(bgr)); }
+
+QString PlainLines(const std::string& text) { return Text(ReplaceAll(ReplaceAll(text, "\r\n", "\n"), "\r", "\n")); }
+
+}  // namespace
+
+CaptionLabelSizes frmSlideShow::WriteCaptionBox(int box, const CaptionTexts& texts, const CaptionStyle& style) {
+  const auto i = static_cast<std::size_t>(box & 1);
+  QPalette ink = CaptionBox[i]->palette();
+  ink.setColor(QPalette::Window, ColourOf(style.backColor));
+  ink.setColor(QPalette::WindowText, ColourOf(style.foreColor));
+  CaptionBox[i]->setPalette(ink);
+
+  // The first line and the description keep the window's face; the chosen
+  // face reaches the second label only (a face that does not exist leaves
+  // the toolkit's fallback).
+  QFont base = QApplication::font();
+  if (style.fontSize > 0) base.setPointSizeF(style.fontSize);
+  QFont top = base;
+  top.setBold(style.bold);
+  top.setItalic(style.italic);
+  QFont lines = base;
+  if (!style.fontName.empty()) {
+    lines.setFamily(Text(style.fontName));
+    lines.setStyleHint(QFont::SansSerif);  // a missing face falls back to a sans face
+  }
+
+  auto write = [](QLabel* label, const QFont& font, const std::string& text) {
+    label->setFont(font);
+    label->setWordWrap(false);
+    label->setText(PlainLines(text));
+    label->adjustSize();
+  };
+  write(lblTopCaption[i], top, texts.top);
+  write(lblCaption[i], lines, texts.caption);
+  write(lblDescription[i], base, texts.description);
+
+  // The boxes are placed on the monitor table, which counts device pixels.
+  CaptionLabelSizes sizes;
+  sizes.topWidth = lblTopCaption[i]->width() * dpr_;
+  sizes.topHeight = lblTopCaption[i]->height() * dpr_;
+  sizes.captionWidth = lblCaption[i]->width() * dpr_;
+  sizes.captionHeight = lblCaption[i]->height() * dpr_;
+  sizes.descriptionWidth = lblDescription[i]->width() * dpr_;
+  sizes.descriptionHeight = lblDescription[i]->height() * dpr_;
+  sizes.topEmpty = Trim(texts.top).empty();
+  sizes.captionEmpty = Trim(texts.caption).empty();
+  sizes.descriptionEmpty = Trim(texts.description).empty();
+  return sizes;
+}
+
+int frmSlideShow::WrappedDescriptionHeight(int box, int width) {
+  QLabel* description = lblDescription[static_cast<std::size_t>(box & 1)];
+  description->setWordWrap(true);
+  const int h = description->heightForWidth(qRound(width / dpr_));
+  return qRound((h > 0 ? h : description->sizeHint().height()) * dpr_);
+}
+
+void frmSlideShow::PlaceCaptionBox(int box, const CaptionBoxLayout& layout) {
+  const auto i = static_cast<std::size_t>(box & 1);
+  QFrame* frame = CaptionBox[i];
+  frame->setFrameShape(layout.border ? QFrame::Box : QFrame::NoFrame);
+  frame->setLineWidth(1);
+  frame->setGeometry(WidgetRect({layout.left, layout.top, layout.width, layout.height}));
+  auto widget = [this](std::int32_t devicePixels) { return qRound(devicePixels / dpr_); };
+  const Qt::Alignment align = layout.align == CaptionAlign::Right    ? Qt::AlignRight
+                              : layout.align == CaptionAlign::Centre ? Qt::AlignHCenter
+                                                                     : Qt::AlignLeft;
+  auto place = [&](QLabel* label, const CaptionLabelPlace& at, Qt::Alignment a, int h) {
+    label->setVisible(at.placed);
+    if (!at.placed) return;
+    label->setAlignment(a | Qt::AlignTop);
+    label->setGeometry(widget(at.left), widget(at.top), widget(layout.labelWidth), h);
+  };
+  place(lblTopCaption[i], layout.topLabel, align, lblTopCaption[i]->height());
+  place(lblCaption[i], layout.captionLabel, align, lblCaption[i]->height());
+  lblDescription[i]->setWordWrap(true);
+  place(lblDescription[i], layout.descriptionLabel, Qt::AlignLeft, widget(layout.descriptionHeight));
+  frame->raise();
+  frame->show();
+  frame->repaint();
+}
+
+void frmSlideShow::HideCaptionBox(int box) { CaptionBox[static_cast<std::size_t>(box & 1)]->hide(); }
+
+// ---- scan windows over the show ------------------------------------------------------------
+
+void frmSlideShow::ScanWindowOpen(const QWidget* scanWindow, bool open) {
+  if (open)
+    scanWindowsOpen_.insert(scanWindow);
+  else
+    scanWindowsOpen_.erase(scanWindow);
+  state_.ScanWindowOpen = !scanWindowsOpen_.empty();
+}
 
 // ---- debug list -------------------------------------------------------------------------------
 

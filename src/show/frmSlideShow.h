@@ -19,14 +19,35 @@
 #include "composition/Stamps.h"
 #include "imagelists/WebCache.h"
 #include "platform/Timer.h"
+#include "scanning/ScanWindowParts.h"
 #include "services/DebugLog.h"
+#include "show/Captions.h"
+#include "show/Overlays.h"
 #include "show/ShowEngine.h"
 
 namespace glim {
 
 class ShowSurface;
 
-class frmSlideShow : public QWidget, public ShowView, public DebugLogSink, public DownloadProgressView {
+// A timer of the window as the show's decisions see it.
+class TimerPort : public ShowTimer {
+ public:
+  explicit TimerPort(Timer& t) : t_(t) {}
+  void SetEnabled(bool on) override { t_.SetEnabled(on); }
+  bool Enabled() const override { return t_.Enabled(); }
+  void SetInterval(int ms) override { t_.SetInterval(ms); }
+  int Interval() const override { return t_.Interval(); }
+
+ private:
+  Timer& t_;
+};
+
+class frmSlideShow : public QWidget,
+                     public ShowView,
+                     public CaptionBoxView,
+                     public DebugLogSink,
+                     public DownloadProgressView,
+                     public ScanWindowCaller {
   Q_OBJECT
  public:
   // The parts of the show that live in other modules, made for this window
@@ -92,6 +113,15 @@ class frmSlideShow : public QWidget, public ShowView, public DebugLogSink, publi
   bool MonitorPowerOff() override;
   void MonitorPowerOn() override;
 
+  // ---- CaptionBoxView: the two caption boxes
+  CaptionLabelSizes WriteCaptionBox(int box, const CaptionTexts& texts, const CaptionStyle& style) override;
+  int WrappedDescriptionHeight(int box, int width) override;
+  void PlaceCaptionBox(int box, const CaptionBoxLayout& layout) override;
+  void HideCaptionBox(int box) override;
+  // ---- ScanWindowCaller: the show stays enabled under a scan window, so
+  // that its exits reach it; the engine holds the other commands back.
+  void ScanWindowOpen(const QWidget* scanWindow, bool open) override;
+
   // ---- DebugLogSink
   void AppendDebugLine(const std::string& line) override;
   void ReportDebugLogError(const std::string& message) override;
@@ -119,10 +149,12 @@ class frmSlideShow : public QWidget, public ShowView, public DebugLogSink, publi
   QLabel* picDLProgressBar = nullptr;
   QLabel* picDLStart = nullptr;
   QLabel* picDLProgress = nullptr;
-  QLabel* picCommands = nullptr;
+  QFrame* picCommands = nullptr;
   QLabel* Label1 = nullptr;
-  QLabel* lblCommands1 = nullptr;
-  QLabel* lblCommands2 = nullptr;
+  // The key-help rows: the key (lblCommands1) and what it does
+  // (lblCommands2) of each row stand on one line of one grid.
+  std::array<QLabel*, std::size(kKeyHelpRows)> lblCommands1{};
+  std::array<QLabel*, std::size(kKeyHelpRows)> lblCommands2{};
   QFrame* picDeBug = nullptr;
   QLabel* Label2 = nullptr;
   QLabel* lblCloseDebugWindow = nullptr;
@@ -139,19 +171,10 @@ class frmSlideShow : public QWidget, public ShowView, public DebugLogSink, publi
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  class TimerPort : public ShowTimer {
-   public:
-    explicit TimerPort(Timer& t) : t_(t) {}
-    void SetEnabled(bool on) override { t_.SetEnabled(on); }
-    bool Enabled() const override { return t_.Enabled(); }
-    void SetInterval(int ms) override { t_.SetInterval(ms); }
-    int Interval() const override { return t_.Interval(); }
-
-   private:
-    Timer& t_;
-  };
-
   void BuildControls();
+  // Sizes the key-help box to its rows (never below its designed size) and
+  // keeps it inside the window.
+  void LayoutCommandsBox();
   void GrabInput();
   QRect ShowRect() const;
   QImage RenderShowArea();
@@ -177,11 +200,13 @@ class frmSlideShow : public QWidget, public ShowView, public DebugLogSink, publi
   std::unique_ptr<ShowEngine> engine_;
 
   ShowSurface* surface_ = nullptr;
+  QLabel* commandsBackground_ = nullptr;
   qreal dpr_ = 1;
   QImage fadeTo_;
   FIBITMAP* fadeToSource_ = nullptr;  // the bitmap FadeTo was copied from
   bool fadeToWhole_ = false;          // ... and it holds the whole of it
   std::set<int> keysDown_;
+  std::set<const QWidget*> scanWindowsOpen_;
   bool pointerHidden_ = false;
   bool inputGrabbed_ = false;
 };

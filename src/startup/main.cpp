@@ -4,6 +4,7 @@
 //   glimmerly /c, or nothing   the settings dialog
 #include <QApplication>
 #include <clocale>
+#include <cstdio>
 #include <string>
 
 #include "platform/EventPump.h"
@@ -12,6 +13,19 @@
 #include "startup/modMain.h"
 
 int main(int argc, char** argv) {
+  // Every mode lives on X11 windows (the title windows, the preview's host,
+  // monitor power): without an X server the program cannot start, and says
+  // so rather than leave it to the toolkit's abort.
+  if (!glim::x11::HaveDisplay()) {
+    std::fputs(
+        "glimmerly: this program needs an X11 display, and DISPLAY is not set or names no X server "
+        "it can reach. Wayland sessions work only through their X11 server (Xwayland).\n",
+        stderr);
+    return 1;
+  }
+  // In a Wayland session with an X11 server beside it, the windows go to X11
+  // too, where the rest of the program looks for them.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
   QApplication app(argc, argv);
   // Numbers in our files always use "."; keep the C library's numeric locale.
   std::setlocale(LC_NUMERIC, "C");

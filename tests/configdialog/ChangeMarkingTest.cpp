@@ -16,7 +16,7 @@ namespace {
 
 struct Env {
   std::deque<std::string>& files;
-  std::deque<std::optional<std::int32_t>>& colours;
+  std::deque<std::optional<QColor>>& colours;
   std::string dir;
 };
 using Action = std::function<void(frmConfig&, Env&)>;
@@ -75,7 +75,7 @@ Action PickFile(const std::string& button, bool chosen) {
 }
 Action PickColour(const std::string& button, bool chosen) {
   return [button, chosen](frmConfig& d, Env& env) {
-    env.colours.push_back(chosen ? std::optional<std::int32_t>(0x123456) : std::nullopt);
+    env.colours.push_back(chosen ? std::optional<QColor>(QColor(0x56, 0x34, 0x12)) : std::nullopt);
     Click(button)(d, env);
   };
 }

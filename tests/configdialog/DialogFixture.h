@@ -4,6 +4,7 @@
 // that the test drives.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <deque>
@@ -15,6 +16,7 @@
 
 #include "configdialog/frmConfig.h"
 #include "startup/ProcessState.h"
+#include "support/QtWait.h"
 #include "support/TempDir.h"
 
 namespace glim::test {
@@ -54,8 +56,6 @@ class FakeShow : public SlideShow {
   std::function<void(FakeShow&)> onStart_;
 };
 
-// Lets events run until `done` holds or `ms` have passed.
-bool WaitUntil(const std::function<bool()>& done, int ms = 3000);
 
 class DialogTest : public ::testing::Test {
  protected:
@@ -82,16 +82,34 @@ class DialogTest : public ::testing::Test {
   std::unique_ptr<frmConfig> dlg;
   std::vector<std::string> messages;
   int endCalls = 0;
-  std::deque<std::string> pickedFiles;                    // "" cancels
-  std::deque<std::optional<std::int32_t>> pickedColours;  // nullopt cancels
+  std::deque<std::string> pickedFiles;  // "" cancels
+  std::vector<std::string> pickerFilters;
+  // What the colour dialog answers: a colour as the dialog gives it, or
+  // nullopt for a cancel; and with what owner and colour it opened.
+  std::deque<std::optional<QColor>> pickedColours;
+  struct ColourDialog {
+    QWidget* owner;
+    QColor current;
+  };
+  std::vector<ColourDialog> colourDialogs;
+  // What the desktop was asked to open, and whether it could.
+  std::vector<std::string> opened;
+  bool shellWorks = true;
+  std::vector<std::string> logged;
   ShowLog showLog;
   FakeShow* currentShow = nullptr;
   std::function<void(FakeShow&)> onShowStart;
   bool withShow = true;
+  // The audio engine the dialog is given (none by default).
+  AudioEngine* audio = nullptr;
 };
 
-// The installed fonts the tests' dialogs list.
+// The installed fonts the tests' dialogs list, and as the dialog lists them.
 const std::vector<std::string>& TestFonts();
+std::vector<std::string> ListedFonts();
+// A record in which every field differs from its default; its files lie in
+// `dir` (they need not exist).
+Preferences EveryFieldChanged(const std::string& dir);
 inline constexpr const char* kTestWrittenAt = "2024-01-01 00:00:00";
 
 }  // namespace glim::test

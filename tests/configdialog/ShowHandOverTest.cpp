@@ -62,10 +62,10 @@ TEST_F(ShowHandOverTest, TheScreenSaverEndsTheProgramWhenItsShowEnds) {
 }
 
 TEST_F(ShowHandOverTest, AStopDuringTheStartUpUnloadsTheShowOnlyAfterItReturns) {
-  onShowStart = [](FakeShow& show) {
+  onShowStart = [this](FakeShow& show) {
     show.Stop();
-    // The start-up yields on for a while; the hand-over's tick comes meanwhile.
-    WaitUntil([] { return false; }, 300);
+    // The start-up yields on until the hand-over's tick has come meanwhile.
+    EXPECT_TRUE(WaitUntil([this] { return !dlg->StopShowTimer->Enabled(); }));
     EXPECT_TRUE(Quitting);
   };
   Open();

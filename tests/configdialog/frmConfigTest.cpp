@@ -13,6 +13,7 @@
 #include "DialogFixture.h"
 #include "configdialog/ChangeMarking.h"
 #include "configdialog/ConfigWidgets.h"
+#include "configdialog/PanoramaDemo.h"
 #include "listmanager/ImageListTable.h"
 #include "platform/Timer.h"
 #include "services/Conventions.h"
@@ -21,13 +22,6 @@
 
 namespace glim::test {
 namespace {
-
-std::vector<std::string> ListedFonts() {
-  std::vector<std::string> fonts;
-  for (const auto& f : TestFonts())
-    if (!Trim(f).empty()) fonts.push_back(f);
-  return fonts;
-}
 
 using Shown = std::variant<const char*, int, bool>;  // text, check value, option selected
 
@@ -186,90 +180,6 @@ TEST_F(SetUpTest, WithoutAPreferencesFileEveryDefaultIsShownAndNothingToApply) {
   EXPECT_EQ(written.substr(written.find("\r\n")), defaults.substr(defaults.find("\r\n")));
 }
 
-// A record in which every field differs from its default.
-Preferences EveryFieldChanged(const std::string& dir) {
-  Preferences p;
-  DefaultPrefs(p, ListedFonts());
-  p.DebugLog = true;
-  p.ImageInterval = "17";
-  p.CrossfadeTime = "2.5";
-  p.ImageOrder = 3;
-  p.UseKeyword = 1;
-  p.Keyword = "beach";
-  p.BackgroundColour = RGB(1, 2, 3);
-  p.UseBackgroundImages = 1;
-  p.BackgroundPlacement = 1;
-  p.LayoutSetting[11] = 40;
-  p.BackgroundImage = dir + "/sea, shore.jpg";
-  p.RandomBackgroundImage = false;
-  p.RandomBGChangeInterval = "3";
-  p.UseLocalBackground = 0;
-  p.ScrollPanos = 0;
-  p.ScrollAllVerticalImages = 0;
-  p.ShowCaptions = 2;  // greyed, as a file may hold it
-  p.CaptionFontSize = "20";
-  p.CaptionFontBold = false;
-  p.CaptionFontItalic = true;
-  p.CaptionForeColor = RGB(10, 20, 30);
-  p.CaptionBackColor = RGB(200, 100, 50);
-  p.CaptionFontName = "Zeta Serif";
-  for (std::size_t i = 0; i < 2; ++i) {
-    p.CapFileName[i] = static_cast<std::int16_t>(1 - p.CapFileName[i]);
-    p.CapFileNameFullPath[i] = 1;
-    p.CapFolderName[i] = static_cast<std::int16_t>(1 - p.CapFolderName[i]);
-    p.CapFolderNameFullPath[i] = 1;
-    p.CapEXIFDate[i] = static_cast<std::int16_t>(1 - p.CapEXIFDate[i]);
-    p.CapDimensions[i] = static_cast<std::int16_t>(1 - p.CapDimensions[i]);
-    p.CapEXIFDescription[i] = static_cast<std::int16_t>(1 - p.CapEXIFDescription[i]);
-  }
-  p.ShowFileExtension = 1;
-  p.CaptionPosition = {2, 5};
-  p.FloatingCaptions = 0;
-  p.UseDSCFilter = 1;
-  p.DSCFilterOption = 1;
-  p.DSCFilterList = {"PICT", "P100"};
-  p.MultiMonitors = 0;
-  p.MultiMonOption = 1;
-  p.UseMinHeight = 1;
-  p.NightMode = 1;
-  p.NightModeSetting = {4, 20};
-  p.TurnMonitorOffAtNight = false;
-  p.LayoutEnabled = {1, 1, 1};
-  p.LayoutSetting[0] = 50;
-  p.LayoutSetting[1] = 30;
-  p.LayoutSetting[2] = 20;
-  p.MaxStackedImages = "6";
-  p.StopStackIfPano = 0;
-  p.AddBorder = 1;
-  p.BorderColour = RGB(255, 255, 255);
-  p.BorderPercentIndex = 3;
-  p.UseImageMasks = 0;
-  p.LayoutSetting[10] = 60;
-  p.ImageMaskFile = dir + "/mask.png";
-  p.RandomMasks = false;
-  p.RandomMaskChangeInterval = "7";
-  p.AddShadows = 1;
-  p.ShadowSize = "4";
-  p.ShadowDistance = "9";
-  p.BlackAndWhite = 1;
-  p.LayoutSetting[12] = 15;
-  p.AddContrastToBW = 1;
-  p.PlaySound = 1;
-  p.SoundFile = dir + "/bell.wav";
-  p.RandomSound = false;
-  p.PlayMusic = 1;
-  p.MusicPlaylist = dir + "/list.m3u";
-  p.RandomMusicFromFolder = false;
-  p.Widescreen = 1;
-  p.ShowStatus = 1;
-  p.VetCacheEnabled = 0;
-  p.ExitOnESC = 0;
-  p.ExitOnKey = 0;
-  p.ExitOnMouse = 0;
-  p.ExitOnClick = 0;
-  return p;
-}
-
 TEST_F(SetUpTest, APreferencesFileGoesThroughTheDialogByteForByte) {
   const Preferences stored = EveryFieldChanged(install.path());
   ASSERT_TRUE(SavePrefs(stored, PrefsPath(), NoPreferencesView(), kTestWrittenAt));
@@ -329,7 +239,7 @@ TEST_F(SetUpTest, EveryControlsEditReachesTheFile) {
   choose("cmbImageOrder", 3);
   click("chkUseKeyWord");
   text("txtKeyword", "beach");
-  pickedColours = {RGB(1, 2, 3), RGB(10, 20, 30), RGB(200, 100, 50), RGB(255, 255, 255)};
+  pickedColours = {QColor(1, 2, 3), QColor(10, 20, 30), QColor(200, 100, 50), QColor(255, 255, 255)};
   click("cmdChangeBackgroundColour");
   click("chkUseBackgroundImages");
   choose("cmbTileBackground", 1);
@@ -564,7 +474,7 @@ TEST_F(FrameTest, ThePanoramaPageRunsItsDemonstrationWhileOpen) {
   EXPECT_TRUE(ApplyEnabled());
   EXPECT_TRUE(dlg->ScrollDemoTimer->Enabled());
   const int left = dlg->picPanoDemoScroller->x();
-  dlg->ScrollDemoTimer_Timer();
+  dlg->Panorama().ScrollDemoTimer_Timer();
   EXPECT_EQ(dlg->picPanoDemoScroller->x(), left - 1);
   RunClose(3);
   EXPECT_FALSE(dlg->ScrollDemoTimer->Enabled());

@@ -2,13 +2,12 @@
 // program's end when the host goes away.
 #include <gtest/gtest.h>
 // Xlib after gtest: its macros (None, Bool) clash with gtest names.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <chrono>
 #include <thread>
 
+#include "E2eKit.h"
 #include "support/Process.h"
+#include "support/TempDir.h"
 #include "support/Xvfb.h"
 
 namespace glim {
@@ -36,16 +35,6 @@ class Host {
   Display* d_;
   Window win_;
 };
-
-template <typename Pred>
-bool Eventually(Pred p, int ms = 15000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < end) {
-    if (p()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return p();
-}
 
 TEST(Preview, EmbedsTheLogoIntoTheHostAndEndsWithIt) {
   test::Xvfb server("640x480x24");
@@ -101,6 +90,26 @@ TEST(Startup, UnknownSwitchesEndWithoutAWindow) {
     test::Process program({test::ProgramPath(), arg}, {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + server.display()});
     EXPECT_TRUE(program.Wait(15000)) << arg;
     EXPECT_EQ(program.exitCode(), 0) << arg;
+  }
+}
+
+TEST(Startup, WithoutAnX11DisplayItSaysSoAndFails) {
+  test::TempDir dir;
+  const std::string err = dir / "stderr.txt";
+  // No display at all in a Wayland session, and a display nobody serves.
+  for (const std::string setting :
+       {"unset DISPLAY; export WAYLAND_DISPLAY=wayland-0 XDG_SESSION_TYPE=wayland", "export DISPLAY=:397"}) {
+    for (const char* arg : {"/s", "/c"}) {
+      SCOPED_TRACE(setting + " " + arg);
+      test::Process program(
+          {"/bin/sh", "-c",
+           setting + "; unset QT_QPA_PLATFORM; exec '" + test::ProgramPath() + "' " + arg + " 2>'" + err + "'"});
+      ASSERT_TRUE(program.Wait(15000));
+      EXPECT_NE(program.exitCode(), 0);
+      const std::string said = test::ReadFile(err);
+      EXPECT_NE(said.find("needs an X11 display"), std::string::npos) << said;
+      EXPECT_EQ(said.find("Reinstalling"), std::string::npos) << said;
+    }
   }
 }
 

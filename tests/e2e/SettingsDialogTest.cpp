@@ -2,49 +2,17 @@
 // third of the free height down, and ended by its Cancel and Ok buttons.
 #include <gtest/gtest.h>
 // Xlib after gtest: its macros (None, Bool) clash with gtest names.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 
+#include "E2eKit.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
 #include "support/Xvfb.h"
 
 namespace glim {
 namespace {
-
-template <typename Pred>
-bool Eventually(Pred p, int ms = 15000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < end) {
-    if (p()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return p();
-}
-
-// The mapped top-level window with this title, or 0.
-Window FindWindow(Display* d, const char* title) {
-  Window root = 0, parent = 0, *kids = nullptr;
-  unsigned n = 0;
-  Window found = 0;
-  if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &kids, &n)) {
-    for (unsigned i = 0; i < n && !found; ++i) {
-      char* name = nullptr;
-      XWindowAttributes a{};
-      if (XFetchName(d, kids[i], &name) && name) {
-        if (std::string(name) == title && XGetWindowAttributes(d, kids[i], &a) && a.map_state == IsViewable)
-          found = kids[i];
-        XFree(name);
-      }
-    }
-  }
-  if (kids) XFree(kids);
-  return found;
-}
 
 class SettingsDialog : public ::testing::Test {
  protected:

@@ -4,19 +4,20 @@
 // program leaves behind.
 #include <FreeImage.h>
 #include <gtest/gtest.h>
-// Xlib after gtest: its macros (None, Bool) clash with gtest names.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+
+#include "support/HttpTestServer.h"
+// Xlib after gtest and the test server: its macros (None, Bool) clash with gtest names.
+#include "E2eKit.h"
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "services/Conventions.h"
 #include "settings/Preferences.h"
-#include "settings/PrefsFile.h"
 #include "startup/ProcessState.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
@@ -26,55 +27,6 @@ namespace glim {
 namespace {
 
 constexpr int kScreenW = 800, kScreenH = 600;
-
-template <typename Pred>
-bool Eventually(Pred p, int ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < end) {
-    if (p()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(40));
-  }
-  return p();
-}
-
-// A JPEG of w x h in one colour per half (left and right as stored), with an
-// EXIF orientation when `orientation` is not 0.
-std::string WritePhoto(const std::string& path, int w, int h, std::uint32_t left, std::uint32_t right,
-                       int orientation = 0) {
-  FIBITMAP* dib = FreeImage_Allocate(w, h, 24);
-  for (int y = 0; y < h; ++y) {
-    BYTE* line = FreeImage_GetScanLine(dib, y);
-    for (int x = 0; x < w; ++x, line += 3) {
-      const std::uint32_t c = x < w / 2 ? left : right;
-      line[FI_RGBA_RED] = static_cast<BYTE>(c >> 16);
-      line[FI_RGBA_GREEN] = static_cast<BYTE>(c >> 8);
-      line[FI_RGBA_BLUE] = static_cast<BYTE>(c);
-    }
-  }
-  FIMEMORY* mem = FreeImage_OpenMemory();
-  FreeImage_SaveToMemory(FIF_JPEG, dib, mem, JPEG_QUALITYSUPERB);
-  FreeImage_Unload(dib);
-  BYTE* data = nullptr;
-  DWORD size = 0;
-  FreeImage_AcquireMemory(mem, &data, &size);
-  std::string jpeg(reinterpret_cast<char*>(data), size);
-  FreeImage_CloseMemory(mem);
-  if (orientation) {
-    // APP1 "Exif": a little-endian TIFF header and one IFD entry, Orientation.
-    const std::string tiff =
-        std::string("II*\0\x08\0\0\0", 8) + std::string("\x01\0", 2) + std::string("\x12\x01\x03\0\x01\0\0\0", 8) +
-        std::string(1, static_cast<char>(orientation)) + std::string("\0\0\0", 3) + std::string("\0\0\0\0", 4);
-    const std::string body = std::string("Exif\0\0", 6) + tiff;
-    const std::size_t len = body.size() + 2;
-    const std::string app1 =
-        std::string("\xFF\xE1", 2) + static_cast<char>(len >> 8) + static_cast<char>(len & 0xFF) + body;
-    jpeg.insert(2, app1);  // right after SOI
-  }
-  FILE* f = std::fopen(path.c_str(), "wb");
-  std::fwrite(jpeg.data(), 1, jpeg.size(), f);
-  std::fclose(f);
-  return path;
-}
 
 class SaverTest : public ::testing::Test {
  protected:
@@ -91,32 +43,8 @@ class SaverTest : public ::testing::Test {
     if (display) XCloseDisplay(display);
   }
 
-  void WritePrefs() {
-    Preferences prefs;
-    DefaultPrefs(prefs, {"Arial"});
-    prefs.ImageInterval = "3";
-    prefs.CrossfadeTime = "1";
-    prefs.ImageOrder = 0;  // sequentially
-    prefs.LayoutSetting[0] = 100;
-    prefs.LayoutSetting[1] = 0;
-    prefs.LayoutSetting[2] = 0;
-    prefs.LayoutSetting[10] = 0;
-    prefs.LayoutSetting[11] = 0;
-    prefs.LayoutSetting[12] = 0;
-    prefs.UseBackgroundImages = 0;
-    prefs.BackgroundColour = 0;
-    prefs.UseImageMasks = 0;
-    prefs.AddShadows = 0;
-    prefs.AddBorder = 0;
-    prefs.BlackAndWhite = 0;
-    prefs.ShowCaptions = 0;
-    prefs.PlaySound = 0;
-    prefs.PlayMusic = 0;
-    prefs.NightMode = 0;
-    prefs.ScrollAllVerticalImages = 0;  // portraits are fitted, not scrolled
-    prefs.ExitOnKey = 1;
-    prefs.ExitOnMouse = 1;
-    ASSERT_TRUE(SavePrefs(prefs, install + "/Glimr_Prefs.txt"));
+  void WritePrefs(const std::function<void(Preferences&)>& change = {}) {
+    WritePlainShowPrefs(install + "/Glimr_Prefs.txt", change);
   }
 
   void WriteList(const std::vector<std::string>& photos) {
@@ -147,18 +75,8 @@ class SaverTest : public ::testing::Test {
     return std::make_unique<test::Process>(std::vector<std::string>{test::ProgramPath(), "/s"}, env);
   }
 
-  std::uint32_t Pixel(int x, int y) {
-    XImage* img = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
-    if (!img) return 0xFFFFFFFFu;
-    const std::uint32_t p = static_cast<std::uint32_t>(XGetPixel(img, 0, 0)) & 0xFFFFFF;
-    XDestroyImage(img);
-    return p;
-  }
-  static bool Near(std::uint32_t a, std::uint32_t b) {
-    for (int shift : {0, 8, 16})
-      if (std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255)) > 12) return false;
-    return true;
-  }
+  std::uint32_t Pixel(int x, int y) { return ScreenPixel(display, x, y); }
+  static bool Near(std::uint32_t a, std::uint32_t b) { return NearColour(a, b); }
   // The whole screen shows `colour`.
   bool Fills(std::uint32_t colour) {
     for (auto [x, y] : {std::pair{2, 2},
@@ -245,6 +163,106 @@ TEST_F(SaverTest, TurnedPhotoIsShownUprightAndFitted) {
   EXPECT_TRUE(right > kScreenW - 6 || Near(Pixel(right + 5, kScreenH / 2), 0x000000));
   PressKey("Escape");
   EXPECT_TRUE(run->Wait(15000));
+}
+
+// Captions on for caption A at the bottom left (file name and folder): a box
+// of its own colour with text in the screen's bottom-left corner; C hides
+// it; N puts the show to sleep (black within 12 s) and N again wakes it.
+TEST_F(SaverTest, CaptionBoxHidesWithCAndTheNightKeySleepsAndWakes) {
+  const std::uint32_t photo = 0xD02020;        // 0xRRGGBB on screen
+  const std::uint32_t captionBack = 0x20B040;  // 0xRRGGBB on screen
+  WritePrefs([](Preferences& p) {
+    p.ShowCaptions = 1;
+    p.CaptionPosition = {4, 6};
+    p.FloatingCaptions = 0;
+    p.CapFileName = {1, 0};
+    p.CapFolderName = {1, 0};
+    p.CapFileNameFullPath = {0, 0};
+    p.CapFolderNameFullPath = {0, 0};
+    p.CapEXIFDate = {0, 0};
+    p.CapDimensions = {0, 0};
+    p.CapEXIFDescription = {0, 0};
+    p.UseDSCFilter = 0;
+    p.CaptionFontSize = "12";
+    p.CaptionBackColor = RGB(0x20, 0xB0, 0x40);  // 0x00BBGGRR
+    p.CaptionForeColor = RGB(255, 255, 255);
+    p.ImageInterval = "60";  // one photo for the whole test
+  });
+  dir.MakeDir("photos");
+  WriteList({WritePhoto(dir.path() + "/photos/flat.jpg", kScreenW, kScreenH, photo, photo),
+             WritePhoto(dir.path() + "/photos/flat2.jpg", kScreenW, kScreenH, photo, photo)});
+  auto run = RunSaver();
+  ASSERT_TRUE(run->started());
+  // Text in the box: light pixels on the box's colour near the corner.
+  auto boxWithText = [&] {
+    if (!Near(Pixel(2, kScreenH - 2), captionBack)) return false;
+    int light = 0;
+    for (int y = kScreenH - 60; y < kScreenH - 2; y += 2)
+      for (int x = 4; x < 200; x += 2)
+        if (Near(Pixel(x, y), 0xFFFFFF)) ++light;
+    return light > 5;
+  };
+  ASSERT_TRUE(Eventually([&] { return Near(Pixel(kScreenW - 3, 2), photo); }, 30000)) << "no photo";
+  ASSERT_TRUE(Eventually(boxWithText, 10000)) << "no caption box in the bottom-left corner";
+  EXPECT_TRUE(Near(Pixel(kScreenW - 3, kScreenH - 3), photo));  // caption B has no fields
+
+  PressKey("c");
+  ASSERT_TRUE(Eventually([&] { return Near(Pixel(2, kScreenH - 2), photo); }, 10000)) << "C left the box";
+  EXPECT_TRUE(Fills(photo));
+
+  PressKey("n");
+  auto black = [&] {
+    return Fills(0x000000) && Near(Pixel(kScreenW / 2, kScreenH * 2 / 3 + 30), 0x000000);  // the night picture too
+  };
+  ASSERT_TRUE(Eventually(black, 14000)) << "the screen did not turn black within 12 s";
+  // The second N wakes the show (once the fade has ended; a press inside
+  // the last steps of the fade is ignored, so press again if need be).
+  bool woke = false;
+  for (int attempt = 0; attempt < 4 && !woke; ++attempt) {
+    PressKey("n");
+    woke = Eventually([&] { return Fills(photo); }, 6000);
+  }
+  EXPECT_TRUE(woke) << "N did not bring a photo back";
+  PressKey("Escape");
+  ASSERT_TRUE(run->Wait(15000));
+  EXPECT_EQ(run->exitCode(), 0);
+}
+
+// The exits reach the show while the scan window of a due web list waits
+// for a page that a server drips, one byte a second.
+TEST_F(SaverTest, EscAndAMouseMoveEndTheShowWhileAWebPageDrips) {
+  test::HttpTestServer web;
+  ASSERT_TRUE(web.ok());
+  test::HttpReply drip = test::HttpReply::Text(std::string(3600, ' '));
+  drip.slowBytes = 1;
+  drip.slowIntervalMs = 1000;
+  web.Route("/page.html", drip);
+  const std::string list = install + "/Imagelists/web.yil";
+  ASSERT_TRUE(WriteTextLines(
+      list, {"Imagelist for Tovo's Glimmerly", "------------------------------", "TITLE", "Dripping page", "PATH",
+             web.Url("/page.html"), "COUNT,1", "LOCALORWEB,Web", "LASTSCAN,2001-01-01", "SCANINTERVAL,1",
+             "OPTION,EXCLUDEGIF==False", "OPTION,PAGEIMAGES==True", "OPTION,LINKIMAGES==True", "OPTION,none==none",
+             "OPTION,none==none", "IMAGES", "IMAGE>" + web.Url("/old.jpg")}));
+  const std::string before = test::ReadFile(list);
+
+  // A move to a corner leaves the scan window, which stands in the middle.
+  const std::vector<std::vector<std::string>> exits = {{"key", "Escape"}, {"mousemove", "5", "5"}};
+  for (const auto& exit : exits) {
+    SCOPED_TRACE(exit[0]);
+    web.ClearRequests();
+    test::Process centre({"xdotool", "mousemove", std::to_string(kScreenW / 2), std::to_string(kScreenH / 2)},
+                         {"DISPLAY=" + server.display()});
+    ASSERT_TRUE(centre.Wait(10000));
+    auto run = RunSaver();
+    ASSERT_TRUE(Eventually([&] { return web.RequestCount() > 0; }, 30000)) << "the page was never asked for";
+    std::vector<std::string> command = {"xdotool"};
+    command.insert(command.end(), exit.begin(), exit.end());
+    test::Process input(command, {"DISPLAY=" + server.display()});
+    ASSERT_TRUE(input.Wait(10000));
+    ASSERT_TRUE(run->Wait(30000)) << "the show did not end while the page dripped";
+    EXPECT_EQ(run->exitCode(), 0);
+    EXPECT_EQ(test::ReadFile(list), before);  // the scan was abandoned: the list stays
+  }
 }
 
 // A PNG of w x h in columns one pixel wide, black and white by turns: a

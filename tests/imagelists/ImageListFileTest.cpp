@@ -87,7 +87,9 @@ TEST(ReWriteImageList, LeavesAFileWithoutItsImagesLineAlone) {
   const std::string whole = Join(AwkwardHeader("Kept", "/photos/"), "\r\n") + "IMAGE>/photos/old.jpg\r\n";
   const std::string kept = dir.Write("kept.yil", whole);
   std::filesystem::permissions(kept, std::filesystem::perms::owner_read);
+  testing::internal::CaptureStderr();
   EXPECT_FALSE(ReWriteImageList(kept, Lines({"IMAGE>/a.jpg"}), kToday));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("could not rewrite " + kept), std::string::npos);
   EXPECT_EQ(ReadFile(kept), whole);
 }
 

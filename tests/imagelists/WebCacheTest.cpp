@@ -315,5 +315,16 @@ TEST(VetCache, KeepsWhatTheListNamesAndPrunesTheRest) {
   TheDebugLog().SetSink(nullptr);
 }
 
+TEST(VetCache, ALinkedCacheIsNotPruned) {
+  TempDir dir;
+  dir.Write("elsewhere/precious.jpg", "p");
+  dir.MakeDir("Imagelists");
+  fs::create_directory_symlink(dir.path() + "/elsewhere", dir.path() + "/Imagelists/web_1");
+  QtHttpClient http;
+  WebCache cache(http);
+  cache.VetCache(StringList(), dir.path() + "/Imagelists/web_1", false);
+  EXPECT_TRUE(fs::exists(dir.path() + "/elsewhere/precious.jpg"));
+}
+
 }  // namespace
 }  // namespace glim

@@ -61,6 +61,14 @@ TEST(ImageListRows, ANewRowTakesItsArgumentsAndCopiesTheLines) {
   EXPECT_EQ(ColumnText(row, 8), "USER_NSID==12@N01");
   EXPECT_EQ(ColumnText(row, 11), "none==none");
   EXPECT_EQ(row.Images, (std::vector<std::string>{"IMAGE>http://x/a.jpg", "TITLE>A"}));
+
+  // Outside text never splits a header line.
+  options[1][1] = "12@N01\r\n";
+  const ImageListRecord broken =
+      NewImageListRecord("Two\nlines", "Web", "http://x/\r\npage", "1", "/x/a_1.yil", "2024-05-06", 7, options, lines);
+  EXPECT_EQ(broken.Title, "Two lines");
+  EXPECT_EQ(broken.Path, "http://x/  page");
+  EXPECT_EQ(broken.Options[1], "USER_NSID==12@N01  ");
 }
 
 TEST(ImageListRows, DeletingTheRemainingListsLeavesOtherFiles) {
@@ -68,10 +76,14 @@ TEST(ImageListRows, DeletingTheRemainingListsLeavesOtherFiles) {
   dir.Write("remain-t.lst", "x");
   dir.Write("remain.lst", "x");
   dir.Write("keep.lst", "x");
-  DeleteRemainingLists(dir.path());
+  EXPECT_TRUE(DeleteRemainingLists(dir.path()).empty());
   EXPECT_EQ(test::ReadFile(dir / "remain.lst"), "");
   EXPECT_EQ(test::ReadFile(dir / "remain-t.lst"), "");
   EXPECT_EQ(test::ReadFile(dir / "keep.lst"), "x");
+
+  // What will not go is named: a folder in a file's place, say.
+  dir.Write("remain-d.lst/inside", "x");
+  EXPECT_EQ(DeleteRemainingLists(dir.path()), std::vector<std::string>{dir / "remain-d.lst"});
 }
 
 }  // namespace

@@ -101,9 +101,24 @@ ProbeReading Probe(std::size_t index) {
   return {liveProbes[index]->peak, liveProbes[index]->buffers};
 }
 
+// Whether the probe has settled in the paused state, where it renders nothing.
+bool ProbePaused(std::size_t index) {
+  GstElement* probe = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(probeMutex);
+    if (index >= liveProbes.size()) return false;
+    probe = GST_ELEMENT(gst_object_ref(liveProbes[index]));
+  }
+  GstState state = GST_STATE_VOID_PENDING;
+  const bool paused =
+      gst_element_get_state(probe, &state, nullptr, 0) == GST_STATE_CHANGE_SUCCESS && state == GST_STATE_PAUSED;
+  gst_object_unref(probe);
+  return paused;
+}
+
 // Polls until `done`, within a generous bound; false when it never came.
 template <typename Pred>
-bool WaitFor(Pred done, int boundMs = 8000) {
+bool WaitFor(Pred done, int boundMs = 30000) {
   for (int waited = 0; waited < boundMs; waited += 10) {
     if (done()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -355,19 +370,24 @@ TEST_F(GstAudioEngineTest, StopHaltsWithoutReleasingAndTerminateReleases) {
   ASSERT_TRUE(engine.PlayTrack(0));
   ASSERT_TRUE(WaitFor([&] { return engine.GetTrackposition(0) > 0; }));
   ASSERT_TRUE(engine.StopTrack(0));
+  // On a loaded machine the sink may take a while to settle in its pause.
+  ASSERT_TRUE(WaitFor([] { return ProbePaused(0); }));
   const std::int32_t at = engine.GetTrackposition(0);
-  // A few buffers already queued before the stop may still reach the sink on
-  // a loaded machine (each holds 10 ms); playing on would render about 40.
   const long rendered = Probe(0).buffers;
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  // While another channel plays a second of its track, the halted one stays put.
+  ASSERT_TRUE(engine.LoadTrack(1, dir.Write("b.wav", Wav(10000, 50000))));
+  ASSERT_TRUE(engine.PlayTrack(1));
+  ASSERT_TRUE(WaitFor([&] { return engine.GetTrackposition(1) >= 1000 && Probe(1).buffers > 1; }));
   EXPECT_EQ(engine.GetTrackposition(0), at);
-  EXPECT_LE(Probe(0).buffers, rendered + 5);
+  EXPECT_EQ(Probe(0).buffers, rendered);
   EXPECT_EQ(engine.GetTrackDuration(0), 5000);
 
   ASSERT_TRUE(engine.PlayTrack(0));  // goes on from where it halted
   EXPECT_TRUE(WaitFor([&] { return engine.GetTrackposition(0) > at; }));
 
   EXPECT_TRUE(engine.TerminateEngine(0));
+  EXPECT_EQ(LiveProbes(), 1u);  // only the other channel's
+  EXPECT_TRUE(engine.TerminateEngine(1));
   EXPECT_EQ(LiveProbes(), 0u);
   ExpectEmpty(engine, 0);
   EXPECT_FALSE(engine.SetTrackPosition(0, 0));

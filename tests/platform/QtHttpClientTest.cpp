@@ -158,6 +158,35 @@ TEST(QtHttpClient, TheTransferTimeOutEndsASilentServer) {
   EXPECT_NE(http.ResponseCode(), 0);
 }
 
+TEST(QtHttpClient, TheDeadlineEndsAServerThatDrips) {
+  HttpTestServer server;
+  // A byte every 50 ms: never silent long enough for the transfer time-out.
+  HttpReply drip = HttpReply::Text(std::string(100000, 'x'));
+  drip.slowBytes = 1;
+  drip.slowIntervalMs = 50;
+  server.Route("/drip", drip);
+  QtHttpClient http;
+  http.SetTransferTimeout(2000);
+  http.SetDeadline(600);
+
+  QElapsedTimer waited;
+  waited.start();
+  // Without the deadline the drip would hold the fetch for over an hour:
+  // give up long before, as a failure of its own.
+  const HttpTextReply text = http.OpenURL(server.Url("/drip"), [&] { return waited.elapsed() > 20000; });
+  EXPECT_FALSE(text.ok);
+  EXPECT_EQ(text.error, "The request took too long");
+  ASSERT_TRUE(http.Execute(server.Url("/drip"), "GET"));
+  WaitForEnd(http);
+  EXPECT_FALSE(http.StillExecuting());
+  EXPECT_EQ(http.ResponseCode(), QtHttpClient::kErrDeadline);
+  EXPECT_EQ(http.GetChunk(1024), "");
+
+  // Requests that end in time are not touched by it.
+  server.Route("/page", HttpReply::Text("whole"));
+  EXPECT_EQ(http.OpenURL(server.Url("/page")).text, "whole");
+}
+
 TEST(QtHttpClient, RedirectsStayOnTheWebAndBodiesHaveACap) {
   HttpTestServer server;
   server.Route("/target", HttpReply::Text("arrived"));

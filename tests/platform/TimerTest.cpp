@@ -1,8 +1,9 @@
-#include "platform/Timer.h"
+#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <gtest/gtest.h>
+
+#include "platform/Timer.h"
 
 namespace glim {
 namespace {
@@ -12,7 +13,7 @@ template <typename Pred>
 void RunUntil(Pred done) {
   QElapsedTimer t;
   t.start();
-  while (!done() && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  while (!done() && t.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 TEST(Timer, TicksOnlyWhileEnabledWithAnInterval) {

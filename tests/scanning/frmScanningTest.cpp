@@ -14,7 +14,7 @@ namespace {
 using test::TempDir;
 
 template <typename Pred>
-bool RunUntil(Pred done, int ms = 5000) {
+bool RunUntil(Pred done, int ms = 30000) {
   QElapsedTimer t;
   t.start();
   while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

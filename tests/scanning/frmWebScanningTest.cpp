@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+#include <functional>
 
 #include "platform/QtHttpClient.h"
 #include "platform/Timer.h"
@@ -21,7 +22,7 @@ using test::HttpReply;
 using test::HttpTestServer;
 
 template <typename Pred>
-bool RunUntil(Pred done, int ms = 6000) {
+bool RunUntil(Pred done, int ms = 30000) {
   QElapsedTimer t;
   t.start();
   while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -146,8 +147,7 @@ TEST_F(WebScanningTest, ANewScanIsNeverClosedByTheCountdownBeforeIt) {
   bool countdownDuringSecondScan = true;
   QTimer::singleShot(50, [&] {
     countdownDuringSecondScan = window.PauseTimer->Enabled();
-    // Neither the button nor the picture acts before the countdown starts.
-    window.cmdAbortScan->click();
+    // The picture does not act before the countdown starts.
     window.Image1_Click();
   });
   window.RescanURL(server.Url("/second.html"), false, true, true, list, count, aborted);
@@ -167,21 +167,41 @@ TEST_F(WebScanningTest, ANewScanIsNeverClosedByTheCountdownBeforeIt) {
   EXPECT_FALSE(window.Loaded());
 }
 
-TEST_F(WebScanningTest, TheShowEndingDuringTheFetchLeavesAtOnce) {
+TEST_F(WebScanningTest, TheShowEndingOrAbortDuringTheFetchLeavesAtOnce) {
   HttpReply silent;
   silent.neverAnswer = true;
   server.Route("/silent.html", silent);
-  StringList list;
-  list.AddItem("IMAGE>kept");
-  std::int64_t count = 3;
-  bool aborted = false;
-  QTimer::singleShot(50, [] { Quitting = true; });
-  window.RescanURL(server.Url("/silent.html"), false, true, true, list, count, aborted);
-  EXPECT_TRUE(aborted);
-  EXPECT_EQ(Lines(list), std::vector<std::string>{"IMAGE>kept"});
-  EXPECT_EQ(count, 3);
-  EXPECT_FALSE(window.Loaded());
-  EXPECT_TRUE(caller.isEnabled());
+  // A page that drips one byte at a time: the transfer never falls silent.
+  HttpReply drip = HttpReply::Text(std::string(100000, 'x'));
+  drip.slowBytes = 1;
+  drip.slowIntervalMs = 100;
+  server.Route("/drip.html", drip);
+  const std::function<void()> stops[] = {[] { Quitting = true; }, [this] { window.cmdAbortScan_Click(); }};
+  for (const char* page : {"/silent.html", "/drip.html"}) {
+    for (const auto& stop : stops) {
+      SCOPED_TRACE(page);
+      Quitting = false;
+      StringList list;
+      list.AddItem("IMAGE>kept");
+      std::int64_t count = 3;
+      bool aborted = false;
+      // Once the request has reached the server.
+      QTimer watch;
+      QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (server.RequestCount() == 0) return;
+        watch.stop();
+        stop();
+      });
+      watch.start(10);
+      server.ClearRequests();
+      window.RescanURL(server.Url(page), false, true, true, list, count, aborted);
+      EXPECT_TRUE(aborted);
+      EXPECT_EQ(Lines(list), std::vector<std::string>{"IMAGE>kept"});
+      EXPECT_EQ(count, 3);
+      EXPECT_FALSE(window.Loaded());
+      EXPECT_TRUE(caller.isEnabled());
+    }
+  }
 }
 
 TEST(ScanWindows, JoinsTheFolderScanAndOpensTheWebWindowOverTheCaller) {

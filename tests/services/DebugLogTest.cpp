@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "startup/ProcessState.h"
@@ -73,6 +75,29 @@ TEST_F(DebugLogTest, MemoryLogHoldsOneLinePerCall) {
   EXPECT_EQ(lines, 3);
   EXPECT_EQ(text.find_first_not_of("0123456789\r\n"), std::string::npos);
   EXPECT_GT(MemoryPageSize(), 0);
+}
+
+TEST_F(DebugLogTest, WriteFailuresGoToStandardErrorAlwaysAndToTheLogWhenItIsOn) {
+  DebugLog& log = TheDebugLog();
+  log.SetSink(&sink_);
+  log.Logging = false;
+  testing::internal::CaptureStderr();
+  ReportWriteFailure("Could not write /x/remain.lst: No space left on device");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "glimmerly: Could not write /x/remain.lst: No space left on device\n");
+  EXPECT_TRUE(sink_.lines.empty());
+
+  log.OpenDebugLog();
+  testing::internal::CaptureStderr();
+  errno = EROFS;
+  ReportWriteFailure(WriteFailureText("** could not rewrite ", "/x/l.yil"));
+  const std::string line = "** could not rewrite /x/l.yil: " + std::string(std::strerror(EROFS));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "glimmerly: " + line + "\n");
+  log.CloseDebugLog();
+  log.Logging = false;
+  log.SetSink(nullptr);
+  EXPECT_EQ(sink_.lines, (std::vector<std::string>{line}));
+  EXPECT_NE(test::ReadFile(DebugLog::DebugLogPath()).find(line + "\r\n"), std::string::npos);
 }
 
 }  // namespace

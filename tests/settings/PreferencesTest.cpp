@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "settings/Preferences.h"
+#include "settings/PrefsFile.h"
 #include "settings/RecordingView.h"
 #include "startup/ProcessState.h"
 
@@ -43,13 +44,17 @@ TEST(DefaultPrefs, KeepsTheConstructionValuesAndShowsWhatItSets) {
                                       "SetNightModeSkyBar(88,28)", "ShowBorderIllustration(0)"}));
 }
 
-TEST(DefaultPrefs, CaptionFontFallsBackToTheFirstInstalledFont) {
+TEST(DefaultPrefs, CaptionFontIsArialOrTheFamilyDrawnInItsPlace) {
+  FontChoices standIn({"DejaVu Sans", "Liberation Serif"});
+  standIn.drawnFamily = [](const std::string&) { return std::string("Liberation Serif"); };
   struct Case {
-    std::vector<std::string> fonts;
+    FontChoices fonts;
     std::string expected;
   } cases[] = {
-      {{"DejaVu Sans", "Liberation Serif"}, "DejaVu Sans"},
-      {{"Noto Sans", "arial", "ARIAL"}, "Noto Sans"},  // letter case counts
+      {{"DejaVu Sans", "Arial", "Liberation Serif"}, "Arial"},
+      {standIn, "Liberation Serif"},
+      {{"DejaVu Sans", "Liberation Serif"}, "Arial"},  // no stand-in known: never the first listed family
+      {{"Noto Sans", "arial", "ARIAL"}, "Arial"},      // letter case counts
       {{}, "Arial"},                                   // no list at all: the toolkit's default font
   };
   for (const Case& c : cases) {
@@ -83,6 +88,35 @@ TEST(ApplyCaptionFont, ChoosesTheLastEqualEntryOrKeepsTheChoice) {
   EXPECT_EQ(p.CaptionFontName, "Mono");
   EXPECT_EQ(ApplyCaptionFont(p, "mono", fonts, 0), 0);
   EXPECT_EQ(p.CaptionFontName, "Serif");
+}
+
+TEST(FontChoices, AFaceThatIsNotInstalledBecomesTheFamilyDrawnForItNeverTheFirstListed) {
+  FontChoices fonts({"Alpha Sans", "DejaVu Serif", "Liberation Sans"});
+  fonts.drawnFamily = [](const std::string& face) {
+    return face == "Arial" ? std::string("Liberation Sans") : face == "Times" ? "Nimbus Roman" : "";
+  };
+  fonts.defaultFamily = "DejaVu Serif";
+  FontChoices bare({"Alpha Sans", "DejaVu Serif"});
+  struct Case {
+    const char* what;
+    const FontChoices& choices;
+    const char* face;
+    const char* expected;
+  } cases[] = {
+      {"listed", fonts, "DejaVu Serif", "DejaVu Serif"},
+      {"not listed: the family drawn for it", fonts, "Arial", "Liberation Sans"},
+      {"drawn family not listed: the desktop's default", fonts, "Times", "DejaVu Serif"},
+      {"stored face not installed, nothing known", bare, "C059", "C059"},
+      {"empty list", FontChoices(), "Arial", "Arial"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.choices.Resolve(c.face), c.expected) << c.what;
+
+  Preferences p;
+  DefaultPrefs(p, fonts);
+  EXPECT_EQ(p.CaptionFontName, "Liberation Sans");
+  ASSERT_TRUE(LoadPrefsLines(p, {"x", "6.0.1", "CAPTIONFONT,12,True,False,0,0,Times"}, fonts).outcome ==
+              PrefsLoadOutcome::Read);
+  EXPECT_EQ(p.CaptionFontName, "DejaVu Serif");
 }
 
 TEST(SetLayoutSlider, StoresTheValueAsGivenAndIgnoresIndexesOutsideTheArray) {

@@ -6,6 +6,7 @@
 #include "ShowFakes.h"
 #include "services/Conventions.h"
 #include "services/Registry.h"
+#include "settings/ShowIntake.h"
 #include "show/Crossfade.h"
 #include "show/PhotoCycle.h"
 #include "show/ShowEngine.h"
@@ -483,8 +484,12 @@ TEST_F(ShowEngineTest, KeyDispatch) {
       {"255 right arrow", vk::Resolve, false, true, {vk::Right}, "forward"},
       {"255 no arrow", vk::Resolve, false, true, {}, "exit"},
   };
-  for (const KeyCase& c : cases) {
-    SCOPED_TRACE(c.name);
+  // Every case twice: the second time a scan window is open over the show,
+  // and only the exits act.
+  for (std::size_t run = 0; run < 2 * std::size(cases); ++run) {
+    const KeyCase& c = cases[run % std::size(cases)];
+    const bool scanning = run >= std::size(cases);
+    SCOPED_TRACE(std::string(c.name) + (scanning ? " (scan window open)" : ""));
     Quitting = false;
     std::filesystem::remove(dir / "MarkedImages.txt");
     ShowRig r;
@@ -493,6 +498,7 @@ TEST_F(ShowEngineTest, KeyDispatch) {
     r.e().StartShow();
     r.clock.now = r.s().NextChangeTime + 1;
     r.e().MainTimer_Timer();  // a photo and one earlier screen to go back to
+    r.s().ScanWindowOpen = scanning;
     const bool captions = r.s().settings.ShowCaptions;
     r.view.keysDown = c.down;
     const std::size_t blends = r.view.alphas.size();
@@ -509,7 +515,8 @@ TEST_F(ShowEngineTest, KeyDispatch) {
     if (r.s().NightModeOn) seen.insert("night");
     if (Quitting && r.e().StopDone()) seen.insert("exit");
     if (seen.empty()) seen.insert("nothing");
-    EXPECT_EQ(seen, std::set<std::string>{c.effect});
+    const std::string effect = c.effect;
+    EXPECT_EQ(seen, std::set<std::string>{scanning && effect != "exit" ? "nothing" : effect});
     TheDebugLog().CloseDebugLog();
     TheDebugLog().Logging = false;
   }
@@ -574,6 +581,258 @@ TEST_F(ShowEngineTest, MarkThatCannotReadTheOldMarksLeavesThemAlone) {
   NextPhoto();
   rig.e().Form_KeyDown(vk::M);
   EXPECT_TRUE(std::filesystem::is_directory(dir / "MarkedImages.txt"));
+  EXPECT_FALSE(rig.e().StopDone());
+}
+
+// ---- panorama scrolling and night mode, reviewed ---------------------------------------
+
+class PanoramaTest : public ShowEngineTest {
+ protected:
+  // A started show whose next frame is a 3000 x 1080 panorama on the
+  // 1920 x 1080 screen, then the photo change that starts its scroll and
+  // the scroll's first tick.
+  void StartScrolling() {
+    Start();
+    rig.s().CanvasW = 3000;
+    NextPhoto();
+    ASSERT_TRUE(rig.s().SlotIsAPano[static_cast<std::size_t>(rig.s().FrameSlot)]);
+    ASSERT_TRUE(rig.scrollTimer.enabled);
+    rig.e().ScrollTimer_Timer();
+    ASSERT_FALSE(rig.mainTimer.enabled);  // every scroll tick holds the photo
+  }
+};
+
+TEST_F(PanoramaTest, SetUpTable) {
+  Start();
+  struct Case {
+    int canW, canH;
+    bool pano, horizontal;
+    int steps;
+  };
+  const Case cases[] = {
+      {3000, 1080, true, true, 540},  {2070, 1080, true, true, 75},   {2021, 1080, true, true, 50},
+      {2023, 1080, true, true, 52},   {1921, 1080, true, true, 0},    {3000, 3000, true, true, 540},
+      {1920, 1500, true, false, 210}, {1920, 1080, false, false, -1},
+  };
+  for (const Case& c : cases) {
+    bool pano = false, horizontal = false;
+    std::int32_t x = 0, y = 0, chopX = 0, chopY = 0, steps = -1;
+    std::int16_t step = 0;
+    rig.e().NewCheckAndSetupPanoScrolling(c.canW, c.canH, 0, pano, horizontal, x, y, chopX, chopY, step, steps);
+    EXPECT_EQ(pano, c.pano) << c.canW << "x" << c.canH;
+    EXPECT_EQ(horizontal, c.horizontal) << c.canW << "x" << c.canH;
+    if (c.steps >= 0) {
+      EXPECT_EQ(steps, c.steps) << c.canW << "x" << c.canH;
+      EXPECT_EQ(std::abs(step), 2);
+      // Left or top start: at the screen's edge; right or bottom: the far edge in view.
+      if (step > 0) {
+        EXPECT_EQ(x, 0);
+        EXPECT_EQ(chopX, 0);
+      } else if (horizontal) {
+        EXPECT_EQ(x, 1920 - c.canW);
+        EXPECT_EQ(chopX, c.canW - 1920);
+      } else {
+        EXPECT_EQ(y, 1080 - c.canH);
+        EXPECT_EQ(chopY, c.canH - 1080);
+      }
+    }
+  }
+}
+
+TEST_F(PanoramaTest, ScrollRunsItsStepsHoldsThePhotoAndLetsTheShowGoOn) {
+  StartScrolling();
+  const auto slot = static_cast<std::size_t>(rig.s().FrameSlot);
+  const int steps = rig.s().SlotNumSteps[slot];
+  EXPECT_EQ(steps, 540);
+  EXPECT_EQ(rig.scrollTimer.interval, 50);
+  const int startX = rig.view.photoPos.x;
+  rig.e().Form_KeyDown(vk::Space);  // a pause holds the scroll
+  for (int i = 0; i < 5; ++i) rig.e().ScrollTimer_Timer();
+  EXPECT_EQ(rig.view.photoPos.x, startX);
+  rig.e().Form_KeyDown(vk::Space);
+  for (int i = 1; i < steps && rig.scrollTimer.enabled; ++i) {
+    rig.clock.now += 50;
+    rig.e().MainTimer_Timer();  // no change while it scrolls, however late
+    rig.e().ScrollTimer_Timer();
+  }
+  EXPECT_FALSE(rig.scrollTimer.enabled);
+  EXPECT_TRUE(rig.mainTimer.enabled);
+  // 540 moves of 2 pixels, the first one made before startX was taken.
+  EXPECT_EQ(std::abs(rig.view.photoPos.x - startX), 1080 - 2);
+  EXPECT_EQ(rig.s().CurrentImagePath, "/photos/p0.jpg");
+  NextPhoto();
+  EXPECT_EQ(rig.s().CurrentImagePath, "/photos/p1.jpg");
+}
+
+// Issue 17: Back during a scroll left both timers off for good.
+TEST_F(PanoramaTest, BackDuringAScrollLetsTheShowGoOn) {
+  StartScrolling();
+  rig.e().Form_KeyDown(vk::Left);
+  EXPECT_GE(rig.view.shownEarlierScreen, 1);
+  EXPECT_FALSE(rig.scrollTimer.enabled);  // the scroll stops where it is
+  EXPECT_TRUE(rig.mainTimer.enabled);     // ... and the show goes on
+  NextPhoto();
+  EXPECT_EQ(rig.s().CurrentImagePath, "/photos/p1.jpg");
+  EXPECT_EQ(rig.s().BackIndex, -1);
+}
+
+TEST_F(PanoramaTest, BackWithNoEarlierScreenLeftDuringAScrollLetsTheShowGoOn) {
+  StartScrolling();
+  for (int i = 0; i < 6; ++i) rig.e().Form_KeyDown(vk::PageUp);  // past the saved screens
+  EXPECT_FALSE(rig.scrollTimer.enabled);
+  EXPECT_TRUE(rig.mainTimer.enabled);
+  NextPhoto();
+  EXPECT_EQ(rig.s().CurrentImagePath, "/photos/p1.jpg");
+}
+
+TEST_F(PanoramaTest, ForwardDuringAScrollBringsTheNextPhotoAndTheShowGoesOn) {
+  StartScrolling();
+  rig.e().Form_KeyDown(vk::Right);
+  EXPECT_EQ(rig.s().CurrentImagePath, "/photos/p1.jpg");
+  EXPECT_FALSE(rig.scrollTimer.enabled);
+  EXPECT_TRUE(rig.mainTimer.enabled);
+  EXPECT_FALSE(rig.s().Jumping);
+  NextPhoto();
+  EXPECT_EQ(rig.s().CurrentImagePath, "/photos/p2.jpg");
+}
+
+TEST_F(PanoramaTest, NightDuringAScrollStopsItAndTheNextPhotoAfterWakingStartsAfresh) {
+  StartScrolling();
+  rig.e().Form_KeyDown(vk::N);
+  EXPECT_TRUE(rig.s().NightModeOn);
+  EXPECT_FALSE(rig.scrollTimer.enabled);
+  rig.e().Form_KeyDown(vk::N);
+  EXPECT_FALSE(rig.s().NightModeOn);
+  EXPECT_EQ(rig.s().CurrentImagePath, "/photos/p1.jpg");
+  EXPECT_TRUE(rig.mainTimer.enabled);
+}
+
+class NightTest : public ShowEngineTest {};
+
+// Issue 17: Forward during or after the fade into the night showed a photo
+// while night mode stayed on.
+TEST_F(NightTest, ForwardIsIgnoredWhileFallingAsleepAndAtNight) {
+  Start();
+  NextPhoto();
+  const std::size_t before = rig.view.alphas.size();
+  // Forward in the middle of the ten-second fade to black.
+  PressDuringBlend(static_cast<int>(before) + 65 + 30, vk::Right);
+  rig.e().Form_KeyDown(vk::N);
+  SetDoEventsHandler({});
+  EXPECT_TRUE(rig.s().NightModeOn);
+  EXPECT_FALSE(rig.s().NightModeChanging);
+  EXPECT_EQ(rig.view.alphas.size(), before + 2 * 65);  // the two night fades, nothing else
+  EXPECT_EQ(rig.s().CurrentImagePath, "/photos/p0.jpg");
+  EXPECT_FALSE(rig.s().Jumping);
+  // And at night.
+  for (int key : {vk::Right, vk::PageDown, vk::Numpad6}) rig.e().Form_KeyDown(key);
+  EXPECT_EQ(rig.view.alphas.size(), before + 2 * 65);
+  EXPECT_EQ(rig.mainTimer.interval, 60000);
+  EXPECT_TRUE(rig.mainTimer.enabled);
+  // N wakes the show.
+  rig.e().Form_KeyDown(vk::N);
+  EXPECT_FALSE(rig.s().NightModeOn);
+  EXPECT_EQ(rig.s().CurrentImagePath, "/photos/p1.jpg");
+  EXPECT_EQ(rig.mainTimer.interval, 1000);
+}
+
+TEST_F(NightTest, ForwardWhileWakingIsIgnored) {
+  Start();
+  rig.e().Form_KeyDown(vk::N);
+  ASSERT_TRUE(rig.s().NightModeOn);
+  const std::size_t before = rig.view.alphas.size();
+  PressDuringBlend(static_cast<int>(before) + 20, vk::Right);  // inside the waking photo change
+  rig.e().Form_KeyDown(vk::N);
+  EXPECT_EQ(rig.view.alphas.size(), before + 65);  // one photo change, no second jump
+  EXPECT_EQ(rig.s().CurrentImagePath, "/photos/p0.jpg");
+}
+
+// A night switch asked for during a photo crossfade waits until that
+// crossfade has ended, then is made.
+TEST_F(NightTest, NightKeyDuringAPhotoCrossfadeWaitsForItsEnd) {
+  Start();
+  PressDuringBlend(65 + 20, vk::N);
+  NextPhoto();
+  SetDoEventsHandler({});
+  EXPECT_EQ(rig.s().CurrentImagePath, "/photos/p0.jpg");  // the photo change ran whole
+  EXPECT_TRUE(rig.s().NightModeOn);                       // then the night came
+  EXPECT_TRUE(rig.s().NightModeOverride);
+  EXPECT_FALSE(rig.s().NightModeChanging);
+  EXPECT_EQ(rig.view.alphas.size(), 65u * 4);
+  // No crossfade ran inside another: starts and ends alternate.
+  std::string order;
+  for (const std::string& e : rig.view.events)
+    if (e == "StartFade" || e == "FinishFade") order += e == "StartFade" ? "S" : "F";
+  EXPECT_EQ(order, "SFSFSFSF");
+  EXPECT_TRUE(rig.mainTimer.enabled);
+  EXPECT_EQ(rig.mainTimer.interval, 60000);
+}
+
+TEST_F(NightTest, AMainTickInsideACrossfadeLeavesTheNightToTheNextTick) {
+  rig.intake.settings.NightMode = true;
+  rig.intake.settings.NightZone.fill(false);
+  for (int z = 40; z < 60; ++z) rig.intake.settings.NightZone[z] = true;
+  rig.clock.secondsSinceMidnight = 8 * 3600;  // day
+  Start();
+  SetDoEventsHandler([this] {
+    if (rig.view.alphas.size() != 65 + 30) return;
+    rig.clock.secondsSinceMidnight = 12 * 3600;  // the night begins mid-fade
+    rig.e().MainTimer_Timer();
+    EXPECT_FALSE(rig.s().NightModeOn);
+  });
+  NextPhoto();
+  SetDoEventsHandler({});
+  EXPECT_FALSE(rig.s().NightModeOn);
+  EXPECT_EQ(rig.view.alphas.size(), 130u);
+  rig.e().MainTimer_Timer();
+  EXPECT_TRUE(rig.s().NightModeOn);
+  EXPECT_FALSE(rig.s().NightModeOverride);
+}
+
+TEST_F(NightTest, NightKeyPressedTwiceQuicklyIgnoresTheSecond) {
+  Start();
+  PressDuringBlend(65 + 10, vk::N);  // inside the fade to the night picture
+  rig.e().Form_KeyDown(vk::N);
+  SetDoEventsHandler({});
+  EXPECT_TRUE(rig.s().NightModeOn);
+  EXPECT_TRUE(rig.s().NightModeOverride);
+  EXPECT_EQ(rig.view.alphas.size(), 65u * 3);
+}
+
+TEST_F(NightTest, NightZones) {
+  struct Case {
+    int start, end;
+    double hour;
+    bool night;
+  };
+  const Case cases[] = {
+      {88, 28, 22.0, true},  {88, 28, 6.99, true},  {88, 28, 7.0, false},  {88, 28, 21.99, false}, {40, 44, 10.0, true},
+      {40, 44, 10.99, true}, {40, 44, 11.0, false}, {50, 50, 12.5, false}, {0, 96, 0.0, true},     {0, 96, 23.99, true},
+  };
+  for (const Case& c : cases) {
+    ShowRig r;
+    r.intake.settings.NightMode = true;
+    r.intake.settings.NightZone = BuildNightZone(static_cast<std::int16_t>(c.start), static_cast<std::int16_t>(c.end));
+    r.e().Initialize();
+    r.clock.secondsSinceMidnight = c.hour * 3600;
+    EXPECT_EQ(r.e().NightModeShouldBeOn(), c.night) << c.start << "-" << c.end << " at " << c.hour;
+  }
+}
+
+TEST_F(ShowEngineTest, AMarkThatCannotBeWrittenIsReported) {
+  const std::string marks = dir.Write("MarkedImages.txt", "/old/a.jpg\r\n");
+  std::filesystem::permissions(marks, std::filesystem::perms::owner_read);
+  rig.intake.logging = true;
+  Start();
+  NextPhoto();
+  testing::internal::CaptureStderr();
+  rig.e().Form_KeyDown(vk::M);
+  const std::string error = testing::internal::GetCapturedStderr();
+  EXPECT_NE(error.find("glimmerly: Image Mark error ---------- cannot write " + marks + ": "), std::string::npos);
+  TheDebugLog().CloseDebugLog();
+  EXPECT_NE(test::ReadFile(dir / "Glimmerly_debug_log.txt").find("Image Mark error ---------- cannot write " + marks),
+            std::string::npos);
+  EXPECT_EQ(test::ReadFile(marks), "/old/a.jpg\r\n");
   EXPECT_FALSE(rig.e().StopDone());
 }
 

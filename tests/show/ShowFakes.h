@@ -252,7 +252,10 @@ struct ShowRig {
   ShowState state;
   std::unique_ptr<ShowEngine> engine;
 
-  ShowRig() {
+  ShowRig() { Rebuild(); }
+  // A new engine over the same fakes; `extra` adds optional parts (audio,
+  // captions, sound).
+  void Rebuild(const std::function<void(ShowParts&)>& extra = {}) {
     ShowParts parts;
     parts.view = &view;
     parts.clock = &clock;
@@ -265,6 +268,7 @@ struct ShowRig {
     parts.host = &host;
     parts.displayDevices = [this] { return devices; };
     parts.primaryScreen = [] { return ScreenRect{0, 0, 1920, 1080}; };
+    if (extra) extra(parts);
     engine = std::make_unique<ShowEngine>(parts, state);
     composer.state = &state;
     intake.settings.LayoutThreshold = {100, 100, 100};

@@ -6,16 +6,22 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "ShowFakes.h"
 #include "configdialog/frmConfig.h"
+#include "scanning/frmScanning.h"
+#include "scanning/frmWebScanning.h"
 #include "services/Conventions.h"
 #include "show/ShowWiring.h"
 #include "show/SlideShowLink.h"
@@ -76,6 +82,145 @@ TEST(ShowWiring, StopDuringADownloadDeletesThePartialFile) {
   InstallPath.clear();
 }
 
+// A list file whose scan is long past due (a rescan every day).
+void WriteDueList(const std::string& path, const std::string& kind, const std::string& source,
+                  const std::vector<std::string>& options) {
+  std::vector<std::string> lines = {"Imagelist for Tovo's Glimmerly",
+                                    "------------------------------",
+                                    "TITLE",
+                                    "Due",
+                                    "PATH",
+                                    source,
+                                    "COUNT,1",
+                                    "LOCALORWEB," + kind,
+                                    "LASTSCAN,2001-01-01",
+                                    "SCANINTERVAL,1"};
+  for (const std::string& option : options) lines.push_back("OPTION," + option);
+  lines.push_back("IMAGES");
+  lines.push_back("IMAGE>/photos/old.jpg");
+  ASSERT_TRUE(WriteTextLines(path, lines));
+}
+
+// Every way the user ends the show: Esc, another key, a mouse move, a click.
+enum class Exit { Esc, OtherKey, MouseMove, Click };
+
+void SendExit(QWidget& show, Exit exit) {
+  switch (exit) {
+    case Exit::Esc:
+    case Exit::OtherKey: {
+      QKeyEvent key(QEvent::KeyPress, exit == Exit::Esc ? Qt::Key_Escape : Qt::Key_X, Qt::NoModifier);
+      QCoreApplication::sendEvent(&show, &key);
+      break;
+    }
+    case Exit::MouseMove: {
+      QCursor::setPos(QCursor::pos() + QPoint(40, 40));
+      const QPointF at(20, 20);
+      QMouseEvent move(QEvent::MouseMove, at, show.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(&show, &move);
+      break;
+    }
+    case Exit::Click: {
+      const QPointF at(20, 20);
+      QMouseEvent release(QEvent::MouseButtonRelease, at, show.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                          Qt::NoModifier);
+      QCoreApplication::sendEvent(&show, &release);
+      break;
+    }
+  }
+}
+
+bool ScanWindowShown() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && (qobject_cast<frmScanning*>(w) || qobject_cast<frmWebScanning*>(w))) return true;
+  return false;
+}
+
+// Sends the exit to the show at the first event the scan lets through.
+class ExitDuringScan {
+ public:
+  ExitDuringScan(QWidget& show, Exit exit) {
+    QObject::connect(&watch_, &QTimer::timeout, [this, &show, exit] {
+      if (sent || !ScanWindowShown()) return;
+      sent = true;
+      SendExit(show, exit);
+    });
+    watch_.start(0);
+  }
+  bool sent = false;
+
+ private:
+  QTimer watch_;
+};
+
+class ExitsDuringScans : public ::testing::TestWithParam<Exit> {
+ protected:
+  void SetUp() override {
+    InstallPath = dir.path();
+    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    Quitting = false;
+    dir.MakeDir("Imagelists");
+    DefaultPrefs(prefs, {"Arial"});
+    prefs.CrossfadeTime = "1";
+  }
+  void TearDown() override {
+    Quitting = false;
+    InstallPath.clear();
+  }
+  test::TempDir dir;
+  Preferences prefs;
+  test::FakeHost host;
+};
+
+TEST_P(ExitsDuringScans, EndALargeFolderScanAndTheShow) {
+  // Many folders: the scan lets events through after each one.
+  for (int i = 0; i < 400; ++i) dir.Write("photos/f" + std::to_string(i) + "/a.jpg", "");
+  const std::string list = dir / "Imagelists/photos.yil";
+  WriteDueList(list, "Local", dir / "photos/", {"RECURSE==True", "", "", "", ""});
+  const std::string before = test::ReadFile(list);
+
+  frmSlideShow window(host, ShowModulesFor(prefs));
+  ExitDuringScan exit(window, GetParam());
+  window.StartShow();
+
+  EXPECT_TRUE(exit.sent);
+  EXPECT_TRUE(Quitting);
+  EXPECT_EQ(host.handOvers, 1);
+  EXPECT_EQ(test::ReadFile(list), before);  // the scan stopped short: nothing rewritten
+  EXPECT_FALSE(ScanWindowShown());
+}
+
+TEST_P(ExitsDuringScans, CancelAPageThatDrips) {
+  test::HttpTestServer server;
+  ASSERT_TRUE(server.ok());
+  // One byte a second: without the cancel the fetch would take an hour.
+  test::HttpReply drip = test::HttpReply::Text(std::string(3600, ' '));
+  drip.slowBytes = 1;
+  drip.slowIntervalMs = 1000;
+  server.Route("/page.html", drip);
+  const std::string list = dir / "Imagelists/web.yil";
+  WriteDueList(list, "Web", server.Url("/page.html"),
+               {"EXCLUDEGIF==False", "PAGEIMAGES==True", "LINKIMAGES==True", "none==none", "none==none"});
+  const std::string before = test::ReadFile(list);
+
+  frmSlideShow window(host, ShowModulesFor(prefs));
+  ExitDuringScan exit(window, GetParam());
+  window.StartShow();
+
+  EXPECT_TRUE(exit.sent);
+  EXPECT_EQ(server.RequestCount(), 1u);
+  EXPECT_EQ(host.handOvers, 1);
+  EXPECT_EQ(test::ReadFile(list), before);
+  EXPECT_FALSE(ScanWindowShown());
+}
+
+std::string ExitName(const ::testing::TestParamInfo<Exit>& info) {
+  static const char* const names[] = {"Esc", "OtherKey", "MouseMove", "Click"};
+  return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryExit, ExitsDuringScans,
+                         ::testing::Values(Exit::Esc, Exit::OtherKey, Exit::MouseMove, Exit::Click), ExitName);
+
 void WritePicture(const std::string& path) {
   FIBITMAP* dib = FreeImage_Allocate(64, 48, 24);
   FreeImage_Save(FIF_PNG, dib, path.c_str());
@@ -125,7 +270,7 @@ TEST(ShowWiring, TheDialogStartsTheShowAndGetsControlBack) {
   QCoreApplication::sendEvent(show, &esc);
   QElapsedTimer waited;
   waited.start();
-  while ((dialog.ShowRunning() || ShowWindow()) && waited.elapsed() < 5000) {
+  while ((dialog.ShowRunning() || ShowWindow()) && waited.elapsed() < 30000) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }

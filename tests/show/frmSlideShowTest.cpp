@@ -2,6 +2,7 @@
 // its keys and its clicks.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
@@ -148,7 +149,9 @@ TEST_F(SlideShowWindowTest, KeysAndOverlays) {
   QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
   QCoreApplication::sendEvent(window.get(), &f1);
   EXPECT_TRUE(window->picCommands->isVisible());
-  EXPECT_EQ(window->lblCommands1->text().split('\n').size(), 15);  // eight rows, empty lines between
+  ASSERT_EQ(window->lblCommands1.size(), 8u);  // eight rows
+  EXPECT_EQ(window->lblCommands1[7]->text(), "F1");
+  EXPECT_EQ(window->lblCommands2[7]->text(), "Show / hide this info box.");
   QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
   QCoreApplication::sendEvent(window.get(), &space);
   EXPECT_TRUE(window->picPaused[1]->isVisible());
@@ -158,6 +161,79 @@ TEST_F(SlideShowWindowTest, KeysAndOverlays) {
   QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QCoreApplication::sendEvent(window.get(), &esc);
   EXPECT_EQ(host.handOvers, 1);
+}
+
+// The key-help box: every key on the line of its description, and the whole
+// box (its last row with a margin) inside, whatever the font.
+TEST_F(SlideShowWindowTest, KeyHelpRowsStandOnTheirLinesWhateverTheFont) {
+  for (const double points : {9.0, 16.0, 26.0}) {
+    QFont font = QApplication::font();
+    font.setPointSizeF(points);
+    QApplication::setFont(font);
+    auto* box = new frmSlideShow(host, [this](ShowState& state, frmSlideShow&) {
+      frmSlideShow::Modules m;
+      auto composer = std::make_unique<test::FakeComposer>();
+      composer->state = &state;
+      m.composer = std::move(composer);
+      m.pool = std::make_unique<test::FakePool>();
+      m.intake = std::make_unique<test::FakeIntake>();
+      return m;
+    });
+    // Fonts bigger than the designed ones for every label.
+    for (std::size_t r = 0; r < box->lblCommands1.size(); ++r) {
+      QFont big = box->lblCommands1[r]->font();
+      big.setPointSizeF(points);
+      box->lblCommands1[r]->setFont(big);
+      box->lblCommands2[r]->setFont(big);
+    }
+    box->resize(1280, 1024);
+    MonitorInfo mon = GetScreenSize({{0, 0, 1280, 1024, true, true}}, true, false, {0, 0, 1280, 1024});
+    box->PrepScreen(mon, PlaceOverlays(mon, true, {4, 6}));
+    box->SetCommandsBoxVisible(true);
+    const QRect inside = box->picCommands->rect();
+    for (std::size_t r = 0; r < box->lblCommands1.size(); ++r) {
+      const QRect key = box->lblCommands1[r]->geometry();
+      const QRect text = box->lblCommands2[r]->geometry();
+      EXPECT_EQ(key.center().y(), text.center().y()) << points << " pt, row " << r;
+      EXPECT_LE(key.right(), text.left()) << points << " pt, row " << r;
+      EXPECT_TRUE(inside.contains(key)) << points << " pt, row " << r;
+      EXPECT_TRUE(inside.contains(text)) << points << " pt, row " << r;
+      // Each row's text fits its label: nothing cut off.
+      EXPECT_GE(key.width(), box->lblCommands1[r]->sizeHint().width());
+      EXPECT_GE(text.width(), box->lblCommands2[r]->sizeHint().width());
+      EXPECT_GE(text.height(), box->lblCommands2[r]->sizeHint().height());
+      if (r > 0) {
+        EXPECT_GT(key.top(), box->lblCommands1[r - 1]->geometry().bottom());
+      }
+    }
+    // The last row keeps clear of the box's edge.
+    EXPECT_LE(box->lblCommands2.back()->geometry().bottom(), inside.bottom() - 4);
+    EXPECT_TRUE(box->rect().contains(box->picCommands->geometry()));
+    delete box;
+  }
+  QApplication::setFont(QFont());
+}
+
+// The debug window's title and close label are light on its dark ground.
+TEST_F(SlideShowWindowTest, DebugWindowTitleAndCloseAreReadable) {
+  auto luminance = [](const QColor& c) { return 0.2126 * c.redF() + 0.7152 * c.greenF() + 0.0722 * c.blueF(); };
+  const QColor ground = window->picDeBug->palette().color(QPalette::Window);
+  for (QLabel* label : {window->Label2, window->lblCloseDebugWindow}) {
+    const QColor ink = label->palette().color(label->foregroundRole());
+    EXPECT_GT(std::abs(luminance(ink) - luminance(ground)), 0.6) << label->text().toStdString();
+  }
+  // Drawn, the title shows light pixels on the dark ground.
+  window->resize(1100, 700);
+  window->SetDebugWindowVisible(true);
+  QImage shot(window->picDeBug->size(), QImage::Format_RGB32);
+  window->picDeBug->render(&shot);
+  const QRect title = window->Label2->geometry();
+  int light = 0;
+  for (int y = title.top(); y <= title.bottom(); ++y)
+    for (int x = title.left(); x < std::min(title.right(), title.left() + 160); ++x)
+      if (qGray(shot.pixel(x, y)) > 160) ++light;
+  EXPECT_GT(light, 20);
+  EXPECT_LT(qGray(shot.pixel(title.right() - 2, title.top() + 1)), 100);  // the ground stays dark
 }
 
 }  // namespace
