@@ -24,9 +24,8 @@
 #include <vector>
 
 #include "../compose/BenchPhoto.h"
-#include "services/Conventions.h"
+#include "E2eKit.h"
 #include "settings/Preferences.h"
-#include "settings/PrefsFile.h"
 #include "show/Crossfade.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
@@ -66,42 +65,11 @@ struct Install {
   Install(int imageInterval, int crossfadeTime, const std::vector<std::string>& photos) {
     dir.MakeDir("install/Imagelists");
     dir.Write("config/Tallowmoor/Glimmerly.conf", "installDir=" + folder + "\r\n");
-    Preferences prefs;
-    DefaultPrefs(prefs, {"Arial"});
-    prefs.ImageInterval = std::to_string(imageInterval);
-    prefs.CrossfadeTime = std::to_string(crossfadeTime);
-    prefs.ImageOrder = 0;
-    prefs.LayoutSetting[0] = 100;
-    for (int i : {1, 2, 10, 11, 12}) prefs.LayoutSetting[i] = 0;
-    prefs.UseBackgroundImages = 0;
-    prefs.BackgroundColour = 0;
-    prefs.UseImageMasks = 0;
-    prefs.AddShadows = 0;
-    prefs.AddBorder = 0;
-    prefs.BlackAndWhite = 0;
-    prefs.ShowCaptions = 0;
-    prefs.PlaySound = 0;
-    prefs.PlayMusic = 0;
-    prefs.NightMode = 0;
-    SavePrefs(prefs, folder + "/Glimr_Prefs.txt");
-    std::vector<std::string> lines = {"Imagelist for Tovo's Glimmerly",
-                                      "------------------------------",
-                                      "TITLE",
-                                      "Bench photos",
-                                      "PATH",
-                                      dir.path() + "/",
-                                      "COUNT," + std::to_string(photos.size()),
-                                      "LOCALORWEB,Local",
-                                      "LASTSCAN," + FormatDate(LocalToday()),
-                                      "SCANINTERVAL,4000",
-                                      "OPTION,RECURSE==False",
-                                      "OPTION,none==none",
-                                      "OPTION,none==none",
-                                      "OPTION,none==none",
-                                      "OPTION,none==none",
-                                      "IMAGES"};
-    for (const std::string& p : photos) lines.push_back("IMAGE>" + p);
-    WriteTextLines(folder + "/Imagelists/bench.yil", lines);
+    WritePlainShowPrefs(folder + "/Glimr_Prefs.txt", [&](Preferences& prefs) {
+      prefs.ImageInterval = std::to_string(imageInterval);
+      prefs.CrossfadeTime = std::to_string(crossfadeTime);
+    });
+    WritePhotoList(folder + "/Imagelists/bench.yil", dir.path() + "/", photos);
   }
 
   std::unique_ptr<test::Process> Run(const test::Xvfb& server) {
