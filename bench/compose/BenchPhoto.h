@@ -1,6 +1,8 @@
 #pragma once
-// A photo-like JPEG for the benchmarks: soft gradients, a few shapes and
-// light grain, so that it compresses and decodes as camera pictures do.
+// Pictures for the benchmarks. A photo: soft gradients, a few shapes and
+// light grain, so that it compresses and decodes as camera pictures do;
+// heavy grain makes a noisy photo (a high-ISO shot, slow to decode). Saved
+// as a baseline or progressive JPEG, or as a PNG, by the file's extension.
 #include <FreeImage.h>
 
 #include <algorithm>
@@ -12,7 +14,17 @@
 
 namespace glim::bench {
 
-inline bool WriteBenchPhoto(const std::string& path, int width, int height) {
+struct PhotoKind {
+  int grain = 4;             // the grain's amplitude, in levels
+  bool progressive = false;  // a progressive JPEG
+};
+
+inline bool IsPngPath(const std::string& path) {
+  return path.size() >= 4 &&
+         (path.compare(path.size() - 4, 4, ".png") == 0 || path.compare(path.size() - 4, 4, ".PNG") == 0);
+}
+
+inline bool WriteBenchPhoto(const std::string& path, int width, int height, PhotoKind kind = {}) {
   EnsureFreeImage();
   Dib dib(FreeImage_Allocate(width, height, 24));
   if (!dib) return false;
@@ -23,7 +35,7 @@ inline bool WriteBenchPhoto(const std::string& path, int width, int height) {
     for (int x = 0; x < width; ++x) {
       const double fx = static_cast<double>(x) / width;
       seed = seed * 1664525u + 1013904223u;
-      const int grain = static_cast<int>((seed >> 24) % 9) - 4;
+      const int grain = static_cast<int>((seed >> 16) % static_cast<unsigned>(2 * kind.grain + 1)) - kind.grain;
       // Sky above a hill line, a sun, and a few leafy blotches.
       const double hill = 0.62 + 0.08 * std::sin(fx * 7.0) + 0.03 * std::sin(fx * 31.0);
       double r, g, b;
@@ -44,7 +56,8 @@ inline bool WriteBenchPhoto(const std::string& path, int width, int height) {
       line[3 * x + FI_RGBA_BLUE] = static_cast<BYTE>(std::clamp(b + grain, 0.0, 255.0));
     }
   }
-  return FreeImage_Save(FIF_JPEG, dib.get(), path.c_str(), 90) != FALSE;
+  if (IsPngPath(path)) return FreeImage_Save(FIF_PNG, dib.get(), path.c_str(), PNG_DEFAULT) != FALSE;
+  return FreeImage_Save(FIF_JPEG, dib.get(), path.c_str(), 90 | (kind.progressive ? JPEG_PROGRESSIVE : 0)) != FALSE;
 }
 
 // An image mask: an ellipse with a soft edge, white inside, as an 8-bit

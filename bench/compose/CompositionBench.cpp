@@ -13,6 +13,7 @@
 #include "composition/BitmapHelpers.h"
 #include "composition/CompositionState.h"
 #include "composition/ImageLoading.h"
+#include "composition/Resample.h"
 
 namespace glim {
 namespace {
@@ -88,6 +89,34 @@ void BM_TileBackground(benchmark::State& state) {
   std::filesystem::remove(path);
 }
 BENCHMARK(BM_TileBackground)->Arg(1)->Arg(64)->Arg(1000)->ArgName("tile")->Unit(benchmark::kMillisecond);
+
+// The bicubic rescale of a decoded photo to a screen's size: the show's own
+// (on several threads) against FreeImage's, which gives the same pixels.
+Dib BenchPixels(int w, int h) {
+  EnsureFreeImage();
+  Dib dib(FreeImage_Allocate(w, h, 32, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK));
+  std::uint32_t seed = 1;
+  for (int y = 0; y < h; ++y) {
+    BYTE* line = FreeImage_GetScanLine(dib.get(), y);
+    for (int i = 0; i < 4 * w; ++i) line[i] = static_cast<BYTE>((seed = seed * 1664525u + 1013904223u) >> 24);
+  }
+  return dib;
+}
+
+void BM_RescaleRows(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0)), h = w * 9 / 16;
+  const Dib src = BenchPixels(w * 4 / 3, h * 4 / 3);
+  Dib dst(FreeImage_Allocate(w, h, 32));
+  for (auto _ : state) RescaleRows(RowsOf(src.get()), RowsOf(dst.get()), 4);
+}
+BENCHMARK(BM_RescaleRows)->Arg(1920)->Arg(3840)->ArgName("width")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RescaleInFreeImage(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0)), h = w * 9 / 16;
+  const Dib src = BenchPixels(w * 4 / 3, h * 4 / 3);
+  for (auto _ : state) benchmark::DoNotOptimize(Dib(FreeImage_Rescale(src.get(), w, h, FILTER_BICUBIC)));
+}
+BENCHMARK(BM_RescaleInFreeImage)->Arg(1920)->Arg(3840)->ArgName("width")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Load, orient and size a 6000 x 4000 photo for a 3840 x 2160 screen.
 void BM_LoadOrientAndSize(benchmark::State& state) {

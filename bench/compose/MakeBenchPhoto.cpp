@@ -1,5 +1,6 @@
-// glimmerly-bench-photo [--mask | --tile] FILE.jpg WIDTH HEIGHT: writes a
-// photo-like JPEG, or an image mask, or a background tile.
+// glimmerly-bench-photo [--mask | --tile | --noisy | --progressive] FILE WIDTH HEIGHT:
+// writes a photo-like picture (a JPEG, or a PNG when FILE ends in .png), a
+// noisy photo, a progressive JPEG photo, an image mask or a background tile.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,17 +14,22 @@ int main(int argc, char** argv) {
     kind = argv[1];
     first = 2;
   }
-  if (argc - first != 3 || (kind != "photo" && kind != "--mask" && kind != "--tile")) {
-    std::fprintf(stderr, "usage: glimmerly-bench-photo [--mask | --tile] FILE.jpg WIDTH HEIGHT\n");
+  if (argc - first != 3 ||
+      (kind != "photo" && kind != "--mask" && kind != "--tile" && kind != "--noisy" && kind != "--progressive")) {
+    std::fprintf(stderr,
+                 "usage: glimmerly-bench-photo [--mask | --tile | --noisy | --progressive] FILE WIDTH HEIGHT\n");
     return 2;
   }
   const char* path = argv[first];
   const int w = std::atoi(argv[first + 1]), h = std::atoi(argv[first + 2]);
+  glim::bench::PhotoKind photo;
+  photo.grain = kind == "--noisy" ? 40 : 4;
+  photo.progressive = kind == "--progressive";
   bool ok = w > 0 && h > 0;
   if (ok)
     ok = kind == "--mask"   ? glim::bench::WriteBenchMask(path, w, h)
          : kind == "--tile" ? glim::bench::WriteBenchTile(path, w, h)
-                            : glim::bench::WriteBenchPhoto(path, w, h);
+                            : glim::bench::WriteBenchPhoto(path, w, h, photo);
   if (!ok) {
     std::fprintf(stderr, "glimmerly-bench-photo: cannot write %s\n", path);
     return 1;

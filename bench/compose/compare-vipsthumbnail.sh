@@ -1,37 +1,71 @@
 #!/usr/bin/env bash
-# Composes a whole Normal frame (load, orient, size, shadow, paste on the
-# background colour) of a 6000 x 4000 JPEG for a 3840 x 2160 screen with
-# glimmerly-compose and makes the same size with vipsthumbnail, alternating
-# runs, and prints their median wall times, the ratio, and peak memory.
-#   bench/compose/compare-vipsthumbnail.sh BUILD_DIR [RUNS] [IMAGE]
+# Whole processes side by side: glimmerly-compose composing a Normal frame
+# (load, orient, size, shadow, paste on the background colour) against
+# vipsthumbnail making the same size, and against the decode alone at the
+# size our decode uses (djpeg at the same reduction, or libpng for a PNG),
+# over a matrix of pictures and two screens. Runs are interleaved and the
+# medians taken, since the machine is shared; peak memory is one run's.
+#   bench/compose/compare-vipsthumbnail.sh BUILD_DIR [RUNS]
+# Prints a Markdown table (for bench/README.md).
 set -euo pipefail
-build=${1:?usage: compare-vipsthumbnail.sh BUILD_DIR [RUNS] [IMAGE]}
+build=${1:?usage: compare-vipsthumbnail.sh BUILD_DIR [RUNS]}
 runs=${2:-9}
 bin="$build/bench"
-photo=${3:-$bin/bench-photo-6000x4000.jpg}
-command -v vipsthumbnail >/dev/null || { echo "vipsthumbnail is missing (Debian libvips-tools)"; exit 1; }
-[ -f "$photo" ] || "$bin/glimmerly-bench-photo" "$photo" 6000 4000
-work=$(mktemp -d)
+for tool in vipsthumbnail djpeg; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing (Debian libvips-tools, libjpeg-turbo-progs)"; exit 1; }
+done
+pictures="$bin/matrix"
+mkdir -p "$pictures"
+make_picture() {  # NAME KIND WIDTH HEIGHT
+  [ -f "$pictures/$1" ] || "$bin/glimmerly-bench-photo" $2 "$pictures/$1" "$3" "$4"
+}
+make_picture progressive-5120x2880.jpg --progressive 5120 2880
+make_picture baseline-5120x2880.jpg "" 5120 2880
+make_picture noisy-6000x4000.jpg --noisy 6000 4000
+make_picture photo-6000x4000.png "" 6000 4000
+make_picture panorama-12000x2000.jpg "" 12000 2000
+work=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-ours=("$bin/glimmerly-compose" --screen 3840x2160 "$photo")
-theirs=(vipsthumbnail "$photo" --size 3840x2160 -o "$work/thumb.v")
-
-ms() { local a b; a=$(date +%s%N); "$@" >/dev/null; b=$(date +%s%N); echo $(( (b - a) / 1000000 )); }
+ms() { local a b; a=$(date +%s%N); "$@" >/dev/null 2>&1; b=$(date +%s%N); echo $(( (b - a) / 1000000 )); }
 median() { sort -n | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
+peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
 
-"${ours[@]}" && "${theirs[@]}"  # warm the file cache
-: >"$work/ours" ; : >"$work/theirs"
-for ((i = 0; i < runs; i++)); do
-  ms "${ours[@]}" >>"$work/ours"
-  ms "${theirs[@]}" >>"$work/theirs"
+echo "| picture | screen | frame | decoded at | glimmerly-compose | vipsthumbnail | ratio | decode alone | ratio | peak MB (ours / vips) |"
+echo "|---|---|---|---|---:|---:|---:|---:|---:|---|"
+for picture in progressive-5120x2880.jpg baseline-5120x2880.jpg noisy-6000x4000.jpg photo-6000x4000.png \
+               panorama-12000x2000.jpg; do
+  file="$pictures/$picture"
+  stored=${picture##*-}; stored=${stored%.*}
+  sw=${stored%x*}; sh=${stored#*x}
+  for screen in 1920x1080 3840x2160; do
+    # The size we make (the same for vipsthumbnail), and the size our decode
+    # works at: the largest of libjpeg's reductions that still covers it.
+    size=$("$bin/glimmerly-compose" --verbose --screen "$screen" "$file" | sed -n 's/.*image \([0-9]*x[0-9]*\) .*/\1/p')
+    w=${size%x*}; h=${size#*x}
+    ours=("$bin/glimmerly-compose" --screen "$screen" "$file")
+    theirs=(vipsthumbnail "$file" --size "${w}x${h}" -o "$work/thumb.v")
+    if [ "${picture##*.}" = png ]; then
+      used="whole"
+      floor=("$bin/glimmerly-png-decode" "$file")
+    else
+      d=1
+      for r in 8 4 2; do
+        if (( (sw + r - 1) / r >= w && (sh + r - 1) / r >= h )); then d=$r; break; fi
+      done
+      used="1/$d"
+      floor=(djpeg -scale "1/$d" -outfile /dev/null "$file")
+    fi
+    "${ours[@]}" >/dev/null && "${theirs[@]}" && "${floor[@]}" >/dev/null  # warm the file cache
+    : >"$work/o"; : >"$work/t"; : >"$work/f"
+    for ((i = 0; i < runs; i++)); do
+      ms "${ours[@]}" >>"$work/o"
+      ms "${theirs[@]}" >>"$work/t"
+      ms "${floor[@]}" >>"$work/f"
+    done
+    o=$(median <"$work/o"); t=$(median <"$work/t"); f=$(median <"$work/f")
+    po=$(( $(peak "${ours[@]}") / 1024 )); pt=$(( $(peak "${theirs[@]}") / 1024 ))
+    awk -v p="$picture" -v s="$screen" -v z="$size" -v u="$used" -v o="$o" -v t="$t" -v f="$f" -v po="$po" -v pt="$pt" \
+      'BEGIN { printf "| %s | %s | %s | %s | %d ms | %d ms | %.2f | %d ms | %.2f | %d / %d |\n", p, s, z, u, o, t, o / t, f, o / f, po, pt }'
+  done
 done
-o=$(median <"$work/ours")
-t=$(median <"$work/theirs")
-echo "glimmerly-compose median ${o} ms, vipsthumbnail median ${t} ms over $runs runs"
-awk -v o="$o" -v t="$t" 'BEGIN { printf "ratio glimmerly-compose / vipsthumbnail = %.2f\n", o / t }'
-if [ -x /usr/bin/time ]; then
-  peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
-  echo "peak memory: glimmerly-compose $(( $(peak "${ours[@]}") / 1024 )) MiB," \
-       "vipsthumbnail $(( $(peak "${theirs[@]}") / 1024 )) MiB"
-fi

@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "composition/PixelWork.h"
+#include "platform/BitmapPool.h"
 #include "services/Conventions.h"
 #include "startup/ProcessState.h"
 
@@ -61,15 +63,16 @@ bool BlurPixels(FIBITMAP* mask, std::int64_t r, std::int64_t s, float factor, bo
 
   // G: the mask as it came; the mask itself is rebuilt from zero. Filled on
   // the threads, so that its pages are first touched in parallel.
-  std::unique_ptr<BYTE[]> grid(new BYTE[static_cast<std::size_t>(W * H)]);
+  PooledMemory grid(static_cast<std::size_t>(W * H));
+  if (!grid) throw std::bad_alloc();
   ParallelFor(H, 64, [&](std::int64_t first, std::int64_t last) {
     for (std::int64_t y = first; y < last; ++y) {
       BYTE* line = FreeImage_GetScanLine(mask, static_cast<int>(y));
-      std::memcpy(&grid[static_cast<std::size_t>(y * W)], line, static_cast<std::size_t>(W));
+      std::memcpy(grid.data() + y * W, line, static_cast<std::size_t>(W));
       std::memset(line, 0, static_cast<std::size_t>(W));
     }
   });
-  auto G = [&](std::int64_t x, std::int64_t y) { return grid[static_cast<std::size_t>(y * W + x)]; };
+  auto G = [&](std::int64_t x, std::int64_t y) { return grid.data()[y * W + x]; };
   auto hidden = [&](std::int64_t x, std::int64_t y) {
     const std::int64_t hx = x + s, hy = y - s;
     return hx >= 0 && hx < W && hy >= 0 && hy < H && G(hx, hy) >= 254;
@@ -84,7 +87,7 @@ bool BlurPixels(FIBITMAP* mask, std::int64_t r, std::int64_t s, float factor, bo
     std::vector<std::uint32_t> colSum(static_cast<std::size_t>(W), 0);
     std::vector<std::uint64_t> prefix(static_cast<std::size_t>(W + 1), 0);
     auto addRow = [&](std::int64_t y, bool add) {
-      const BYTE* g = &grid[static_cast<std::size_t>(y * W)];
+      const BYTE* g = grid.data() + y * W;
       if (add)
         for (std::int64_t x = 0; x < W; ++x) colSum[x] += cube[g[x]];
       else
@@ -165,23 +168,22 @@ Dib TileAtCanvasDepth(FIBITMAP* tile, FIBITMAP* canvas) {
 
 FREE_IMAGE_FORMAT CheckedLoadFormat(const std::string& filePath, std::string& failure, std::int32_t& format) {
   if (filePath.empty() || Quitting) return FIF_UNKNOWN;
-  EnsureFreeImage();
-  const FREE_IMAGE_FORMAT fif = FreeImage_GetFIFFromFilename(filePath.c_str());
+  // The content decides, whatever the name says: the picture check applies
+  // the same rule, so a file that passed it can be shown.
+  const FREE_IMAGE_FORMAT fif = FormatFromContent(filePath);
   format = fif;
   if (Quitting) return FIF_UNKNOWN;
   if (fif == FIF_UNKNOWN) {
-    failure = "LoadIntoDIB Error - don't know the file type ?";
+    // A file there is no reading at all could not be got; one that reads
+    // as nothing known is of an unknown type.
+    std::FILE* file = std::fopen(filePath.c_str(), "rb");
+    failure = file ? "LoadIntoDIB Error - don't know the file type ?" : "LoadIntoDIB Error - could not get DIB";
+    if (file) std::fclose(file);
     return FIF_UNKNOWN;
   }
-  // Outside files are decoded only in the formats the show displays ...
+  // Outside files are decoded only in the formats the show displays.
   if (!FreeImage_FIFSupportsReading(fif) || !IsDisplayableFormat(fif)) {
     failure = "LoadIntoDIB Error - unsupported filetype";
-    return FIF_UNKNOWN;
-  }
-  if (Quitting) return FIF_UNKNOWN;
-  // ... and only when the content is what the name says.
-  if (FormatFromContent(filePath) != fif) {
-    failure = "LoadIntoDIB Error - could not get DIB";
     return FIF_UNKNOWN;
   }
   return fif;
@@ -190,7 +192,7 @@ FREE_IMAGE_FORMAT CheckedLoadFormat(const std::string& filePath, std::string& fa
 bool LoadIntoDIB(const std::string& filePath, Dib& dib, std::string& failure, std::int32_t& format) {
   const FREE_IMAGE_FORMAT fif = CheckedLoadFormat(filePath, failure, format);
   if (fif == FIF_UNKNOWN) return false;
-  dib.reset(FreeImage_Load(fif, filePath.c_str(), 0));
+  dib = LoadPicture(fif, filePath);
   if (Quitting) return false;
   if (!dib) {
     failure = "LoadIntoDIB Error - could not get DIB";
@@ -327,12 +329,14 @@ Dib MakeShadowMask(const Dib& image, std::int32_t& distance, bool noMask, std::s
   const std::int64_t maskW = W + 2 * std::int64_t{d}, maskH = H + 2 * std::int64_t{d};
 
   Dib mask;
-  if (maskW <= kMaxSide && maskH <= kMaxSide)
-    mask.reset(FreeImage_Allocate(static_cast<int>(maskW), static_cast<int>(maskH), 8));
+  if (maskW <= kMaxSide && maskH <= kMaxSide) mask = PooledBitmap(static_cast<int>(maskW), static_cast<int>(maskH), 8);
   if (!mask) {
     failure = "MakeShadowDIB Error: creating temp shadow DIB";
     return nullptr;
   }
+  // Pool memory comes as it was left: the mask starts from nothing.
+  std::memset(FreeImage_GetBits(mask.get()), 0,
+              static_cast<std::size_t>(FreeImage_GetPitch(mask.get())) * static_cast<std::size_t>(maskH));
   if (IsPlain(image.get(), 32)) {
     // The alpha bytes go straight into the mask, d - 1 from its left and top.
     const int maskH32 = static_cast<int>(maskH);
@@ -514,10 +518,13 @@ bool FillDIB(Dib& dib, std::int32_t colour) {
   first[FI_RGBA_BLUE] = c.rgbBlue;
   if (bytesPerPixel == 4) first[FI_RGBA_ALPHA] = 255;
   RepeatFirstBytes(first, bytesPerPixel, static_cast<std::size_t>(W) * bytesPerPixel);
-  for (int y = 1; y < H; ++y) {
-    if (Quitting) return false;
-    std::memcpy(FreeImage_GetScanLine(dib.get(), y), first, static_cast<std::size_t>(W) * bytesPerPixel);
-  }
+  // The rows on several threads: a canvas is large, and its memory may be
+  // touched for the first time here.
+  ParallelFor(H - 1, 256, [&](std::int64_t begin, std::int64_t end) {
+    for (std::int64_t y = begin + 1; y < end + 1 && !Quitting; ++y)
+      std::memcpy(FreeImage_GetScanLine(dib.get(), static_cast<int>(y)), first,
+                  static_cast<std::size_t>(W) * bytesPerPixel);
+  });
   return !Quitting;
 }
 
@@ -526,8 +533,7 @@ bool AddBorderDIB(Dib& dib, std::int32_t colour) {
   const std::int64_t W = FreeImage_GetWidth(dib.get()), H = FreeImage_GetHeight(dib.get());
   if (Quitting) return false;
   if (W + 40 > kMaxSide || H + 40 > kMaxSide) return false;
-  Dib border(FreeImage_Allocate(static_cast<int>(W + 40), static_cast<int>(H + 40), 32, FI_RGBA_RED_MASK,
-                                FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK));
+  Dib border = PooledBitmap(static_cast<int>(W + 40), static_cast<int>(H + 40), 32);
   if (!border || Quitting) return false;
   if (!FillDIB(border, colour) || Quitting) return false;
   if (!FreeImage_Paste(border.get(), dib.get(), 20, 20, 255)) return false;

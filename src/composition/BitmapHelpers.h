@@ -18,9 +18,10 @@
 
 namespace glim {
 
-// Loads `filePath` with the format its extension names. Only JPEG, PNG, GIF,
-// TIFF and BMP are decoded, and only when the file's content is of the same
-// format. `format` receives the extension's format code (-1 when unknown).
+// Loads `filePath` in the format its content shows, whatever its name says;
+// only JPEG, PNG, GIF, TIFF and BMP are decoded. `format` receives the
+// content's format code (-1 when unknown). 16-bit greyscale comes as 8-bit
+// grey.
 // Failure texts: "LoadIntoDIB Error - don't know the file type ?",
 // "LoadIntoDIB Error - unsupported filetype",
 // "LoadIntoDIB Error - could not get DIB".

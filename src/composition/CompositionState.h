@@ -126,11 +126,12 @@ struct CompositionState {
   // The text now on lblBootStatus2, so that steps can add to it.
   std::string BootStatus2Text;
 
-  // A JPEG's bitmap holds only its header from the load until
+  // A JPEG's or PNG's bitmap holds only its size from the load until
   // ResizeDIBImage decodes it at the size it needs (composition internal).
   struct PendingDecode {
     const FIBITMAP* header = nullptr;
     std::string path;
+    FREE_IMAGE_FORMAT format = FIF_UNKNOWN;
   } Pending;
 };
 

@@ -4,12 +4,11 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
-#include <system_error>
-#include <thread>
 
 #include "composition/BitmapHelpers.h"
 #include "composition/ImageEffects.h"
 #include "composition/ImageLoading.h"
+#include "platform/BitmapPool.h"
 #include "services/Conventions.h"
 #include "show/ShowLog.h"
 #include "startup/ProcessState.h"
@@ -64,6 +63,11 @@ bool AdvanceCounters(CompositionState& cs, std::int16_t Layout) {
     // A continued pile keeps the decision of its first image.
     if (newCanvas) cs.BorderThisStack = GoingToAddBorder(cs);
   } else if (Layout == ShowLayout::FourUp) {
+    // A set goes on only from a frame that left it in progress. After a set
+    // whose first image failed, the queue still holds the rest of it but no
+    // cells were laid out: the retry starts the set afresh rather than
+    // compose into a cell of no size.
+    if (!cs.FourUpInProgress) cs.FourUpImageNumber = 0;
     cs.FourUpImageNumber = static_cast<std::int16_t>(cs.FourUpImageNumber + 1);
     if (cs.FourUpImageNumber > 4) {
       cs.FourUpImageNumber = 1;
@@ -86,50 +90,22 @@ std::int32_t NewCanvasHeight(const CompositionState& cs) {
   return std::max(cs.ImageH, cs.Monitors.MonHeight[ScreenIndex(cs.NextScreen)]);
 }
 
-Dib BlankCanvas(std::int32_t w, std::int32_t h) { return Dib(w > 0 && h > 0 ? FreeImage_Allocate(w, h, 24) : nullptr); }
-
-// The blank canvas of a new frame, allocated on a helper thread while the
-// effects work: the first touch of that much fresh memory is slow (the
-// system zeroes it page by page), and the effects do not need it.
-class CanvasInAdvance {
- public:
-  CanvasInAdvance() = default;
-  CanvasInAdvance(const CanvasInAdvance&) = delete;
-  CanvasInAdvance& operator=(const CanvasInAdvance&) = delete;
-  ~CanvasInAdvance() {
-    if (thread_.joinable()) thread_.join();
-  }
-  void Start(std::int32_t w, std::int32_t h) {
-    w_ = w;
-    h_ = h;
-    try {
-      thread_ = std::thread([this] { dib_ = BlankCanvas(w_, h_); });
-    } catch (const std::system_error&) {
-      // made when it is needed
-    }
-  }
-  Dib Take(std::int32_t w, std::int32_t h) {
-    if (thread_.joinable()) thread_.join();
-    if (dib_ && w == w_ && h == h_) return std::move(dib_);
-    return BlankCanvas(w, h);
-  }
-
- private:
-  std::thread thread_;
-  std::int32_t w_ = 0, h_ = 0;
-  Dib dib_;
-};
-
 // Step 14 for a new canvas: at least the size of the screen, covered with a
 // background picture or the background colour unless the image covers it.
-Dib NewCanvas(CompositionState& cs, CanvasInAdvance& blank) {
+// Its memory comes from the pool as it was left: black is drawn, not given.
+Dib NewCanvas(CompositionState& cs) {
   cs.CanvasW = NewCanvasWidth(cs);
   cs.CanvasH = NewCanvasHeight(cs);
   ShowLog("The canvas DIB is " + std::to_string(cs.CanvasW) + " x " + std::to_string(cs.CanvasH));
-  Dib canvas = blank.Take(cs.CanvasW, cs.CanvasH);
+  Dib canvas = PooledBitmap(cs.CanvasW, cs.CanvasH, 24);
   if (!canvas) return canvas;
   ShowLog("Canvas DIB created");
-  if (cs.ImageFillsScreen) return canvas;
+  if (cs.ImageFillsScreen) {
+    // Black shows where the image is not opaque, and above an image placed
+    // in the band all monitors show.
+    if (!FillDIB(canvas, 0)) ShowLog("Filldibwithcolour ERROR");
+    return canvas;
+  }
   const bool background = cs.Settings.UseBackgroundImages && ApplyBackgroundToDIB(cs, canvas);
   if (Quitting) return nullptr;
   if (!background && !FillDIB(canvas, cs.Settings.BackgroundColour)) ShowLog("Filldibwithcolour ERROR");
@@ -171,9 +147,13 @@ void SetProgressFlags(CompositionState& cs) {
 void AssembleCanvas(CompositionState& cs, std::int16_t Layout) {
   if (Quitting) return;
   const ShowSettings& s = cs.Settings;
+  // Pool memory that no frame uses any more goes back to the system once
+  // the frame's own bitmaps, below, have gone.
+  struct TrimPoolAfter {
+    ~TrimPoolAfter() { TrimBitmapPool(); }
+  } trim;
   // The frame's bitmaps; whatever is left of them goes when this returns.
   Dib image, mask, shadow, canvas;
-  CanvasInAdvance blank;
   cs.NextFrameReady = false;
   cs.CanvasDIB.reset();
 
@@ -235,7 +215,6 @@ void AssembleCanvas(CompositionState& cs, std::int16_t Layout) {
   if (!ResizeDIBImage(cs, image, targetW, targetH, false, forceFit) || Quitting) return;
   cs.ImageW = Width(image);
   cs.ImageH = Height(image);
-  if (newCanvas) blank.Start(NewCanvasWidth(cs), NewCanvasHeight(cs));
   ShowLog(" ");
   ShowLog("The DIB is now " + std::to_string(cs.ImageW) + " x " + std::to_string(cs.ImageH));
 
@@ -288,7 +267,7 @@ void AssembleCanvas(CompositionState& cs, std::int16_t Layout) {
   mask.reset();
 
   if (newCanvas) {
-    canvas = NewCanvas(cs, blank);
+    canvas = NewCanvas(cs);
     if (Quitting) return;
   } else {
     canvas = cs.OnScreen ? cs.OnScreen->CopyPictureOnScreen() : nullptr;
@@ -298,7 +277,7 @@ void AssembleCanvas(CompositionState& cs, std::int16_t Layout) {
       // Without the picture on screen the image would be lost: it starts a
       // canvas of its own instead.
       ShowLog("(no picture on screen: new canvas)");
-      canvas = NewCanvas(cs, blank);
+      canvas = NewCanvas(cs);
       if (Quitting) return;
     }
   }

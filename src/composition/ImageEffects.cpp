@@ -5,6 +5,8 @@
 
 #include "composition/BitmapHelpers.h"
 #include "composition/BuiltinPictures.h"
+#include "composition/Resample.h"
+#include "platform/BitmapPool.h"
 #include "services/Common.h"
 #include "services/Conventions.h"
 #include "services/FileListing.h"
@@ -161,8 +163,8 @@ bool UseAMask(CompositionState& cs, Dib& alDIB, std::int32_t targW, std::int32_t
       if (FreeImage_GetWidth(source) == static_cast<unsigned>(targW) &&
           FreeImage_GetHeight(source) == static_cast<unsigned>(targH))
         sized.reset(FreeImage_Clone(source));
-      else
-        sized.reset(FreeImage_Rescale(source, targW, targH, FILTER_BICUBIC));
+      else if ((sized = PooledBitmap(targW, targH, 8)) && !RescaleRows(RowsOf(source), RowsOf(sized.get()), 1))
+        sized.reset();
     }
     if (!sized) {
       ShowLog("UseAMask error : resizing alphadib to match " + std::to_string(targW) + " x " + std::to_string(targH));

@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <utility>
 
 #include "composition/BitmapHelpers.h"
 #include "composition/BuiltinPictures.h"
 #include "composition/PixelWork.h"
+#include "composition/Resample.h"
+#include "platform/BitmapPool.h"
+#include "platform/JpegHeader.h"
+#include "platform/RowDecoders.h"
 #include "services/Conventions.h"
 #include "show/ShowLog.h"
 #include "startup/ProcessState.h"
@@ -78,6 +83,7 @@ bool LoadInternalPicture(CompositionState& cs, const std::string& entry, Dib& th
 }
 
 bool LoadFilePicture(CompositionState& cs, const std::string& entry, Dib& theDIB) {
+  std::unique_ptr<RowDecoder> pngRows;
   SetBootStatus(cs, "Loading image ...");
   if (Quitting) return false;
   ShowLog(kFileBanner);
@@ -91,18 +97,22 @@ bool LoadFilePicture(CompositionState& cs, const std::string& entry, Dib& theDIB
   Dib loaded;
   const FREE_IMAGE_FORMAT fif = CheckedLoadFormat(entry, failure, format);
   if (fif == FIF_JPEG) {
-    // The header now; the pixels once the size they are needed at is known.
-    loaded.reset(FreeImage_Load(FIF_JPEG, entry.c_str(), FIF_LOAD_NOPIXELS));
-    if (loaded && (FreeImage_GetWidth(loaded.get()) == 0 || FreeImage_GetHeight(loaded.get()) == 0)) loaded.reset();
+    // The size now, from the frame header; the pixels once the size they
+    // are needed at is known.
+    JpegFrame frame;
+    if (ReadJpegFrameOfFile(entry, frame))
+      loaded = SizeOnlyBitmap(static_cast<int>(frame.width), static_cast<int>(frame.height));
+  } else if (fif == FIF_PNG && (pngRows = OpenPngRows(entry))) {
+    loaded = SizeOnlyBitmap(pngRows->Width(), pngRows->Height());
   } else if (fif != FIF_UNKNOWN) {
-    if (!RunYielding([&](const CancelFlag&) { loaded.reset(FreeImage_Load(fif, entry.c_str(), 0)); })) return false;
+    if (!RunYielding([&](const CancelFlag&) { loaded = LoadPicture(fif, entry); })) return false;
   }
   if (Quitting) return false;
   if (fif != FIF_UNKNOWN && !loaded) failure = "LoadIntoDIB Error - could not get DIB";
 
   bool ok = false;
   if (loaded) {
-    if (!FreeImage_HasPixels(loaded.get())) cs.Pending = {loaded.get(), entry};
+    if (!FreeImage_HasPixels(loaded.get())) cs.Pending = {loaded.get(), entry, fif};
     theDIB = std::move(loaded);
     cs.EXIFOrientation = GetEXIFOrientation(cs, entry);
     cs.ImageW = static_cast<std::int32_t>(FreeImage_GetWidth(theDIB.get()));
@@ -152,28 +162,34 @@ bool UprightPixels(Dib& dib, int orient) {
   if (u.flipH && !FreeImage_FlipHorizontal(dib.get())) return false;
   if (u.flipV && !FreeImage_FlipVertical(dib.get())) return false;
   if (u.angle != 0) {
-    Dib turned(FreeImage_Rotate(dib.get(), u.angle, nullptr));
+    Dib turned = TurnedQuarter(dib.get(), u.angle);
+    if (!turned) turned.reset(FreeImage_Rotate(dib.get(), u.angle, nullptr));
     if (turned) dib = std::move(turned);
   }
   return true;
 }
 
-// Decodes the JPEG at `path` (stored size w x h), reduced by libjpeg where
-// the result still covers needW x needH.
+// The largest of libjpeg's reductions (8, 4, 2) that still gives at least
+// needW x needH of a w x h picture; 1 when none does.
+int JpegReduction(std::int64_t w, std::int64_t h, std::int64_t needW, std::int64_t needH) {
+  for (const int d : {8, 4, 2})
+    if ((w + d - 1) / d >= needW && (h + d - 1) / d >= needH) return d;
+  return 1;
+}
+
+// FreeImage's decode of the JPEG at `path` (stored size w x h), reduced
+// where the result still covers needW x needH: for the files the row
+// decoder leaves to it.
 Dib DecodeJpegCovering(const std::string& path, std::int64_t w, std::int64_t h, std::int64_t needW,
                        std::int64_t needH) {
-  int flags = 0;
-  for (const std::int64_t d : {8, 4, 2}) {
-    if ((w + d - 1) / d < needW || (h + d - 1) / d < needH) continue;
-    // FreeImage shrinks by the largest of 8, 4, 2 not above the longer
-    // side over the requested size.
-    const std::int64_t requested = std::max(w, h) / d;
-    if (requested > 0 && requested <= 0x7FFF) flags = static_cast<int>(requested << 16);
-    break;
-  }
-  Dib dib(FreeImage_Load(FIF_JPEG, path.c_str(), flags));
+  const std::int64_t d = JpegReduction(w, h, needW, needH);
+  // FreeImage shrinks by the largest of 8, 4, 2 not above the longer side
+  // over the requested size.
+  const std::int64_t requested = d > 1 ? std::max(w, h) / d : 0;
+  const int flags = requested > 0 && requested <= 0x7FFF ? static_cast<int>(requested << 16) : 0;
+  Dib dib = LoadPicture(FIF_JPEG, path, flags);
   if (dib && flags != 0 && (FreeImage_GetWidth(dib.get()) < needW || FreeImage_GetHeight(dib.get()) < needH))
-    dib.reset(FreeImage_Load(FIF_JPEG, path.c_str(), 0));
+    dib = LoadPicture(FIF_JPEG, path);
   return dib;
 }
 
@@ -185,6 +201,115 @@ struct SizingResult {
   bool rescaleFailed = false;
   bool convertFailed = false;
 };
+
+bool IsPlain(FIBITMAP* dib, unsigned bpp) {
+  return FreeImage_GetImageType(dib) == FIT_BITMAP && FreeImage_GetBPP(dib) == bpp;
+}
+
+// The bitmap rescaled to width x height with the bicubic filter, into pool
+// memory where the bitmap is of a plain kind (grey, 24 or 32 bits), by
+// FreeImage otherwise; the two give the same pixels. Null on failure.
+Dib Rescaled(FIBITMAP* from, int width, int height, const CancelFlag& cancel) {
+  const bool grey = IsPlain(from, 8) && FreeImage_GetColorType(from) == FIC_MINISBLACK;
+  if (!grey && !IsPlain(from, 24) && !IsPlain(from, 32))
+    return Dib(FreeImage_Rescale(from, width, height, FILTER_BICUBIC));
+  const int bpp = static_cast<int>(FreeImage_GetBPP(from));
+  Dib to = PooledBitmap(width, height, bpp);
+  if (!to || !RescaleRows(RowsOf(from), RowsOf(to.get()), bpp / 8, &cancel)) return nullptr;
+  return to;
+}
+
+// Sizes a decoded bitmap and brings it to 32 bits. `owned` holds `from`
+// when the work made it (it then passes on), and is empty when `from` is
+// the caller's.
+SizingResult SizeDecoded(FIBITMAP* from, Dib owned, bool changed, std::int32_t newW, std::int32_t newH,
+                         const CancelFlag& cancel) {
+  SizingResult result;
+  Dib sized;
+  if (changed && (FreeImage_GetWidth(from) != static_cast<unsigned>(newW) ||
+                  FreeImage_GetHeight(from) != static_cast<unsigned>(newH))) {
+    sized = Rescaled(from, newW, newH, cancel);
+    if (cancel) return result;
+    if (!sized) {
+      result.rescaleFailed = true;
+      result.partial = std::move(owned);
+      return result;
+    }
+    owned.reset();
+    from = sized.get();
+  }
+  if (cancel) return result;
+  Dib& made = sized ? sized : owned;
+  if (made && IsPlain(from, 32)) {
+    result.ready = std::move(made);  // already what the conversion would give
+    return result;
+  }
+  result.ready = ConvertTo32Bits(from);
+  if (!result.ready) {
+    result.convertFailed = true;
+    result.partial = std::move(made);
+  }
+  return result;
+}
+
+// Decodes a file whose size alone was loaded and sizes it. The row decoders
+// write into pool memory and, for an upright picture, the rescale takes the
+// rows as they come; files they leave alone are decoded by FreeImage.
+SizingResult DecodeAndSize(const CompositionState::PendingDecode& pending, std::int64_t storedW, std::int64_t storedH,
+                           int orient, bool changed, std::int32_t newW, std::int32_t newH, const CancelFlag& cancel) {
+  SizingResult result;
+  const bool turned = orient >= 5 && orient <= 8;
+  const std::int64_t needW = changed ? (turned ? newH : newW) : storedW;
+  const std::int64_t needH = changed ? (turned ? newW : newH) : storedH;
+  std::unique_ptr<RowDecoder> rows = pending.format == FIF_JPEG
+                                         ? OpenJpegRows(pending.path, JpegReduction(storedW, storedH, needW, needH))
+                                         : OpenPngRows(pending.path);
+  if (!rows || rows->Width() < needW || rows->Height() < needH) {
+    Dib decoded = pending.format == FIF_JPEG ? DecodeJpegCovering(pending.path, storedW, storedH, needW, needH)
+                                             : LoadPicture(pending.format, pending.path);
+    if (!decoded) {
+      result.decodeFailed = true;
+      return result;
+    }
+    UprightPixels(decoded, orient);
+    FIBITMAP* from = decoded.get();
+    return SizeDecoded(from, std::move(decoded), changed, newW, newH, cancel);
+  }
+
+  // The rows go straight into the rescale, which keeps only those it still
+  // needs, when the picture needs no turning.
+  const bool upright = orient < 2 || orient > 8;
+  if (upright && changed && (rows->Width() != newW || rows->Height() != newH) && !rows->NeedsWholePicture()) {
+    Dib sized = PooledBitmap(newW, newH, 32);
+    if (!sized) {
+      result.rescaleFailed = true;
+      return result;
+    }
+    if (!RescaleWhileDecoding(
+            rows->Width(), rows->Height(), RowsOf(sized.get()), [&](RowTarget& target) { return rows->Decode(target); },
+            &cancel)) {
+      result.decodeFailed = !cancel;
+      return result;
+    }
+    result.ready = std::move(sized);
+    return result;
+  }
+  Dib decoded = PooledBitmap(rows->Width(), rows->Height(), 32);
+  if (!decoded) {
+    result.decodeFailed = true;
+    return result;
+  }
+  const PixelRows pixels = RowsOf(decoded.get());
+  PlainRowTarget target(pixels.Row(pixels.height - 1), -pixels.pitch, [&](int) { return !cancel; });
+  if (!rows->Decode(target)) {
+    result.decodeFailed = !cancel;
+    return result;
+  }
+  // Turned upright before it is shrunk, as FreeImage's rounding needs.
+  UprightPixels(decoded, orient);
+  FIBITMAP* from = decoded.get();
+  return SizeDecoded(from, std::move(decoded), changed, newW, newH, cancel);
+}
 
 }  // namespace
 
@@ -241,50 +366,19 @@ bool ResizeDIBImage(CompositionState& cs, Dib& rDIB, std::int32_t WLimit, std::i
   const bool changed = NewDimensionsForSize(cs, W, H, WLimit, HLimit, noXAR, ForceFit, newW, newH);
   if (Quitting) return false;
 
-  // The pixel work runs on a worker while window events go on. A JPEG is
-  // decoded only now, reduced where that still covers the size needed, and
-  // turned upright before it is shrunk: FreeImage's rescale rounds
-  // differently on a turned image, so turning later would change pixels.
+  // The pixel work runs on a worker while window events go on. A file
+  // loaded as its size is decoded only now, reduced where that still covers
+  // the size needed, and turned upright before it is shrunk: FreeImage's
+  // rescale rounds differently on a turned image, so turning later would
+  // change pixels.
   SizingResult result;
   FIBITMAP* source = rDIB.get();
-  const std::string path = cs.Pending.path;
+  const CompositionState::PendingDecode file = cs.Pending;
   auto work = [&](const CancelFlag& cancel) {
-    Dib decoded;
-    FIBITMAP* from = source;
-    if (pending) {
-      const std::int64_t needW = changed ? (turned ? newH : newW) : storedW;
-      const std::int64_t needH = changed ? (turned ? newW : newH) : storedH;
-      decoded = DecodeJpegCovering(path, storedW, storedH, needW, needH);
-      if (!decoded) {
-        result.decodeFailed = true;
-        return;
-      }
-      UprightPixels(decoded, orient);
-      from = decoded.get();
-    }
-    if (cancel) return;
-    Dib sized;
-    if (changed && (FreeImage_GetWidth(from) != static_cast<unsigned>(newW) ||
-                    FreeImage_GetHeight(from) != static_cast<unsigned>(newH))) {
-      sized = RescaleBicubic(from, newW, newH, true);
-      if (!sized) {
-        result.rescaleFailed = true;
-        result.partial = std::move(decoded);
-        return;
-      }
-      decoded.reset();
-      from = sized.get();
-    }
-    if (cancel) return;
-    if (sized && FreeImage_GetImageType(from) == FIT_BITMAP && FreeImage_GetBPP(from) == 32) {
-      result.ready = std::move(sized);  // already what the conversion would give
-      return;
-    }
-    result.ready = ConvertTo32Bits(from);
-    if (!result.ready) {
-      result.convertFailed = true;
-      result.partial = sized ? std::move(sized) : std::move(decoded);
-    }
+    if (pending)
+      result = DecodeAndSize(file, storedW, storedH, orient, changed, newW, newH, cancel);
+    else
+      result = SizeDecoded(source, nullptr, changed, newW, newH, cancel);
   };
   bool finished;
   if (pending) {

@@ -5,9 +5,11 @@
 // sizing it, plus the two panorama tests. Frame assembly calls them in this
 // order: LoadNextImageIntoDIB, the panorama tests, ResizeDIBImage.
 //
-// A JPEG file is loaded as its header only; ResizeDIBImage decodes it,
-// reduced by libjpeg where the result is still at least the size it needs.
-// Between the two only the bitmap's size may be read.
+// A JPEG file (and a PNG of the common kinds) is loaded as its size only;
+// ResizeDIBImage decodes it, a JPEG reduced by libjpeg where the result is
+// still at least the size it needs, and sizes the rows as they arrive.
+// Between the two only the bitmap's size may be read. The bitmaps made on
+// the way take their memory from the bitmap pool.
 #include <cstdint>
 #include <string>
 

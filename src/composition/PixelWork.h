@@ -32,18 +32,9 @@ bool RunYielding(const std::function<void(const CancelFlag& cancel)>& work, cons
 void ParallelFor(std::int64_t count, std::int64_t minPerSlice,
                  const std::function<void(std::int64_t begin, std::int64_t end)>& fn);
 
-// FreeImage's bicubic rescale to width x height. Large 24- and 32-bit
-// bitmaps are rescaled in horizontal bands on several threads: each band is
-// rescaled from a source strip that reaches well past it, so the filter sees
-// the same neighbours as in one piece (values may differ by one step of
-// rounding in rare pixels). With `want32Bits` the banded result of a 24-bit
-// bitmap comes at 32 bits per pixel (alpha 255), saving a pass; callers test
-// the depth they got. Null on failure.
-Dib RescaleBicubic(FIBITMAP* src, int width, int height, bool want32Bits = false);
-
 // The bitmap at 32 bits per pixel, as FreeImage_ConvertTo32Bits gives it; a
-// 24-bit bitmap is copied row by row on several threads (alpha 255). Null on
-// failure.
+// 24-bit bitmap is copied row by row on several threads (alpha 255) into
+// pool memory. Null on failure. (The bicubic rescale is in Resample.h.)
 Dib ConvertTo32Bits(FIBITMAP* src);
 
 }  // namespace glim

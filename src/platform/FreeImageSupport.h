@@ -4,6 +4,8 @@
 // handle, and the picture formats the show displays are checked here.
 #include <FreeImage.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,11 +17,10 @@ namespace glim {
 void EnsureFreeImage();
 
 struct DibUnloader {
-  void operator()(FIBITMAP* dib) const {
-    if (dib) FreeImage_Unload(dib);
-  }
+  void operator()(FIBITMAP* dib) const;
 };
-// An owning bitmap handle: the bitmap is unloaded when the handle goes.
+// An owning bitmap handle: the bitmap is unloaded when the handle goes (a
+// bitmap of the pool gives its memory back to the pool, platform/BitmapPool).
 using Dib = std::unique_ptr<FIBITMAP, DibUnloader>;
 
 // While an instance lives, FreeImage's messages raised on its thread are kept
@@ -47,8 +48,21 @@ bool IsDisplayableFormat(FREE_IMAGE_FORMAT format);
 // The format the file's content shows (FIF_UNKNOWN when unreadable).
 FREE_IMAGE_FORMAT FormatFromContent(const std::string& path);
 
-// The picture check of a file: it is one of the displayed formats by its
-// content, and FreeImage can read its header.
+// One rule for the picture check and the decoder: a file is a picture of
+// the format its content shows, when that is one the show displays; its
+// name plays no part. Then its header must give a size: a JPEG's frame
+// header, read without decoding any scan, or FreeImage's header load.
 bool IsPictureFile(const std::string& path);
+// The same for a file's bytes.
+bool IsPictureBytes(const std::uint8_t* data, std::size_t size);
+
+// FreeImage_Load, then a bitmap of a type the rest of the program cannot
+// use made into one it can: 16-bit greyscale (what ImageMagick writes for a
+// gradient) becomes 8-bit grey, by its high byte as FreeImage's conversion
+// to 8 bits takes it. Null when the file does not load.
+Dib LoadPicture(FREE_IMAGE_FORMAT format, const std::string& path, int flags = 0);
+
+// A bitmap that has a size but no pixels (as a header-only load gives).
+Dib SizeOnlyBitmap(int width, int height);
 
 }  // namespace glim

@@ -13,11 +13,23 @@ using test::MakeDib;
 using test::Rgba;
 using test::SetPixel;
 
-TEST(LoadIntoDIB, DecodesOnlyDisplayedFormatsWhoseContentMatchesTheName) {
+// 16-bit greyscale, as ImageMagick writes a gradient: 0x1234 at the left,
+// 0xFF00 at the right.
+Dib Grey16(int w, int h) {
+  Dib dib(FreeImage_AllocateT(FIT_UINT16, w, h));
+  for (int y = 0; y < h; ++y) {
+    auto* line = reinterpret_cast<std::uint16_t*>(FreeImage_GetScanLine(dib.get(), y));
+    for (int x = 0; x < w; ++x) line[x] = x < w / 2 ? 0x1234 : 0xFF00;
+  }
+  return dib;
+}
+
+TEST(LoadIntoDIB, TheContentDecidesAmongTheDisplayedFormats) {
   test::QuitGuard guard;
   test::TempDir dir;
   Dib picture = test::MakeQuarters(8, 6, 24);
   const std::string png = test::Encode(picture.get(), FIF_PNG);
+  Dib grey16 = Grey16(8, 6);
   struct Case {
     const char* name;
     std::string contents;
@@ -27,11 +39,14 @@ TEST(LoadIntoDIB, DecodesOnlyDisplayedFormatsWhoseContentMatchesTheName) {
   } cases[] = {
       {"good.png", png, true, "", FIF_PNG},
       {"upper.PNG", png, true, "", FIF_PNG},
-      {"pic.xyz", png, false, "LoadIntoDIB Error - don't know the file type ?", FIF_UNKNOWN},
-      {"pic.pcx", png, false, "LoadIntoDIB Error - unsupported filetype", FIF_PCX},
-      {"pic.tga", png, false, "LoadIntoDIB Error - unsupported filetype", FIF_TARGA},
-      {"text.jpg", "no picture here", false, "LoadIntoDIB Error - could not get DIB", FIF_JPEG},
-      {"png-named.jpg", png, false, "LoadIntoDIB Error - could not get DIB", FIF_JPEG},
+      {"png-named.jpg", png, true, "", FIF_PNG},
+      {"pic.xyz", png, true, "", FIF_PNG},
+      {"grey16.png", test::Encode(grey16.get(), FIF_PNG), true, "", FIF_PNG},
+      {"grey16.tif", test::Encode(grey16.get(), FIF_TIFF), true, "", FIF_TIFF},
+      {"pic.webp", test::Encode(picture.get(), FIF_WEBP), false, "LoadIntoDIB Error - unsupported filetype", FIF_WEBP},
+      {"webp-named.png", test::Encode(picture.get(), FIF_WEBP), false, "LoadIntoDIB Error - unsupported filetype",
+       FIF_WEBP},
+      {"text.jpg", "no picture here", false, "LoadIntoDIB Error - don't know the file type ?", FIF_UNKNOWN},
       {"cut.png", png.substr(0, 40), false, "LoadIntoDIB Error - could not get DIB", FIF_PNG},
   };
   for (const Case& c : cases) {
@@ -43,10 +58,22 @@ TEST(LoadIntoDIB, DecodesOnlyDisplayedFormatsWhoseContentMatchesTheName) {
     EXPECT_EQ(failure, c.failure);
     EXPECT_EQ(format, c.format);
     EXPECT_EQ(dib != nullptr, c.loads);
+    // What is loaded is of a kind the rest can use.
+    if (dib) {
+      EXPECT_EQ(FreeImage_GetImageType(dib.get()), FIT_BITMAP);
+    }
   }
+  // 16-bit grey comes as 8-bit grey, by the high byte.
   Dib dib;
   std::string failure = "kept";
   std::int32_t format = 99;
+  ASSERT_TRUE(LoadIntoDIB(dir / "grey16.png", dib, failure, format));
+  EXPECT_EQ(FreeImage_GetBPP(dib.get()), 8u);
+  EXPECT_EQ(test::GetIndex(dib.get(), 0, 0), 0x12);
+  EXPECT_EQ(test::GetIndex(dib.get(), 7, 5), 0xFF);
+
+  failure = "kept";
+  format = 99;
   EXPECT_FALSE(LoadIntoDIB("", dib, failure, format));
   Quitting = true;
   EXPECT_FALSE(LoadIntoDIB(dir / "good.png", dib, failure, format));

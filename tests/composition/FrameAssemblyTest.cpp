@@ -326,6 +326,32 @@ TEST_F(FrameAssemblyTest, AFailedLoadUsesUpItsPlaceInThePile) {
   EXPECT_TRUE(test::Like(CanvasAt(79 + 160, 59 + 120), kBlue));
 }
 
+TEST_F(FrameAssemblyTest, ARetryAfterAFailedFirstImageStartsTheSetAfresh) {
+  settings.ScrollPanos = false;
+  choice.supply = {dir.Write("broken.png", "not a picture"), Picture("two.png", 800, 500, kRed),
+                   Picture("three.png", 800, 500, kGreen), Picture("four.png", 800, 500, kBlue)};
+  onScreen.Show(test::MakeDib(400, 300, 24));  // an earlier frame, black
+  EXPECT_FALSE(Compose(ShowLayout::FourUp));
+  EXPECT_FALSE(cs.FourUpInProgress);
+  DropHead();
+
+  // Another four-up draw: a new set of the three left, in proper cells.
+  random.script = {0.0f};
+  ASSERT_TRUE(Compose(ShowLayout::FourUp));
+  EXPECT_EQ(cs.FourUpImageNumber, 1);
+  EXPECT_EQ(cs.FourUpCellW, 196);
+  EXPECT_EQ(cs.FourUpCellH, 147);
+  EXPECT_EQ(cs.ImageW, 196);
+  EXPECT_EQ(cs.ImageH, 122);
+  EXPECT_TRUE(cs.FourUpInProgress);
+  EXPECT_TRUE(test::Like(CanvasAt(100, 75), kRed));
+  EXPECT_TRUE(test::Like(CanvasAt(300, 225), kGrey));  // a new canvas, not the earlier frame
+  ShowFrame();
+  ASSERT_TRUE(Compose(ShowLayout::FourUp));
+  EXPECT_EQ(cs.FourUpImageNumber, 2);
+  EXPECT_EQ(cs.ImageW, 196);
+}
+
 TEST_F(FrameAssemblyTest, AStopDuringTheLoadLeavesEverythingAsItWas) {
   choice.supply = {Picture("one.png", 800, 600, kRed), Picture("two.png", 800, 600, kBlue)};
   ASSERT_TRUE(Compose(ShowLayout::ImageStack));

@@ -157,6 +157,30 @@ TEST_F(ImageEffectsTest, PalettisedMasksGiveGreyLevels) {
   }
 }
 
+TEST_F(ImageEffectsTest, SixteenBitGreyMasksAndBackgroundsWork) {
+  // What ImageMagick writes for a gradient by default: 16 bits of grey.
+  Dib deep(FreeImage_AllocateT(FIT_UINT16, 10, 10));
+  for (int y = 0; y < 10; ++y) {
+    auto* line = reinterpret_cast<std::uint16_t*>(FreeImage_GetScanLine(deep.get(), y));
+    for (int x = 0; x < 10; ++x) line[x] = 0xC8F0;
+  }
+  settings.UseImageMasks = true;
+  settings.MaskPercent = 100;
+  settings.UseBackgroundImages = true;
+  settings.BackgroundPercent = 100;
+  settings.UseLocalBackground = false;
+  for (const FREE_IMAGE_FORMAT format : {FIF_PNG, FIF_TIFF}) {
+    SCOPED_TRACE(format);
+    const std::string file = dir.Write(format == FIF_PNG ? "deep.png" : "deep.tif", test::Encode(deep.get(), format));
+    settings.ImageMaskFile = file;
+    EXPECT_EQ(MaskLevel(), 0xC8);
+    settings.BackgroundImage = file;
+    Dib canvas = test::MakeDib(30, 30, 24);
+    EXPECT_TRUE(ApplyBackgroundToDIB(cs, canvas));
+    EXPECT_EQ(test::GetPixel(canvas.get(), 29, 29), (Rgba{0xC8, 0xC8, 0xC8}));
+  }
+}
+
 TEST_F(ImageEffectsTest, MasksAndBackgroundsAreDecodedOnceWhileUnchanged) {
   settings.UseImageMasks = true;
   settings.MaskPercent = 100;

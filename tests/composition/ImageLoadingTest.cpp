@@ -256,6 +256,37 @@ TEST_F(ImageLoadingTest, OtherFormatsLoadWholeAndReportTheSteps) {
   EXPECT_TRUE(status.lines2.empty());
 }
 
+TEST_F(ImageLoadingTest, WhatThePictureCheckPassesIsShown) {
+  // The content decides, as for the picture check: a web address ending in
+  // .jpg that served a PNG, a 16-bit grey PNG or TIFF, a progressive JPEG.
+  Dib picture = test::MakeQuarters(300, 200, 24);
+  Dib deep(FreeImage_AllocateT(FIT_UINT16, 300, 200));
+  for (int y = 0; y < 200; ++y) {
+    auto* line = reinterpret_cast<std::uint16_t*>(FreeImage_GetScanLine(deep.get(), y));
+    for (int x = 0; x < 300; ++x) line[x] = 0x80FF;
+  }
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Rgba topLeft;
+  } cases[] = {
+      {"served.jpg", test::Encode(picture.get(), FIF_PNG), {255, 0, 0}},
+      {"grey16.png", test::Encode(deep.get(), FIF_PNG), {0x80, 0x80, 0x80}},
+      {"grey16.tif", test::Encode(deep.get(), FIF_TIFF), {0x80, 0x80, 0x80}},
+      {"progressive.jpg", test::Encode(picture.get(), FIF_JPEG, JPEG_PROGRESSIVE | JPEG_QUALITYSUPERB), {255, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.Write(c.name, c.bytes);
+    ASSERT_TRUE(IsPictureFile(path));
+    Queue(path);
+    ASSERT_TRUE(LoadAndSize(150, 100));
+    EXPECT_EQ(FreeImage_GetWidth(image.get()), 150u);
+    EXPECT_EQ(FreeImage_GetBPP(image.get()), 32u);
+    EXPECT_TRUE(test::Near(GetPixel(image.get(), 5, 5), c.topLeft, 8));
+  }
+}
+
 TEST_F(ImageLoadingTest, ItemsThatDoNotLoad) {
   const std::string text = dir.Write("text.jpg", "not a picture");
   for (const std::string& entry :

@@ -38,36 +38,6 @@ int LargestDifference(FIBITMAP* a, FIBITMAP* b) {
   return most;
 }
 
-TEST(RescaleBicubic, MatchesFreeImagesRescale) {
-  struct Case {
-    int srcW, srcH, w, h, bpp;
-  } cases[] = {
-      {1500, 1000, 1200, 800, 24},  // in bands
-      {1500, 1000, 1080, 720, 32},  // in bands
-      {1200, 1001, 1000, 834, 24},  // 834/1001 leaves no bands
-      {300, 200, 150, 100, 24},     // small: one piece
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.srcW << "x" << c.srcH << " -> " << c.w << "x" << c.h);
-    Dib src = Noise(c.srcW, c.srcH, c.bpp);
-    Dib ours = RescaleBicubic(src.get(), c.w, c.h);
-    Dib theirs(FreeImage_Rescale(src.get(), c.w, c.h, FILTER_BICUBIC));
-    ASSERT_TRUE(ours);
-    ASSERT_EQ(FreeImage_GetWidth(ours.get()), static_cast<unsigned>(c.w));
-    ASSERT_EQ(FreeImage_GetHeight(ours.get()), static_cast<unsigned>(c.h));
-    ASSERT_EQ(FreeImage_GetBPP(ours.get()), FreeImage_GetBPP(theirs.get()));
-    EXPECT_LE(LargestDifference(ours.get(), theirs.get()), 1);
-    // Asked for 32 bits, the bands come as FreeImage's conversion gives them.
-    Dib ours32 = RescaleBicubic(src.get(), c.w, c.h, true);
-    Dib theirs32(FreeImage_ConvertTo32Bits(theirs.get()));
-    ASSERT_TRUE(ours32);
-    if (FreeImage_GetBPP(ours32.get()) == 32) {
-      EXPECT_LE(LargestDifference(ours32.get(), theirs32.get()), 1);
-    }
-  }
-  EXPECT_FALSE(RescaleBicubic(nullptr, 10, 10));
-}
-
 TEST(ConvertTo32Bits, EqualsFreeImagesConversion) {
   Dib src = Noise(641, 300, 24);
   Dib ours = ConvertTo32Bits(src.get());

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <set>
+#include <thread>
+#include <utility>
+
+#include "TestImages.h"
+#include "composition/Resample.h"
+
+namespace glim {
+namespace {
+
+Dib Noise(int w, int h, int bpp, unsigned seed = 3) {
+  Dib dib = test::MakeDib(w, h, bpp);
+  std::mt19937 rng(seed);
+  for (int y = 0; y < h; ++y) {
+    BYTE* line = FreeImage_GetScanLine(dib.get(), y);
+    // Noise over a gradient: every level turns up, and sharp edges too.
+    for (unsigned i = 0; i < FreeImage_GetLine(dib.get()); ++i)
+      line[i] = static_cast<BYTE>(rng() % 4 == 0 ? rng() % 256 : (i / 7 + y) % 256);
+  }
+  return dib;
+}
+
+// The largest difference of any byte of the pixels.
+int LargestDifference(FIBITMAP* a, FIBITMAP* b) {
+  int largest = 0;
+  const unsigned bytes = FreeImage_GetWidth(a) * FreeImage_GetBPP(a) / 8;
+  for (unsigned y = 0; y < FreeImage_GetHeight(a); ++y) {
+    const BYTE* p = FreeImage_GetScanLine(a, static_cast<int>(y));
+    const BYTE* q = FreeImage_GetScanLine(b, static_cast<int>(y));
+    for (unsigned i = 0; i < bytes; ++i) largest = std::max(largest, std::abs(p[i] - q[i]));
+  }
+  return largest;
+}
+
+TEST(RescaleRows, IsFreeImagesBicubicRescaleToTheLastBit) {
+  struct Case {
+    int srcW, srcH, w, h, bpp;
+  } cases[] = {
+      {1500, 1000, 1200, 800, 32},
+      {2560, 1440, 1920, 1080, 32},  // shrinking
+      {1200, 1001, 1000, 834, 24},
+      {640, 480, 613, 400, 8},  // other depths
+      {300, 200, 640, 450, 32},
+      {300, 200, 250, 350, 24},  // widening, and both at once
+      {640, 480, 640, 300, 32},
+      {640, 480, 500, 480, 32},  // one side kept
+      {5, 3, 1, 1, 32},
+      {1, 1, 7, 9, 8},  // tiny
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.srcW << "x" << c.srcH << " -> " << c.w << "x" << c.h << " at " << c.bpp);
+    Dib src = Noise(c.srcW, c.srcH, c.bpp);
+    Dib theirs(FreeImage_Rescale(src.get(), c.w, c.h, FILTER_BICUBIC));
+    Dib ours = test::MakeDib(c.w, c.h, c.bpp);
+    ASSERT_TRUE(RescaleRows(RowsOf(src.get()), RowsOf(ours.get()), c.bpp / 8));
+    EXPECT_EQ(LargestDifference(ours.get(), theirs.get()), 0);
+  }
+}
+
+// Writes the rows of a picture into a target, top first, a few at a time,
+// as a decoder does.
+class FakeDecoder {
+ public:
+  explicit FakeDecoder(FIBITMAP* picture, int failAt = -1) : picture_(picture), failAt_(failAt) {}
+  bool Decode(RowTarget& target) {
+    const int h = static_cast<int>(FreeImage_GetHeight(picture_));
+    const unsigned bytes = FreeImage_GetLine(picture_);
+    for (int top = 0; top < h; top += 13) {
+      const int rows = std::min(13, h - top);
+      for (int k = 0; k < rows; ++k) {
+        if (top + k == failAt_) return false;
+        std::uint8_t* memory = target.RowAt(top + k);
+        if (!memory) return false;
+        addresses.insert(memory);
+        std::memcpy(memory, FreeImage_GetScanLine(picture_, h - 1 - (top + k)), bytes);
+      }
+      if (!target.Delivered(top + rows)) return false;
+      std::this_thread::yield();
+    }
+    return true;
+  }
+  std::set<const std::uint8_t*> addresses;
+
+ private:
+  FIBITMAP* picture_;
+  int failAt_;
+};
+
+TEST(RescaleWhileDecoding, TakesRowsAsTheyComeAndKeepsOnlyAFew) {
+  Dib whole = Noise(900, 2100, 32, 7);
+  for (const auto& [w, h] : {std::pair{500, 1160}, std::pair{900, 1400}, std::pair{1200, 2500}}) {
+    SCOPED_TRACE(testing::Message() << w << "x" << h);
+    Dib expected = test::MakeDib(w, h, 32);
+    ASSERT_TRUE(RescaleRows(RowsOf(whole.get()), RowsOf(expected.get()), 4));
+    Dib got = test::MakeDib(w, h, 32);
+    FakeDecoder decoder(whole.get());
+    ASSERT_TRUE(
+        RescaleWhileDecoding(900, 2100, RowsOf(got.get()), [&](RowTarget& target) { return decoder.Decode(target); }));
+    EXPECT_EQ(LargestDifference(got.get(), expected.get()), 0);
+    // The rows lived in a ring much smaller than the picture.
+    EXPECT_LT(decoder.addresses.size(), 2100u * 3 / 4);
+  }
+
+  // A decode that fails half-way fails the rescale, and so does a cancel.
+  Dib got = test::MakeDib(500, 1160, 32);
+  FakeDecoder failing(whole.get(), 1000);
+  EXPECT_FALSE(
+      RescaleWhileDecoding(900, 2100, RowsOf(got.get()), [&](RowTarget& target) { return failing.Decode(target); }));
+  CancelFlag cancel{true};
+  FakeDecoder decoder(whole.get());
+  EXPECT_FALSE(RescaleWhileDecoding(
+      900, 2100, RowsOf(got.get()), [&](RowTarget& target) { return decoder.Decode(target); }, &cancel));
+  EXPECT_FALSE(RescaleRows(RowsOf(whole.get()), RowsOf(got.get()), 4, &cancel));
+  EXPECT_FALSE(RescaleRows(PixelRows{}, RowsOf(got.get()), 4));
+}
+
+TEST(TurnedQuarter, TurnsAsFreeImageDoes) {
+  Dib src = Noise(131, 70, 32, 11);
+  for (int angle : {90, 270}) {
+    SCOPED_TRACE(angle);
+    Dib ours = TurnedQuarter(src.get(), angle);
+    Dib theirs(FreeImage_Rotate(src.get(), angle, nullptr));
+    ASSERT_TRUE(ours);
+    ASSERT_EQ(FreeImage_GetWidth(ours.get()), 70u);
+    ASSERT_EQ(FreeImage_GetHeight(ours.get()), 131u);
+    EXPECT_EQ(LargestDifference(ours.get(), theirs.get()), 0);
+  }
+  EXPECT_FALSE(TurnedQuarter(src.get(), 180));
+  Dib rgb = Noise(5, 4, 24);
+  EXPECT_FALSE(TurnedQuarter(rgb.get(), 90));
+}
+
+}  // namespace
+}  // namespace glim

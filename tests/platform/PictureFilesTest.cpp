@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+#include "TestImages.h"
+#include "platform/BitmapPool.h"
+#include "platform/JpegHeader.h"
+#include "platform/RowDecoders.h"
+#include "support/TempDir.h"
+
+namespace glim {
+namespace {
+
+// Soft gradients with some grain: what photos are made of.
+Dib Photo(int w, int h, int bpp = 24) {
+  Dib dib = test::MakeDib(w, h, bpp);
+  std::mt19937 rng(5);
+  const int bytes = bpp / 8;
+  for (int y = 0; y < h; ++y) {
+    BYTE* line = FreeImage_GetScanLine(dib.get(), y);
+    for (int x = 0; x < w; ++x)
+      for (int c = 0; c < bytes; ++c)
+        line[x * bytes + c] = static_cast<BYTE>((x * (c + 1) * 3 + y * 2 + static_cast<int>(rng() % 24)) % 256);
+  }
+  return dib;
+}
+
+// What FreeImage makes of the file (at `size` when set), at 32 bits.
+Dib FreeImageLoad(const std::string& path, FREE_IMAGE_FORMAT format, int size = 0) {
+  Dib loaded(FreeImage_Load(format, path.c_str(), size << 16));
+  return loaded ? Dib(FreeImage_ConvertTo32Bits(loaded.get())) : nullptr;
+}
+
+// What the decoder makes of it, as a 32-bit bitmap; also checks that the
+// rows are reported in order and to the end.
+Dib Decoded(RowDecoder& decoder) {
+  Dib dib = PooledBitmap(decoder.Width(), decoder.Height(), 32);
+  const int h = decoder.Height();
+  int reported = 0;
+  PlainRowTarget target(FreeImage_GetScanLine(dib.get(), h - 1),
+                        -static_cast<std::ptrdiff_t>(FreeImage_GetPitch(dib.get())), [&](int rows) {
+                          EXPECT_GT(rows, reported);
+                          reported = rows;
+                          return true;
+                        });
+  const bool ok = decoder.Decode(target);
+  EXPECT_EQ(reported, h);
+  return ok ? std::move(dib) : nullptr;
+}
+
+// A picture to encode, and how.
+struct Encoding {
+  const char* what;
+  FIBITMAP* dib;
+  int flags;
+};
+
+bool SamePixels(FIBITMAP* a, FIBITMAP* b) {
+  if (!a || !b || FreeImage_GetWidth(a) != FreeImage_GetWidth(b) || FreeImage_GetHeight(a) != FreeImage_GetHeight(b))
+    return false;
+  for (unsigned y = 0; y < FreeImage_GetHeight(a); ++y)
+    if (std::memcmp(FreeImage_GetScanLine(a, static_cast<int>(y)), FreeImage_GetScanLine(b, static_cast<int>(y)),
+                    FreeImage_GetWidth(a) * 4) != 0)
+      return false;
+  return true;
+}
+
+TEST(JpegHeader, TheFrameHeaderGivesTheSizeWithoutAnyScan) {
+  test::TempDir dir;
+  Dib photo = Photo(333, 217);
+  const std::string baseline = test::Encode(photo.get(), FIF_JPEG);
+  const std::string progressive = test::Encode(photo.get(), FIF_JPEG, JPEG_PROGRESSIVE);
+  // A large metadata segment before the frame header.
+  std::string big = baseline.substr(0, 2) + "\xFF\xE2" + "\xFF\xF0" + std::string(0xFFF0 - 2, 'x') + baseline.substr(2);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    JpegHeaderResult result;
+  } cases[] = {
+      {"baseline", baseline, JpegHeaderResult::Found},
+      {"progressive", progressive, JpegHeaderResult::Found},
+      {"a large segment first", big, JpegHeaderResult::Found},
+      {"fill bytes and stray bytes", "\xFF\xD8junk\xFF\xFF" + baseline.substr(2), JpegHeaderResult::Found},
+      {"cut inside the segments", baseline.substr(0, 30), JpegHeaderResult::NeedMore},
+      {"cut inside a length", big.substr(0, 5), JpegHeaderResult::NeedMore},
+      {"no JPEG", "GIF89a", JpegHeaderResult::NotJpeg},
+      {"the end before a frame", std::string("\xFF\xD8\xFF\xD9", 4), JpegHeaderResult::NotJpeg},
+      {"a scan before a frame", std::string("\xFF\xD8\xFF\xDA\x00\x02", 6), JpegHeaderResult::NotJpeg},
+      {"a length below 2", std::string("\xFF\xD8\xFF\xE0\x00\x01", 6), JpegHeaderResult::NotJpeg},
+      {"a frame header too short", std::string("\xFF\xD8\xFF\xC0\x00\x05\x08\x00\x10\x00", 10),
+       JpegHeaderResult::NotJpeg},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    JpegFrame frame;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(c.bytes.data());
+    EXPECT_EQ(ReadJpegFrame(bytes, c.bytes.size(), frame), c.result);
+    if (c.result == JpegHeaderResult::Found) {
+      EXPECT_EQ(frame.width, 333u);
+      EXPECT_EQ(frame.height, 217u);
+      EXPECT_EQ(frame.components, 3);
+      EXPECT_EQ(frame.progressive, std::string(c.what) == "progressive");
+    }
+    JpegFrame fromFile;
+    EXPECT_EQ(ReadJpegFrameOfFile(dir.Write("f.jpg", c.bytes), fromFile), c.result == JpegHeaderResult::Found);
+  }
+  // A frame whose height a later marker would give is not taken.
+  JpegFrame frame;
+  const std::string noHeight("\xFF\xD8\xFF\xC0\x00\x0B\x08\x00\x00\x00\x10\x01\x01\x11\x00", 15);
+  EXPECT_FALSE(ReadJpegFrameOfFile(dir.Write("h.jpg", noHeight), frame));
+  EXPECT_FALSE(ReadJpegFrameOfFile(dir / "missing.jpg", frame));
+}
+
+TEST(PictureCheck, TheContentDecidesAndTheHeaderMustGiveASize) {
+  test::TempDir dir;
+  Dib photo = Photo(40, 30);
+  const std::string jpeg = test::Encode(photo.get(), FIF_JPEG);
+  Dib deep(FreeImage_AllocateT(FIT_UINT16, 8, 8));
+  Dib palette(FreeImage_ColorQuantize(photo.get(), FIQ_WUQUANT));
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool picture;
+  } cases[] = {
+      {"photo.jpg", jpeg, true},
+      {"progressive.jpg", test::Encode(photo.get(), FIF_JPEG, JPEG_PROGRESSIVE), true},
+      {"png-served-as.jpg", test::Encode(photo.get(), FIF_PNG), true},
+      {"named-nothing", test::Encode(palette.get(), FIF_GIF), true},
+      {"photo.bmp", test::Encode(photo.get(), FIF_BMP), true},
+      {"photo.tif", test::Encode(photo.get(), FIF_TIFF), true},
+      {"grey16.png", test::Encode(deep.get(), FIF_PNG), true},
+      {"photo.webp", test::Encode(photo.get(), FIF_WEBP), false},  // not one the show displays
+      {"error-page.jpg", "<html>Not found</html>", false},
+      {"no-frame.jpg", jpeg.substr(0, 20), false},
+      {"empty.png", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(IsPictureFile(dir.Write(c.name, c.bytes)), c.picture);
+    EXPECT_EQ(IsPictureBytes(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size()), c.picture);
+  }
+  EXPECT_FALSE(IsPictureFile(dir / "missing.jpg"));
+  EXPECT_FALSE(IsPictureBytes(nullptr, 0));
+}
+
+TEST(RowDecoders, JpegsComeOutAsFreeImageLoadsThem) {
+  test::TempDir dir;
+  Dib photo = Photo(333, 217);
+  Dib grey(FreeImage_ConvertToGreyscale(photo.get()));
+  const Encoding cases[] = {
+      {"4:2:0", photo.get(), 0},
+      {"4:2:2", photo.get(), JPEG_SUBSAMPLING_422},
+      {"4:4:4", photo.get(), JPEG_SUBSAMPLING_444},
+      {"progressive", photo.get(), JPEG_PROGRESSIVE},
+      {"grey", grey.get(), 0},
+  };
+  for (const Encoding& c : cases) {
+    const std::string path = dir.Write(std::string(c.what) + ".jpg", test::Encode(c.dib, FIF_JPEG, c.flags | 90));
+    for (int reduction : {1, 2, 4, 8}) {
+      SCOPED_TRACE(testing::Message() << c.what << " at 1/" << reduction);
+      auto decoder = OpenJpegRows(path, reduction);
+      ASSERT_TRUE(decoder);
+      EXPECT_EQ(decoder->Width(), (333 + reduction - 1) / reduction);
+      EXPECT_EQ(decoder->Height(), (217 + reduction - 1) / reduction);
+      Dib ours = Decoded(*decoder);
+      Dib theirs = FreeImageLoad(path, FIF_JPEG, reduction == 1 ? 0 : 333 / reduction);
+      EXPECT_TRUE(SamePixels(ours.get(), theirs.get()));
+    }
+  }
+  EXPECT_FALSE(OpenJpegRows(dir.Write("text.jpg", "not a picture"), 1));
+  EXPECT_FALSE(OpenJpegRows(dir / "missing.jpg", 1));
+  EXPECT_FALSE(OpenJpegRows(dir / "4:2:0.jpg", 3));
+  // A file cut short decodes all the same (its end grey), as FreeImage's.
+  const std::string whole = test::ReadFile(dir / "4:2:0.jpg");
+  const std::string cut = dir.Write("cut.jpg", whole.substr(0, whole.size() / 2));
+  auto decoder = OpenJpegRows(cut, 1);
+  ASSERT_TRUE(decoder);
+  EXPECT_TRUE(SamePixels(Decoded(*decoder).get(), FreeImageLoad(cut, FIF_JPEG).get()));
+}
+
+TEST(RowDecoders, PngsComeOutAsFreeImageLoadsThem) {
+  test::TempDir dir;
+  Dib photo = Photo(97, 61);
+  Dib withAlpha = Photo(97, 61, 32);
+  Dib grey(FreeImage_ConvertToGreyscale(photo.get()));
+  const Encoding cases[] = {
+      {"rgb", photo.get(), 0},
+      {"rgba", withAlpha.get(), 0},
+      {"grey", grey.get(), 0},
+      {"interlaced", photo.get(), PNG_INTERLACED},
+  };
+  for (const Encoding& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir.Write(std::string(c.what) + ".png", test::Encode(c.dib, FIF_PNG, c.flags));
+    auto decoder = OpenPngRows(path);
+    ASSERT_TRUE(decoder);
+    EXPECT_TRUE(SamePixels(Decoded(*decoder).get(), FreeImageLoad(path, FIF_PNG).get()));
+  }
+
+  // A file gamma other than the screen's is corrected, as FreeImage does.
+  const std::string rgb = test::ReadFile(dir / "rgb.png");
+  const std::size_t afterHeader = 8 + 25;
+  const std::string gama("\x00\x00\x00\x04gAMA\x00\x01\x86\xA0\x31\xE8\x96\x5F", 16);
+  const std::string gamma = dir.Write("gamma.png", rgb.substr(0, afterHeader) + gama + rgb.substr(afterHeader));
+  auto decoder = OpenPngRows(gamma);
+  ASSERT_TRUE(decoder);
+  Dib corrected = Decoded(*decoder);
+  EXPECT_TRUE(SamePixels(corrected.get(), FreeImageLoad(gamma, FIF_PNG).get()));
+  EXPECT_FALSE(SamePixels(corrected.get(), FreeImageLoad(dir / "rgb.png", FIF_PNG).get()));
+
+  // Palettes, 16 bits and a transparent colour stay with FreeImage.
+  Dib palette(FreeImage_ColorQuantize(photo.get(), FIQ_WUQUANT));
+  EXPECT_FALSE(OpenPngRows(dir.Write("palette.png", test::Encode(palette.get(), FIF_PNG))));
+  Dib deep(FreeImage_AllocateT(FIT_UINT16, 8, 8));
+  EXPECT_FALSE(OpenPngRows(dir.Write("deep.png", test::Encode(deep.get(), FIF_PNG))));
+  EXPECT_FALSE(OpenPngRows(dir.Write("text.png", "not a picture")));
+  // A decode that is told to stop, stops.
+  decoder = OpenPngRows(dir / "rgb.png");
+  Dib dib = PooledBitmap(97, 61, 32);
+  PlainRowTarget stopping(FreeImage_GetBits(dib.get()), FreeImage_GetPitch(dib.get()), [](int) { return false; });
+  EXPECT_FALSE(decoder->Decode(stopping));
+}
+
+}  // namespace
+}  // namespace glim
