@@ -3,6 +3,8 @@
 // ParallelFor. Threads started for each call would each leave an allocator
 // arena behind, and the process would grow with every frame and every
 // crossfade step; these live as long as the program.
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -130,6 +132,10 @@ bool RunYielding(const std::function<void(const CancelFlag& cancel)>& work, cons
       }
       messages = capture.Take();
     }
+    // The temporaries of a decode or a rescale are freed by now; the
+    // allocator would keep their pages, spread over the threads' arenas,
+    // and the process would hold the largest a frame ever needed.
+    malloc_trim(0);
     std::lock_guard lock(mutex);
     done = true;
     doneSignal.notify_all();

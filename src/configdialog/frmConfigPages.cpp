@@ -200,9 +200,10 @@ void frmConfig::BuildFrame() {
   lblImageCount = MakeLabel(this, "lblImageCount", "image count", R(26, 0, 200, 13));
   lblLastScan = MakeLabel(this, "lblLastScan", "Last Scan Date :", R(26, 0, 200, 13));
   lblNextScan = MakeLabel(this, "lblNextScan", "Next Scan Date :", R(26, 0, 200, 13));
+  // The option lines reach up to the delete button in the panel's corner.
   for (int k = 1; k <= 3; ++k)
     lblOption[static_cast<std::size_t>(k)] =
-        MakeLabel(this, ArrayControlName("lblOption", k).c_str(), "option", R(48, 0, 230, 13));
+        MakeLabel(this, ArrayControlName("lblOption", k).c_str(), "option", R(48, 0, 238, 13));
   cmdOpenURLinBrowser = MakeButton(this, "cmdOpenURLinBrowser", "", R(0, 0, 29, 19));
   cmdOpenURLinBrowser->setIcon(BuiltinPixmap("btn_browser.png"));
   cmdOpenURLinBrowser->setToolTip("Open this address in your web browser.");

@@ -68,7 +68,10 @@ std::size_t CountImageLines(const std::vector<std::string>& lines) {
   return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), IsImageLine));
 }
 
-ShowListHeader ReadShowListHeader(const std::vector<std::string>& lines, bool log) {
+namespace {
+
+template <typename Line>
+ShowListHeader ReadHeaderOf(const std::vector<Line>& lines, bool log) {
   ShowListHeader h;
   h.FirstImageLine = lines.size();
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -113,6 +116,14 @@ ShowListHeader ReadShowListHeader(const std::vector<std::string>& lines, bool lo
     }
   }
   return h;
+}
+
+}  // namespace
+
+ShowListHeader ReadShowListHeader(const std::vector<std::string>& lines, bool log) { return ReadHeaderOf(lines, log); }
+
+ShowListHeader ReadShowListHeader(const std::vector<std::string_view>& lines, bool log) {
+  return ReadHeaderOf(lines, log);
 }
 
 bool IsRescanDue(const ShowListHeader& header, Date today) {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "services/Conventions.h"
@@ -63,6 +64,7 @@ struct ShowListHeader {
 // Reads the header of a list file's lines by the show's rules. With `log`
 // it writes the loader's debug lines for what it reads.
 ShowListHeader ReadShowListHeader(const std::vector<std::string>& lines, bool log = false);
+ShowListHeader ReadShowListHeader(const std::vector<std::string_view>& lines, bool log = false);
 
 // The rescan is due: not switched off, and a next scan date that is today or
 // earlier (a file without SCANINTERVAL has none and is always due).

@@ -116,12 +116,15 @@ void ImagePool::LoadListOfImages(std::size_t mIndex) {
   const std::string listName = ListNameOf(listFile);
   Log(" " + std::string(33, '>'));
   Log("     LoadListOfImages ... from " + listFile);
-  const auto lines = ReadTextLines(listFile);
-  if (!lines) {
+  // One read and views into it: a list of a million lines loads without a
+  // copy of every line.
+  const auto text = ReadWholeFile(listFile);
+  if (!text) {
     Log("              ( 0 images added )");
     return;
   }
-  ShowListHeader h = ReadShowListHeader(*lines, Logging());
+  const std::vector<std::string_view> lines = SplitLineViews(*text);
+  ShowListHeader h = ReadShowListHeader(lines, Logging());
   // A file without its "IMAGES" line holds no images, and a rescan could
   // not be stored in it.
   if (!h.HasImagesLine) {
@@ -176,26 +179,27 @@ void ImagePool::LoadListOfImages(std::size_t mIndex) {
   }
   if (stored) {
     Log("              Loading in images ... ");
-    for (std::size_t i = h.FirstImageLine; i < lines->size(); ++i)
-      added += AddToImageListOrOther(Trim((*lines)[i]), h.Kind, listName, h.ListTitle);
+    ImageList.Reserve(lines.size() - h.FirstImageLine);
+    for (std::size_t i = h.FirstImageLine; i < lines.size(); ++i)
+      added += AddToImageListOrOther(TrimView(lines[i]), h.Kind, listName, h.ListTitle);
   }
   Log("              ( " + std::to_string(added) + " images added )");
 }
 
-bool ImagePool::AddToImageListOrOther(const std::string& inLine, const std::string& fType, const std::string& cFold,
-                                      const std::string& listTitle) {
-  const std::string prefix = inLine.substr(0, 6);
-  const std::string rest = inLine.size() > 6 ? inLine.substr(6) : std::string();
+bool ImagePool::AddToImageListOrOther(std::string_view inLine, std::string_view fType, std::string_view cFold,
+                                      std::string_view listTitle) {
+  const std::string_view prefix = inLine.substr(0, 6);
+  const std::string_view rest = inLine.size() > 6 ? inLine.substr(6) : std::string_view();
   // Titles and descriptions belong to the image filed last (-1 before any).
   const auto lastId = static_cast<std::int32_t>(static_cast<std::int64_t>(ImageList.ListCount()) - 1);
   if (prefix == "IMAGE>") {
-    ImageList.AddItem(fType == "Local" ? rest : WebEntry(cFold, rest, listTitle), lastId + 1);
+    ImageList.AddItem(fType == "Local" ? std::string(rest) : WebEntry(cFold, rest, listTitle), lastId + 1);
     return true;
   }
   if (prefix == "TITLE>")
-    ImageTitles.AddItem(rest, lastId);
+    ImageTitles.AddItem(std::string(rest), lastId);
   else if (prefix == "DESCR>")
-    ImageDescriptions.AddItem(rest, lastId);
+    ImageDescriptions.AddItem(std::string(rest), lastId);
   return false;
 }
 

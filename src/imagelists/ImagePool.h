@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "imagelists/ImageEntries.h"
@@ -92,8 +93,8 @@ class ImagePool {
   // Files one list line: "IMAGE>" into the pool (as a web entry for every
   // kind but "Local"), "TITLE>" and "DESCR>" beside the image filed last.
   // True when an image was added.
-  bool AddToImageListOrOther(const std::string& inLine, const std::string& fType, const std::string& cFold,
-                             const std::string& listTitle);
+  bool AddToImageListOrOther(std::string_view inLine, std::string_view fType, std::string_view cFold,
+                             std::string_view listTitle);
 
   // ---- Remaining lists ---------------------------------------------------------
   // Writes remain.lst, and remain-t.lst and remain-d.lst (removed when there

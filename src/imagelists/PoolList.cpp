@@ -21,6 +21,12 @@ void PoolList::AddItem(std::string text, std::int32_t tag) {
   ++live_;
 }
 
+void PoolList::Reserve(std::size_t more) {
+  slots_.reserve(slots_.size() + more);
+  alive_.reserve(alive_.size() + more);
+  tree_.reserve(tree_.size() + more);
+}
+
 void PoolList::RemoveItem(std::size_t index) {
   KillSlot(SlotOf(index));
   MaybeCompact();

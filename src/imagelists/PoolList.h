@@ -26,6 +26,8 @@ class PoolList {
   bool empty() const { return live_ == 0; }
 
   void AddItem(std::string text, std::int32_t tag = 0);
+  // Makes room for `more` items beyond those held now.
+  void Reserve(std::size_t more);
   void RemoveItem(std::size_t index);
   void Clear();
 

@@ -21,29 +21,37 @@ Dib AsTrueColour(FIBITMAP* dib, FIBITMAP*& use) {
 
 }  // namespace
 
-QImage DibRectToImage(FIBITMAP* dib, int x, int y, int w, int h) {
-  if (!dib || w <= 0 || h <= 0) return QImage();
+bool DibRectToImage(FIBITMAP* dib, int x, int y, int w, int h, QImage& into) {
+  if (!dib || w <= 0 || h <= 0) return false;
   FIBITMAP* src = nullptr;
   Dib holder = AsTrueColour(dib, src);
-  if (!src) return QImage();
-  QImage image(w, h, QImage::Format_RGB32);
-  if (image.isNull()) return image;
-  image.fill(Qt::black);
+  if (!src) return false;
+  if (into.size() != QSize(w, h) || into.format() != QImage::Format_RGB32 || !into.isDetached())
+    into = QImage(w, h, QImage::Format_RGB32);
+  if (into.isNull()) return true;
   const int dw = static_cast<int>(FreeImage_GetWidth(src));
   const int dh = static_cast<int>(FreeImage_GetHeight(src));
   const int bytes = static_cast<int>(FreeImage_GetBPP(src) / 8);
   const int x0 = std::max(x, 0), x1 = std::min(x + w, dw);
   const int y0 = std::max(y, 0), y1 = std::min(y + h, dh);
-  if (x0 >= x1 || y0 >= y1) return image;
+  // Black only where the bitmap does not reach.
+  if (x0 >= x1 || y0 >= y1 || x0 > x || y0 > y || x1 < x + w || y1 < y + h) into.fill(Qt::black);
+  if (x0 >= x1 || y0 >= y1) return true;
   for (int row = y0; row < y1; ++row) {
     // FreeImage keeps its rows bottom-up.
     const BYTE* s = FreeImage_GetScanLine(src, dh - 1 - row) + x0 * bytes;
-    auto* d = reinterpret_cast<std::uint32_t*>(image.scanLine(row - y)) + (x0 - x);
+    auto* d = reinterpret_cast<std::uint32_t*>(into.scanLine(row - y)) + (x0 - x);
     for (int col = x0; col < x1; ++col, s += bytes, ++d) {
       *d = 0xFF000000u | (static_cast<std::uint32_t>(s[FI_RGBA_RED]) << 16) |
            (static_cast<std::uint32_t>(s[FI_RGBA_GREEN]) << 8) | s[FI_RGBA_BLUE];
     }
   }
+  return true;
+}
+
+QImage DibRectToImage(FIBITMAP* dib, int x, int y, int w, int h) {
+  QImage image;
+  DibRectToImage(dib, x, y, w, h, image);
   return image;
 }
 

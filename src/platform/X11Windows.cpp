@@ -3,7 +3,10 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <X11/extensions/dpms.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 #include <cstring>
 #include <utility>
@@ -132,6 +135,73 @@ bool GetWindowSize(std::uint64_t window, int& width, int& height) {
   width = attrs.width;
   height = attrs.height;
   return true;
+}
+
+namespace {
+
+// The image's rows into the caller's pixels, alpha set.
+void CopyRows(const XImage* image, std::uint32_t* pixels, std::ptrdiff_t stride) {
+  for (int row = 0; row < image->height; ++row) {
+    const auto* from = reinterpret_cast<const std::uint32_t*>(image->data + row * image->bytes_per_line);
+    std::uint32_t* to = pixels + row * stride;
+    for (int col = 0; col < image->width; ++col) to[col] = from[col] | 0xFF000000u;
+  }
+}
+
+bool GrabThroughSharedMemory(Display* d, Window root, const XWindowAttributes& attrs, int x, int y, int w, int h,
+                             std::uint32_t* pixels, std::ptrdiff_t stride) {
+  if (!XShmQueryExtension(d)) return false;
+  XShmSegmentInfo segment{};
+  XImage* image = XShmCreateImage(d, attrs.visual, static_cast<unsigned>(attrs.depth), ZPixmap, nullptr, &segment,
+                                  static_cast<unsigned>(w), static_cast<unsigned>(h));
+  if (!image) return false;
+  bool ok = false;
+  segment.shmid =
+      shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * image->height, IPC_CREAT | 0600);
+  if (segment.shmid >= 0) {
+    segment.shmaddr = image->data = static_cast<char*>(shmat(segment.shmid, nullptr, 0));
+    if (segment.shmaddr != reinterpret_cast<char*>(-1)) {
+      segment.readOnly = False;
+      g_lastError = 0;
+      if (XShmAttach(d, &segment)) {
+        XSync(d, False);
+        if (!g_lastError && XShmGetImage(d, root, image, x, y, AllPlanes) && image->bits_per_pixel == 32) {
+          CopyRows(image, pixels, stride);
+          ok = true;
+        }
+        XShmDetach(d, &segment);
+        XSync(d, False);
+      }
+      shmdt(segment.shmaddr);
+    }
+    shmctl(segment.shmid, IPC_RMID, nullptr);
+  }
+  image->data = nullptr;
+  XDestroyImage(image);
+  return ok;
+}
+
+}  // namespace
+
+bool GrabScreenArea(int x, int y, int w, int h, std::uint32_t* pixels, std::ptrdiff_t stride) {
+  Display* d = Dpy();
+  if (!d || !pixels || w <= 0 || h <= 0) return false;
+  const Window root = DefaultRootWindow(d);
+  XWindowAttributes attrs{};
+  if (!XGetWindowAttributes(d, root, &attrs)) return false;
+  const Visual* v = attrs.visual;
+  if ((attrs.depth != 24 && attrs.depth != 32) || v->red_mask != 0xFF0000 || v->green_mask != 0xFF00 ||
+      v->blue_mask != 0xFF)
+    return false;
+  if (x < 0 || y < 0 || x + w > attrs.width || y + h > attrs.height) return false;
+  if (GrabThroughSharedMemory(d, root, attrs, x, y, w, h, pixels, stride)) return true;
+  g_lastError = 0;
+  XImage* image = XGetImage(d, root, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
+  if (!image) return false;
+  const bool ok = image->bits_per_pixel == 32;
+  if (ok) CopyRows(image, pixels, stride);
+  XDestroyImage(image);
+  return ok;
 }
 
 MonitorPower::MonitorPower(Dpms dpms) : dpms_(std::move(dpms)) {}

@@ -1,5 +1,9 @@
 #include "services/Conventions.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -7,14 +11,11 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <mutex>
 #include <set>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 namespace glim {
@@ -177,12 +178,14 @@ std::optional<bool> ParseBool(std::string_view text) {
   return std::nullopt;
 }
 
-std::string Trim(std::string_view text) {
+std::string_view TrimView(std::string_view text) {
   std::size_t b = 0, e = text.size();
   while (b < e && IsBlank(text[b])) ++b;
   while (e > b && IsBlank(text[e - 1])) --e;
-  return std::string(text.substr(b, e - b));
+  return text.substr(b, e - b);
 }
+
+std::string Trim(std::string_view text) { return std::string(TrimView(text)); }
 
 std::string ToLowerAscii(std::string_view text) {
   std::string s(text);
@@ -277,8 +280,8 @@ bool NameLess(std::string_view a, std::string_view b) {
 
 std::string FormatDate(Date date) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", static_cast<int>(date.year()),
-                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+  std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                static_cast<unsigned>(date.day()));
   return buf;
 }
 
@@ -303,35 +306,78 @@ Date LocalToday() {
               std::chrono::day{static_cast<unsigned>(tm.tm_mday)}};
 }
 
+namespace {
+
+// Calls f(line) for every line of the text: lines end at CR LF, LF or CR,
+// and a final line end adds no empty line. The next CR and the next LF are
+// found with memchr and kept until passed, so that long files of any line
+// end split in one pass.
+template <typename F>
+void ForEachLine(std::string_view text, F f) {
+  const char* cur = text.data();
+  const char* const end = cur + text.size();
+  const char* cr = nullptr;  // the next CR at or after cur, or end
+  const char* lf = nullptr;
+  auto next = [end](const char* from, char c) {
+    const void* hit = std::memchr(from, c, static_cast<std::size_t>(end - from));
+    return hit ? static_cast<const char*>(hit) : end;
+  };
+  while (cur < end) {
+    if (!cr || cr < cur) cr = next(cur, '\r');
+    if (!lf || lf < cur) lf = next(cur, '\n');
+    const char* stop = std::min(cr, lf);
+    f(std::string_view(cur, static_cast<std::size_t>(stop - cur)));
+    if (stop == end) break;
+    cur = stop + 1;
+    if (*stop == '\r' && cur < end && *cur == '\n') ++cur;
+  }
+}
+
+}  // namespace
+
 std::vector<std::string> SplitLines(std::string_view text) {
   std::vector<std::string> lines;
-  std::size_t start = 0, i = 0;
-  while (i < text.size()) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.emplace_back(text.substr(start, i - start));
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      start = ++i;
-    } else {
-      ++i;
-    }
-  }
-  if (start < text.size()) lines.emplace_back(text.substr(start));
+  ForEachLine(text, [&lines](std::string_view line) { lines.emplace_back(line); });
   return lines;
 }
 
-std::optional<std::vector<std::string>> ReadTextLines(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
+std::vector<std::string_view> SplitLineViews(std::string_view text) {
+  std::vector<std::string_view> lines;
+  lines.reserve(text.size() / 32);
+  ForEachLine(text, [&lines](std::string_view line) { lines.push_back(line); });
+  return lines;
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
   std::string data;
-  try {
-    // The stream buffer throws when the read itself fails (a folder, say).
-    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  } catch (const std::exception&) {
-    return std::nullopt;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) data.resize(static_cast<std::size_t>(st.st_size));
+  // Read to the end whatever the size said: the file may have grown.
+  std::size_t size = 0;
+  bool ok = true;
+  for (;;) {
+    if (size == data.size()) data.resize(std::max<std::size_t>(2 * data.size(), 1 << 16));
+    const ssize_t n = ::read(fd, data.data() + size, data.size() - size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ok = false;  // a folder, say
+      break;
+    }
+    if (n == 0) break;
+    size += static_cast<std::size_t>(n);
   }
-  if (in.bad()) return std::nullopt;
-  return SplitLines(data);
+  ::close(fd);
+  if (!ok) return std::nullopt;
+  data.resize(size);
+  return data;
+}
+
+std::optional<std::vector<std::string>> ReadTextLines(const std::string& path) {
+  const auto data = ReadWholeFile(path);
+  if (!data) return std::nullopt;
+  return SplitLines(*data);
 }
 
 namespace {

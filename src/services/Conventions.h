@@ -59,6 +59,8 @@ constexpr int BlueOf(std::int32_t colour) { return (colour >> 16) & 0xFF; }
 
 // Removes blanks (spaces, tabs) and stray CR/LF from both ends.
 std::string Trim(std::string_view text);
+// The same as a view into `text`.
+std::string_view TrimView(std::string_view text);
 std::string ToLowerAscii(std::string_view text);
 std::string ToUpperAscii(std::string_view text);
 bool EqualsNoCase(std::string_view a, std::string_view b);
@@ -99,6 +101,11 @@ Date LocalToday();
 std::optional<std::vector<std::string>> ReadTextLines(const std::string& path);
 // Splits text into lines as ReadTextLines does.
 std::vector<std::string> SplitLines(std::string_view text);
+// The same lines as views into `text`, which must outlive them.
+std::vector<std::string_view> SplitLineViews(std::string_view text);
+// The whole file as it is stored; nullopt when it cannot be read (a folder
+// included).
+std::optional<std::string> ReadWholeFile(const std::string& path);
 
 // A new version of a file, written whole beside it and put in place later
 // by one rename. Files that belong together are all staged first and

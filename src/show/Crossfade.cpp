@@ -41,19 +41,16 @@ float TunedStepTime(float stepTime, float durationSeconds, float pauseMs) {
   return SaneStepTime((durationSeconds / pauseMs + stepTime) / 2.0f);
 }
 
-CrossfadePacer::CrossfadePacer(float fadeTime, float stepTime, std::int32_t nominalPauseMs, std::int64_t startMs)
-    : startMs_(startMs), fadeMs_(std::max(0.0, static_cast<double>(fadeTime) * 1000.0)) {
-  const double pause = std::max(nominalPauseMs, 1);
-  firstCostMs_ = std::max(0.0, SaneStepTime(stepTime) * 1000.0 * pause / kCrossfadeSteps - nominalPauseMs);
-}
+CrossfadePacer::CrossfadePacer(float fadeTime, std::int64_t startMs)
+    : startMs_(startMs), fadeMs_(std::max(0.0, static_cast<double>(fadeTime) * 1000.0)) {}
 
 std::int32_t CrossfadePacer::PauseBefore(int step, std::int64_t nowMs) {
   if (lastPauseEnd_ >= 0) {
     costMs_ += static_cast<double>(std::max<std::int64_t>(nowMs - lastPauseEnd_, 0));
     ++measured_;
   }
-  const double cost = measured_ ? costMs_ / measured_ : firstCostMs_;
-  const double due = static_cast<double>(startMs_) + fadeMs_ * (step + 1) / kCrossfadeSteps;
+  const double cost = measured_ ? costMs_ / measured_ : 0.0;
+  const double due = static_cast<double>(startMs_) + fadeMs_ * step / (kCrossfadeSteps - 1);
   const double left = std::floor(due - static_cast<double>(nowMs) - cost + 0.5);
   const auto pause = static_cast<std::int32_t>(std::clamp(left, 0.0, fadeMs_));
   lastPauseEnd_ = nowMs + pause;

@@ -41,14 +41,13 @@ std::int32_t StepSleep(float fadeTime, float stepTime);
 float TunedStepTime(float stepTime, float durationSeconds, float pauseMs);
 
 // Paces the steps of one crossfade on the monotonic clock so that step i
-// lands at (i + 1) / 65 of the wanted duration from the start: the pause
-// before each step is what is left until the step is due, less what a step
-// has cost so far (drawing and the events it lets run). Before the first
-// step is measured, the cost comes from the step time: a crossfade with
-// pauses of `nominalPauseMs` is expected to take stepTime × that pause.
+// lands at i / 64 of the wanted duration from the start: the first at once,
+// the last when the time is up, as the user sees the screen change. The
+// pause before each step is what is left until the step is due, less what a
+// step has cost so far (drawing and the events it lets run).
 class CrossfadePacer {
  public:
-  CrossfadePacer(float fadeTime, float stepTime, std::int32_t nominalPauseMs, std::int64_t startMs);
+  CrossfadePacer(float fadeTime, std::int64_t startMs);
   // The pause before `step`, at `nowMs`; never negative.
   std::int32_t PauseBefore(int step, std::int64_t nowMs);
   // The mean of the pauses handed out so far, in milliseconds.
@@ -57,7 +56,6 @@ class CrossfadePacer {
  private:
   std::int64_t startMs_;
   double fadeMs_;
-  double firstCostMs_;
   double costMs_ = 0;  // what the measured steps cost in all
   int measured_ = 0;
   std::int64_t lastPauseEnd_ = -1;

@@ -66,7 +66,7 @@ bool ShowEngine::NewCrossfade(Dib& nextDIB, std::int32_t nextX, std::int32_t nex
   const auto alphas = CrossfadeAlphas();
   // The pauses keep each step on its time, whatever the drawing costs, so
   // that even the first crossfade of a show lasts what it should.
-  CrossfadePacer pacer(xFadeTime, s_.settings.xFadeStepTime, s_.xFadeStepSleep, start);
+  CrossfadePacer pacer(xFadeTime, start);
   for (int step = 0; step < kCrossfadeSteps; ++step) {
     clock_.Sleep(pacer.PauseBefore(step, clock_.NowMs()));
     view_.BlendStep(alphas[static_cast<std::size_t>(step)], target.left, target.top);

@@ -211,17 +211,14 @@ void ShowEngine::FadePanelToBlack() {
   view_.SetBootStatus("Fade Panel To Black");
   ShowLog("FadePanelToBlack ...");
 
+  // The desktop with the splash goes on screen first; the start panel is
+  // made while it shows.
   view_.SetFadeFromVisible(false);
-  view_.ClearFadeFrom();
-  view_.StampOnFadeFrom(StampPicture::Splash, 0);
-  view_.StampOnFadeFrom(StampPicture::PressF1, 2);
-  Dib startPanel = view_.FadeFromToDib();
-
-  view_.ClearFadeFrom();
   view_.GrabDesktopIntoFadeFrom();
   view_.StampOnFadeFrom(StampPicture::Splash, 0);
   view_.SetFadeFromVisible(true);
   view_.ShowWindow();
+  Dib startPanel = view_.StampedBlackDib({{StampPicture::Splash, 0}, {StampPicture::PressF1, 2}});
 
   if (startPanel) {
     NewCrossfade(startPanel, 0, 0, s_.mon.ShowWidth, s_.mon.ShowHeight, 0, 0, 0, 1.0f);

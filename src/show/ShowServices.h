@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/FreeImageSupport.h"
 #include "services/Events.h"
@@ -60,6 +62,10 @@ class ShowView : public StatusPanel {
   virtual void StampOnFadeFrom(StampPicture picture, int location) = 0;
   // FadeFrom's picture as a new bitmap; null when it cannot be made.
   virtual Dib FadeFromToDib() = 0;
+  // A black picture of the show area with the pictures stamped on it, in
+  // order, as a new bitmap (FadeFrom is left alone); null when it cannot be
+  // made.
+  virtual Dib StampedBlackDib(const std::vector<std::pair<StampPicture, int>>& stamps) = 0;
   // Copies the show area of the desktop into FadeFrom (GrabMonitorArea 0).
   virtual bool GrabDesktopIntoFadeFrom() = 0;
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -12,7 +13,9 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 #include "composition/Stamps.h"
@@ -34,6 +37,9 @@ struct QtScreenPicture : ScreenPicture {
   explicit QtScreenPicture(QImage i) : image(std::move(i)) {}
   QImage image;
 };
+
+// Full-screen pictures kept for the next use: at most this many spares.
+constexpr std::size_t kSparePictures = 4;
 
 QImage BuiltinImage(const char* name) {
   const auto bytes = BuiltinResource(name);
@@ -322,10 +328,10 @@ void frmSlideShow::PrepScreen(const MonitorInfo& mon, const OverlayPlacement& pl
   ShowLog("Form now at " + std::to_string(mon.ShowLeft * 15) + "," + std::to_string(mon.ShowTop * 15) +
           "  pixels = " + std::to_string(mon.ShowLeft) + "," + std::to_string(mon.ShowTop));
   surface_->setGeometry(QRect(QPoint(0, 0), size));
-  surface_->backdrop = QImage(mon.ShowWidth, mon.ShowHeight, QImage::Format_RGB32);
-  surface_->backdrop.fill(Qt::black);
+  // No backdrop yet: the surface is black where it has none.
+  Recycle(surface_->backdrop, QImage());
   surface_->fadeFromVisible = false;
-  fadeTo_ = QImage();
+  ClearFadeTo();
   picDLProgressBar->hide();
   picBootStatus->hide();
 
@@ -390,6 +396,16 @@ void frmSlideShow::ShowWindow() {
   GrabInput();
   // The first grab can come before the server has mapped the window.
   QTimer::singleShot(250, this, [this] { GrabInput(); });
+  // What the window shows goes to the screen as soon as the server has
+  // mapped it, not at the next turn of the event loop.
+  QElapsedTimer waited;
+  waited.start();
+  const QWindow* native = windowHandle();
+  while (native && !native->isExposed() && waited.elapsed() < 200) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!native->isExposed()) QThread::msleep(1);
+  }
+  repaint();
 }
 
 // The keyboard only: the pointer stays free for the Abort buttons of the
@@ -462,9 +478,33 @@ void frmSlideShow::SetDLProgressWidth(float fraction) {
 
 // ---- FadeFrom as a drawing surface ------------------------------------------------------
 
+QImage frmSlideShow::TakePicture(int w, int h) {
+  w = std::max(w, 1);
+  h = std::max(h, 1);
+  for (auto it = spares_.begin(); it != spares_.end(); ++it) {
+    if (it->width() == w && it->height() == h && it->isDetached()) {
+      QImage picture = std::move(*it);
+      spares_.erase(it);
+      return picture;
+    }
+  }
+  return QImage(w, h, QImage::Format_RGB32);
+}
+
+void frmSlideShow::KeepPicture(QImage&& picture) {
+  if (picture.isNull() || picture.format() != QImage::Format_RGB32) return;
+  if (spares_.size() >= kSparePictures) spares_.erase(spares_.begin());
+  spares_.push_back(std::move(picture));
+  picture = QImage();
+}
+
+void frmSlideShow::Recycle(QImage& slot, QImage&& next) {
+  KeepPicture(std::move(slot));
+  slot = std::move(next);
+}
+
 void frmSlideShow::ClearFadeFrom() {
-  surface_->fadeFrom =
-      QImage(std::max(state_.mon.ShowWidth, 1), std::max(state_.mon.ShowHeight, 1), QImage::Format_RGB32);
+  Recycle(surface_->fadeFrom, TakePicture(state_.mon.ShowWidth, state_.mon.ShowHeight));
   surface_->fadeFrom.fill(Qt::black);
   if (surface_->fadeFromVisible) surface_->update();
 }
@@ -486,20 +526,43 @@ QImage frmSlideShow::Picture(StampPicture picture) const {
   return QImage();
 }
 
-void frmSlideShow::StampOnFadeFrom(StampPicture picture, int location) {
-  if (surface_->fadeFrom.isNull()) ClearFadeFrom();
+StampScreens frmSlideShow::StampScreensOfShow() const {
   StampScreens screens;
   screens.xAR = state_.settings.xAR;
   screens.MultiMonitors = state_.settings.MultiMonitors;
   screens.Monitors = state_.mon.table;
-  StampOnPicture(Picture(picture), surface_->fadeFrom, static_cast<std::int16_t>(location), screens);
+  return screens;
+}
+
+void frmSlideShow::StampOnFadeFrom(StampPicture picture, int location) {
+  if (surface_->fadeFrom.isNull()) ClearFadeFrom();
+  StampOnPicture(Picture(picture), surface_->fadeFrom, static_cast<std::int16_t>(location), StampScreensOfShow());
   if (surface_->fadeFromVisible) surface_->update();
 }
 
 Dib frmSlideShow::FadeFromToDib() { return ImageToDib(surface_->fadeFrom); }
 
+Dib frmSlideShow::StampedBlackDib(const std::vector<std::pair<StampPicture, int>>& stamps) {
+  QImage canvas = TakePicture(state_.mon.ShowWidth, state_.mon.ShowHeight);
+  canvas.fill(Qt::black);
+  for (const auto& [picture, location] : stamps)
+    StampOnPicture(Picture(picture), canvas, static_cast<std::int16_t>(location), StampScreensOfShow());
+  Dib dib = ImageToDib(canvas);
+  KeepPicture(std::move(canvas));
+  return dib;
+}
+
 bool frmSlideShow::GrabDesktopIntoFadeFrom() {
   const QRect area = ShowRect();
+  ShowLog(" Get Screen Capture " + std::to_string(area.x()) + " " + std::to_string(area.y()) + " " +
+          std::to_string(area.width()) + " " + std::to_string(area.height()) + " ");
+  Recycle(surface_->fadeFrom, TakePicture(area.width(), area.height()));
+  QImage& desktop = surface_->fadeFrom;
+  if (x11::GrabScreenArea(area.x(), area.y(), desktop.width(), desktop.height(),
+                          reinterpret_cast<std::uint32_t*>(desktop.bits()), desktop.bytesPerLine() / 4)) {
+    if (surface_->fadeFromVisible) surface_->update();
+    return true;
+  }
   ClearFadeFrom();
   QPainter p(&surface_->fadeFrom);
   bool any = false;
@@ -518,8 +581,6 @@ bool frmSlideShow::GrabDesktopIntoFadeFrom() {
     p.drawPixmap(part.topLeft() - area.topLeft(), shot, QRect(QPoint(0, 0), part.size()));
     any = true;
   }
-  ShowLog(" Get Screen Capture " + std::to_string(area.x()) + " " + std::to_string(area.y()) + " " +
-          std::to_string(area.width()) + " " + std::to_string(area.height()) + " ");
   return any;
 }
 
@@ -529,18 +590,25 @@ QImage frmSlideShow::RenderShowArea() {
   const int w = std::max(state_.mon.ShowWidth, 1), h = std::max(state_.mon.ShowHeight, 1);
   ShowLog(" Get Screen Capture " + std::to_string(state_.mon.ShowLeft) + " " + std::to_string(state_.mon.ShowTop) +
           " " + std::to_string(w) + " " + std::to_string(h) + " ");
-  QImage image(w, h, QImage::Format_RGB32);
-  image.fill(Qt::black);
+  // The surface paints every pixel of the window.
+  QImage image = TakePicture(w, h);
   image.setDevicePixelRatio(dpr_);  // the window and its controls drawn at device resolution
   render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
   image.setDevicePixelRatio(1);
   return image;
 }
 
-ScreenPicturePtr frmSlideShow::CaptureShowArea() { return std::make_shared<QtScreenPicture>(RenderShowArea()); }
+ScreenPicturePtr frmSlideShow::CaptureShowArea() {
+  // A screen that leaves the stack gives its picture to the next capture.
+  return ScreenPicturePtr(new QtScreenPicture(RenderShowArea()), [this](const ScreenPicture* picture) {
+    auto* saved = const_cast<QtScreenPicture*>(static_cast<const QtScreenPicture*>(picture));
+    KeepPicture(std::move(saved->image));
+    delete saved;
+  });
+}
 
 void frmSlideShow::StartFadeFromScreen() {
-  surface_->fadeFrom = RenderShowArea();
+  Recycle(surface_->fadeFrom, RenderShowArea());
   surface_->fadeFromVisible = true;
   surface_->photoVisible = false;
   surface_->update();
@@ -554,28 +622,29 @@ void frmSlideShow::HideEarlierScreens() {
 }
 
 void frmSlideShow::ClearPhoto() {
-  surface_->photo = QImage();
+  Recycle(surface_->photo, QImage());
   surface_->photoVisible = false;
   surface_->update();
 }
 
 bool frmSlideShow::LoadFadeTo(FIBITMAP* dib, int x, int y, int w, int h) {
-  fadeTo_ = DibRectToImage(dib, x, y, w, h);
-  fadeToSource_ = dib;
-  fadeToWhole_ = dib && x == 0 && y == 0 && w == static_cast<int>(FreeImage_GetWidth(dib)) &&
-                 h == static_cast<int>(FreeImage_GetHeight(dib));
-  if (fadeTo_.isNull() && w > 0 && h > 0) {
-    // Nothing to copy: the screen fades to black.
-    fadeTo_ = QImage(w, h, QImage::Format_RGB32);
-    fadeTo_.fill(Qt::black);
-    fadeToWhole_ = false;
+  if (w <= 0 || h <= 0) {
+    ClearFadeTo();
     return false;
   }
-  return !fadeTo_.isNull();
+  QImage picture = TakePicture(w, h);
+  const bool copied = DibRectToImage(dib, x, y, w, h, picture);
+  // Nothing to copy: the screen fades to black.
+  if (!copied) picture.fill(Qt::black);
+  Recycle(fadeTo_, std::move(picture));
+  fadeToSource_ = dib;
+  fadeToWhole_ = copied && x == 0 && y == 0 && w == static_cast<int>(FreeImage_GetWidth(dib)) &&
+                 h == static_cast<int>(FreeImage_GetHeight(dib));
+  return copied;
 }
 
 void frmSlideShow::ClearFadeTo() {
-  fadeTo_ = QImage();
+  Recycle(fadeTo_, QImage());
   fadeToSource_ = nullptr;
   fadeToWhole_ = false;
 }
@@ -593,11 +662,17 @@ void frmSlideShow::BlendStep(int alpha, int left, int top) {
 }
 
 void frmSlideShow::FinishCrossfade(FIBITMAP* dib, int photoX, int photoY) {
-  surface_->backdrop = std::move(surface_->fadeFrom);
+  Recycle(surface_->backdrop, std::move(surface_->fadeFrom));
   surface_->fadeFrom = QImage();
   surface_->fadeFromVisible = false;
   if (dib) {
-    surface_->photo = dib == fadeToSource_ && fadeToWhole_ ? std::move(fadeTo_) : DibToImage(dib);
+    if (dib == fadeToSource_ && fadeToWhole_) {
+      Recycle(surface_->photo, std::move(fadeTo_));
+    } else {
+      QImage photo = TakePicture(static_cast<int>(FreeImage_GetWidth(dib)), static_cast<int>(FreeImage_GetHeight(dib)));
+      DibRectToImage(dib, 0, 0, photo.width(), photo.height(), photo);
+      Recycle(surface_->photo, std::move(photo));
+    }
     surface_->photoPos = QPoint(photoX, photoY);
     surface_->photoVisible = true;
   }

@@ -13,7 +13,10 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <utility>
+#include <vector>
 
+#include "composition/Stamps.h"
 #include "imagelists/WebCache.h"
 #include "platform/Timer.h"
 #include "scanning/ScanWindowParts.h"
@@ -87,6 +90,7 @@ class frmSlideShow : public QWidget,
   void SetFadeFromVisible(bool visible) override;
   void StampOnFadeFrom(StampPicture picture, int location) override;
   Dib FadeFromToDib() override;
+  Dib StampedBlackDib(const std::vector<std::pair<StampPicture, int>>& stamps) override;
   bool GrabDesktopIntoFadeFrom() override;
   ScreenPicturePtr CaptureShowArea() override;
   void StartFadeFromScreen() override;
@@ -175,6 +179,14 @@ class frmSlideShow : public QWidget,
   QRect ShowRect() const;
   QImage RenderShowArea();
   QImage Picture(StampPicture picture) const;
+  StampScreens StampScreensOfShow() const;
+  // Full-screen pictures are reused, not made afresh: a new one costs its
+  // whole size in page faults, at every frame. TakePicture gives a w x h
+  // RGB32 picture of its own (contents left as they were), KeepPicture takes
+  // one back, Recycle puts `next` in `slot` and keeps what was there.
+  QImage TakePicture(int w, int h);
+  void KeepPicture(QImage&& picture);
+  void Recycle(QImage& slot, QImage&& next);
   // Where a control of `size` goes so that its centre stays where the
   // placement in device pixels puts it.
   QPoint WidgetPosKeepingCentre(const OverlayPoint& p, const QSize& size) const;
@@ -184,6 +196,7 @@ class frmSlideShow : public QWidget,
   Modules modules_;
   SystemClock systemClock_;
   TimerPort mainPort_{MainTimer}, longPort_{LongProcessTimer}, scrollPort_{ScrollTimer};
+  std::vector<QImage> spares_;  // outlives the engine's saved screens, which return here
   std::unique_ptr<ShowEngine> engine_;
 
   ShowSurface* surface_ = nullptr;

@@ -19,6 +19,8 @@
 
 #include "DialogFixture.h"
 #include "configdialog/ConfigWidgets.h"
+#include "imagelists/ImageListFile.h"
+#include "listmanager/ImageListTable.h"
 #include "platform/EventPump.h"
 #include "support/Xvfb.h"
 
@@ -191,6 +193,49 @@ TEST_F(OptionPagesOnScreen, ADropDownListDrawsItsItems) {
     EXPECT_TRUE(WaitUntil([popup] { return LooksDrawn(OnScreen(popup)); }, 30000));
     list->hidePopup();
   }
+}
+
+TEST_F(OptionPagesOnScreen, TheDetailsPanelKeepsItsPartsApartWithAListShown) {
+  ImageListRecord r;
+  r.Title = "Holidays";
+  r.Path = "https://www.example.org/a/very/long/address/of/a/gallery/page/that/goes/on/and/on.html";
+  r.Kind = "Web";
+  r.FileName = install.path() + "/Imagelists/holidays.yil";
+  r.LastScan = "2024-01-01";
+  r.ScanInterval = "7";
+  r.Options = {"EXCLUDEGIF==False", "PAGEIMAGES==True", "LINKIMAGES==False", "", ""};
+  r.Images = {"IMAGE>https://www.example.org/1.jpg"};
+  install.MakeDir("Imagelists");
+  ASSERT_TRUE(WriteImageList(r));
+  Open();
+  ASSERT_TRUE(WaitUntil([this] { return dlg->isVisible() && dlg->windowHandle()->isExposed(); }, 30000));
+  // A person's click on the row.
+  ImageListTable* table = dlg->lvwFolderList;
+  const QRect item = table->visualItemRect(table->topLevelItem(0));
+  const QPoint row = table->viewport()->mapToGlobal(QPoint(30, item.center().y()));
+  const std::string click = "xdotool mousemove " + std::to_string(row.x()) + " " + std::to_string(row.y()) + " click 1";
+  ASSERT_EQ(std::system(click.c_str()), 0);
+  ASSERT_TRUE(WaitUntil([this] { return dlg->cmdRescanNow->isVisible(); }, 30000));
+  WaitUntil([] { return false; }, 300);
+  if (const char* folder = std::getenv("GLIMMERLY_SCREENSHOTS"))
+    OnScreen(dlg.get()).save(QString("%1/details.png").arg(folder));
+
+  const QRect panel = dlg->imgFileDetailsBacker->geometry();
+  const std::vector<QWidget*> texts{dlg->lblLocation,  dlg->lblImageCount, dlg->lblLastScan, dlg->lblNextScan,
+                                    dlg->lblOption[1], dlg->lblOption[2],  dlg->lblOption[3]};
+  const std::vector<QWidget*> buttons{dlg->cmdOpenURLinBrowser, dlg->cmdRescanNow, dlg->imgButton[2],
+                                      dlg->imgSetPageOpen[21]};
+  for (QWidget* w : texts) {
+    EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+    EXPECT_TRUE(panel.contains(w->geometry())) << w->objectName().toStdString();
+    // The lines stand in one column, each whole line high enough for its text.
+    EXPECT_GE(w->height(), w->fontMetrics().height() - 2) << w->objectName().toStdString();
+    for (QWidget* b : buttons)
+      EXPECT_FALSE(w->geometry().intersects(b->geometry()))
+          << b->objectName().toStdString() << " stands on " << w->objectName().toStdString();
+  }
+  for (QWidget* b : buttons) EXPECT_TRUE(panel.contains(b->geometry())) << b->objectName().toStdString();
+  EXPECT_TRUE(LooksDrawn(OnScreen(dlg->cmdOpenURLinBrowser)));
 }
 
 TEST_F(OptionPagesOnScreen, TheMouseWheelOverAPageScrollsThePages) {

@@ -149,6 +149,25 @@ TEST_F(OptionPagesTest, LayoutKnobsBalanceAndOkWritesWholeShares) {
   }
 }
 
+TEST_F(OptionPagesTest, SwitchingALayoutOffSharesItsShareOut) {
+  Preferences stored = Defaults();
+  stored.LayoutEnabled = {1, 1, 1};
+  stored.LayoutSetting[0] = 50;
+  stored.LayoutSetting[1] = 30;
+  stored.LayoutSetting[2] = 20;
+  Store(stored);
+  Open();
+  dlg->chkLayout[2]->click();
+  EXPECT_EQ((std::array<float, 3>{Share(0), Share(1), Share(2)}), (std::array<float, 3>{60, 40, 0}));
+  EXPECT_EQ(Label(0), "60 %");
+  EXPECT_EQ(Label(1), "40 %");
+  EXPECT_EQ(Knob(2)->x(), dlg->LayoutSliderBar[2]->x());
+  dlg->chkLayout[1]->click();
+  EXPECT_EQ((std::array<float, 3>{Share(0), Share(1), Share(2)}), (std::array<float, 3>{100, 0, 0}));
+  dlg->chkLayout[0]->click();
+  EXPECT_EQ((std::array<float, 3>{Share(0), Share(1), Share(2)}), (std::array<float, 3>{0, 0, 0}));
+}
+
 TEST_F(OptionPagesTest, TheNightModeTabsFollowThePointer) {
   Open();
   DragHandle* end = dlg->imgSkyTab[1];

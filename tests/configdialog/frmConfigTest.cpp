@@ -418,7 +418,13 @@ TEST_F(FrameTest, SizedForA768PixelScreen) {
   // The details panel's parts, placed under the panel's top.
   EXPECT_EQ(dlg->lblLocation->y(), 361);
   EXPECT_EQ(dlg->lblImageCount->y(), 378);
+  EXPECT_EQ(dlg->lblLastScan->y(), 393);
+  EXPECT_EQ(dlg->lblNextScan->y(), 408);
+  EXPECT_EQ(dlg->lblOption[1]->y(), 423);
+  EXPECT_EQ(dlg->lblOption[2]->y(), 438);
   EXPECT_EQ(dlg->lblOption[3]->y(), 453);
+  EXPECT_EQ(dlg->imgButtonPressed[2]->geometry(), dlg->imgButton[2]->geometry());
+  EXPECT_EQ(dlg->imgSetPageClose[21]->pos(), dlg->imgSetPageOpen[21]->pos());
   EXPECT_EQ(dlg->cmdOpenURLinBrowser->pos(), QPoint(290, 361));
   EXPECT_EQ(dlg->cmdRescanNow->pos(), QPoint(242, 393));
   EXPECT_EQ(dlg->imgButton[2]->pos(), QPoint(291, 450));

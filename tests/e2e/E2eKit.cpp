@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "E2eKit.h"
+#include "services/Conventions.h"
 #include "settings/Preferences.h"
 #include "settings/PrefsFile.h"
 
@@ -108,6 +109,27 @@ void WritePlainShowPrefs(const std::string& file, const std::function<void(Prefe
   prefs.ExitOnMouse = 1;
   if (change) change(prefs);
   ASSERT_TRUE(SavePrefs(prefs, file));
+}
+
+bool WritePhotoList(const std::string& file, const std::string& folder, const std::vector<std::string>& photos) {
+  std::vector<std::string> lines = {"Imagelist for Tovo's Glimmerly",
+                                    "------------------------------",
+                                    "TITLE",
+                                    "Test photos",
+                                    "PATH",
+                                    folder,
+                                    "COUNT," + std::to_string(photos.size()),
+                                    "LOCALORWEB,Local",
+                                    "LASTSCAN," + FormatDate(LocalToday()),
+                                    "SCANINTERVAL,4000",
+                                    "OPTION,RECURSE==False",
+                                    "OPTION,none==none",
+                                    "OPTION,none==none",
+                                    "OPTION,none==none",
+                                    "OPTION,none==none",
+                                    "IMAGES"};
+  for (const std::string& p : photos) lines.push_back("IMAGE>" + p);
+  return WriteTextLines(file, lines);
 }
 
 }  // namespace glim

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace glim {
 
@@ -44,5 +45,9 @@ std::string WritePhoto(const std::string& path, int w, int h, std::uint32_t left
 // sound or night mode; any key or mouse move ends it. `change` alters them
 // before they are written.
 void WritePlainShowPrefs(const std::string& file, const std::function<void(Preferences&)>& change = {});
+
+// An image list file of the photos (full paths) of `folder`, scanned today,
+// never rescanned. False when it cannot be written.
+bool WritePhotoList(const std::string& file, const std::string& folder, const std::vector<std::string>& photos);
 
 }  // namespace glim

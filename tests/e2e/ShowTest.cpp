@@ -7,8 +7,6 @@
 
 #include "support/HttpTestServer.h"
 // Xlib after gtest and the test server: its macros (None, Bool) clash with gtest names.
-#include "E2eKit.h"
-
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -16,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "E2eKit.h"
 #include "services/Conventions.h"
 #include "settings/Preferences.h"
 #include "startup/ProcessState.h"
@@ -48,24 +47,7 @@ class SaverTest : public ::testing::Test {
   }
 
   void WriteList(const std::vector<std::string>& photos) {
-    std::vector<std::string> lines = {"Imagelist for Tovo's Glimmerly",
-                                      "------------------------------",
-                                      "TITLE",
-                                      "Test photos",
-                                      "PATH",
-                                      dir.path() + "/photos/",
-                                      "COUNT," + std::to_string(photos.size()),
-                                      "LOCALORWEB,Local",
-                                      "LASTSCAN," + FormatDate(LocalToday()),
-                                      "SCANINTERVAL,4000",
-                                      "OPTION,RECURSE==False",
-                                      "OPTION,none==none",
-                                      "OPTION,none==none",
-                                      "OPTION,none==none",
-                                      "OPTION,none==none",
-                                      "IMAGES"};
-    for (const std::string& p : photos) lines.push_back("IMAGE>" + p);
-    ASSERT_TRUE(WriteTextLines(install + "/Imagelists/photos.yil", lines));
+    ASSERT_TRUE(WritePhotoList(install + "/Imagelists/photos.yil", dir.path() + "/photos/", photos));
   }
 
   std::unique_ptr<test::Process> RunSaver(const std::vector<std::string>& moreEnvironment = {}) {

@@ -91,6 +91,50 @@ TEST(RemainingList, AShortFileRestoresWhatItHolds) {
   EXPECT_TRUE(kit.scanners.calls.empty());
 }
 
+// A file of the set that cannot be replaced (read-only here; a full disk
+// fails the same way) leaves all three as they were, and the next save
+// after the fault has gone writes the whole set. A titles file with nothing
+// to write is removed with the rest of the set, locked or not.
+TEST(RemainingList, TheThreeFilesChangeTogetherOrNotAtAll) {
+  namespace fs = std::filesystem;
+  const struct {
+    const char* locked;
+    bool withTitles;
+    bool saved;
+  } cases[] = {{"remain.lst", true, false},   {"remain.lst", false, false},  {"remain-t.lst", true, false},
+               {"remain-d.lst", true, false}, {"remain-t.lst", false, true}, {"remain-d.lst", false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.locked) + (c.withTitles ? " with titles" : " without titles"));
+    PoolKit kit;
+    const std::vector<std::pair<std::string, std::string>> old = {{"remain.lst", "CURRENTIMAGEPATH\r\nold pass\r\n"},
+                                                                  {"remain-t.lst", "1||old title\r\n"},
+                                                                  {"remain-d.lst", "1||old description\r\n"}};
+    for (const auto& [name, text] : old) kit.dir.Write(name, text);
+    fs::permissions(kit.dir / c.locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    kit.pool.ImageList.AddItem("/p/new.jpg", 0);
+    if (c.withTitles) {
+      kit.pool.ImageTitles.AddItem("new title", 0);
+      kit.pool.ImageDescriptions.AddItem("new description", 0);
+    }
+
+    EXPECT_EQ(kit.pool.SaveRemainingList(), c.saved);
+    if (!c.saved) {
+      for (const auto& [name, text] : old) EXPECT_EQ(ReadFile(kit.dir / name), text) << name;
+      std::size_t entries = 0;
+      for ([[maybe_unused]] const auto& e : fs::directory_iterator(kit.dir.path())) ++entries;
+      EXPECT_EQ(entries, 4u);  // the three files and Imagelists: no staging left behind
+      fs::permissions(kit.dir / c.locked, fs::perms::owner_write, fs::perm_options::add);
+      ASSERT_TRUE(kit.pool.SaveRemainingList());
+    }
+    EXPECT_NE(ReadFile(kit.dir / "remain.lst").find("\r\n0||/p/new.jpg\r\n"), std::string::npos);
+    EXPECT_EQ(fs::exists(kit.dir / "remain-t.lst"), c.withTitles);
+    EXPECT_EQ(fs::exists(kit.dir / "remain-d.lst"), c.withTitles);
+    if (c.withTitles) {
+      EXPECT_EQ(ReadFile(kit.dir / "remain-d.lst"), "0||new description\r\n");
+    }
+  }
+}
+
 TEST(RemainingList, AHundredThousandImagesLoadAreChosenFromAndResume) {
   PoolKit kit;
   std::vector<std::string> lines;

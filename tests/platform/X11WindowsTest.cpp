@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+// Xlib after gtest: its macros (None, Bool) clash with gtest names.
+#include <X11/Xlib.h>
+
+#include <vector>
 
 #include "platform/X11Windows.h"
 #include "startup/modMain.h"
@@ -56,6 +60,34 @@ TEST(X11Windows, SizeOfAForeignWindow) {
   EXPECT_FALSE(x11::GetWindowSize(w, width, height));
   EXPECT_FALSE(x11::GetWindowSize(0, width, height));
   EXPECT_FALSE(x11::GetWindowSize(0x1FFFFFFFFull, width, height));
+}
+
+TEST(X11Windows, GrabsAnAreaOfTheScreen) {
+  ASSERT_TRUE(Server().ok());
+  Display* d = XOpenDisplay(Server().display().c_str());
+  ASSERT_NE(d, nullptr);
+  const Window root = DefaultRootWindow(d);
+  GC gc = XCreateGC(d, root, 0, nullptr);
+  XSetForeground(d, gc, 0x102030);
+  XFillRectangle(d, root, gc, 0, 0, 64, 64);
+  XSetForeground(d, gc, 0xC0A080);
+  XFillRectangle(d, root, gc, 20, 10, 5, 7);
+  XFreeGC(d, gc);
+  XSync(d, False);
+
+  // A 30 x 20 area from (10, 5), in rows of 32 pixels.
+  std::vector<std::uint32_t> pixels(32 * 20, 0);
+  ASSERT_TRUE(x11::GrabScreenArea(10, 5, 30, 20, pixels.data(), 32));
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 30; ++x) {
+      const bool inner = x + 10 >= 20 && x + 10 < 25 && y + 5 >= 10 && y + 5 < 17;
+      ASSERT_EQ(pixels[static_cast<std::size_t>(y * 32 + x)], inner ? 0xFFC0A080u : 0xFF102030u) << x << "," << y;
+    }
+  EXPECT_EQ(pixels[30], 0u);  // beyond the width: untouched
+
+  EXPECT_FALSE(x11::GrabScreenArea(-1, 0, 10, 10, pixels.data(), 32));
+  EXPECT_FALSE(x11::GrabScreenArea(0, 0, 100000, 10, pixels.data(), 32));
+  XCloseDisplay(d);
 }
 
 // A DPMS extension as a server keeps it.

@@ -138,6 +138,34 @@ TEST(Conventions, TextFilesReadAnyLineEndAndWriteCrLf) {
   EXPECT_EQ(test::ReadFile(c), "first\r\n\r\nlast\r\nmore\r\n");
 }
 
+TEST(Conventions, LinesEndAtCrLfLfOrCrInAnyMix) {
+  const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+      {"", {}},
+      {"\n", {""}},
+      {"a", {"a"}},
+      {"a\r", {"a"}},
+      {"a\r\r\n", {"a", ""}},
+      {"a\n\rb", {"a", "", "b"}},
+      {"\r\n\r\n", {"", ""}},
+      {"a\r\nb\rc\nd", {"a", "b", "c", "d"}},
+      {" a \t\r\n\r", {" a \t", ""}}};
+  for (const auto& [text, lines] : cases) {
+    SCOPED_TRACE(testing::PrintToString(text));
+    EXPECT_EQ(SplitLines(text), lines);
+    const std::vector<std::string_view> views = SplitLineViews(text);
+    EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()), lines);
+  }
+  // Long files of one kind of line end, and of the other kind after it.
+  std::string text;
+  for (int i = 0; i < 70000; ++i) text += std::to_string(i) + (i < 50000 ? "\r" : "\n");
+  const std::vector<std::string> lines = SplitLines(text);
+  ASSERT_EQ(lines.size(), 70000u);
+  EXPECT_EQ(lines[49999], "49999");
+  EXPECT_EQ(lines[69999], "69999");
+  test::TempDir dir;
+  EXPECT_EQ(ReadWholeFile(dir.Write("long.txt", text)), text);
+}
+
 TEST(Conventions, AFailedReplaceLeavesTheOldFileWhole) {
   test::TempDir dir;
   const std::string f = dir.Write("keep/prefs.txt", "old contents");

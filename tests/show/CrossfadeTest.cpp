@@ -72,47 +72,46 @@ std::vector<std::int64_t> PacedSteps(CrossfadePacer& pacer, std::int64_t start,
 TEST(CrossfadePacing, EveryFadeLastsItsTimeWhateverTheStepsCost) {
   struct Case {
     const char* what;
-    float fadeTime, stepTime;
+    float fadeTime;
     std::function<std::int64_t(int)> cost;
   };
   std::mt19937 gen(5);
   std::vector<std::int64_t> noise(kCrossfadeSteps);
   for (auto& n : noise) n = 2 + static_cast<std::int64_t>(gen() % 12);
   const Case cases[] = {
-      {"drawing costs nothing", 1.0f, 0.1f, [](int) { return 0; }},
-      {"4 s at 7 ms a step, first run", 4.0f, 0.1f, [](int) { return 7; }},
-      {"4 s with a step time tuned far too high", 4.0f, 2.0f, [](int) { return 7; }},
-      {"3 s with a step time tuned far too low", 3.0f, 0.065f, [](int) { return 12; }},
-      {"1 s with noisy steps", 1.0f, 0.1f, [&](int i) { return noise[static_cast<std::size_t>(i)]; }},
-      {"3 s and one step held up by a key", 3.0f, 0.1f, [](int i) { return i == 20 ? 400 : 5; }},
+      {"drawing costs nothing", 1.0f, [](int) { return 0; }},
+      {"4 s at 7 ms a step", 4.0f, [](int) { return 7; }},
+      {"3 s at 12 ms a step", 3.0f, [](int) { return 12; }},
+      {"1 s with noisy steps", 1.0f, [&](int i) { return noise[static_cast<std::size_t>(i)]; }},
+      {"3 s and one step held up by a key", 3.0f, [](int i) { return i == 20 ? 400 : 5; }},
   };
   for (const Case& c : cases) {
     const std::int64_t start = 5000;
-    CrossfadePacer pacer(c.fadeTime, c.stepTime, StepSleep(c.fadeTime, c.stepTime), start);
+    CrossfadePacer pacer(c.fadeTime, start);
     const auto shown = PacedSteps(pacer, start, c.cost);
     const double lasted = static_cast<double>(shown.back() - start);
     EXPECT_NEAR(lasted, c.fadeTime * 1000, c.fadeTime * 1000 * 0.01) << c.what;
     // Once a step has been measured, no step comes early by more than a
     // step's cost, nor do steps bunch up after a late one.
     for (int i = 1; i < kCrossfadeSteps; ++i) {
-      const double due = start + c.fadeTime * 1000.0 * (i + 1) / kCrossfadeSteps;
+      const double due = start + c.fadeTime * 1000.0 * i / (kCrossfadeSteps - 1);
       EXPECT_GE(static_cast<double>(shown[static_cast<std::size_t>(i)]), due - 15) << c.what << " step " << i;
     }
   }
 }
 
 TEST(CrossfadePacing, StepsThatCannotKeepUpGetNoPauseAndTheTuningSeesIt) {
-  CrossfadePacer pacer(1.0f, 0.1f, 10, 0);
+  CrossfadePacer pacer(1.0f, 0);
   const auto shown = PacedSteps(pacer, 0, [](int) { return 40; });
-  EXPECT_EQ(shown.back(), 10 + 65 * 40);  // the first pause came before any step was measured
-  EXPECT_NEAR(pacer.MeanPauseMs(), 10.0f / 65, 1e-4);
-  EXPECT_FLOAT_EQ(TunedStepTime(0.1f, 2.61f, pacer.MeanPauseMs()), (2.61f + 0.1f) / 2);
+  EXPECT_EQ(shown.back(), 65 * 40);
+  EXPECT_EQ(pacer.MeanPauseMs(), 0.0f);
+  EXPECT_FLOAT_EQ(TunedStepTime(0.1f, 2.6f, pacer.MeanPauseMs()), (2.6f + 0.1f) / 2);
 
-  // The step time measured on a machine whose steps cost 7 ms brings the
-  // next crossfade's nominal pause to the one the pacing settled on.
+  // Tuned from crossfades whose steps cost 7 ms, the step time gives the
+  // pause the pacing settled on.
   float stepTime = 0.1f;
   for (int fade = 0; fade < 4; ++fade) {
-    CrossfadePacer p(4.0f, stepTime, StepSleep(4.0f, stepTime), 0);
+    CrossfadePacer p(4.0f, 0);
     const auto steps = PacedSteps(p, 0, [](int) { return 7; });
     stepTime = TunedStepTime(stepTime, static_cast<float>(steps.back()) / 1000, p.MeanPauseMs());
   }

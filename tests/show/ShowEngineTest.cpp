@@ -408,7 +408,7 @@ TEST_F(ShowEngineTest, StepTimeIsTunedAndStored) {
   rig.clock.drawCostMs = 5;                // each step costs 5 ms of drawing
   Start();
   // The one-second opening fade lasts one second, measured to the millisecond;
-  // its pauses were 1000 / 65 ms a step less the drawing, and the step time
+  // its pauses filled what the drawing left of it, and the step time
   // moves halfway towards the second per millisecond of pause that measures.
   EXPECT_EQ(rig.s().xFadeStepSleep, 10);
   EXPECT_NEAR(rig.s().xFadeDuration, 1.0f, 0.002f);

@@ -75,6 +75,11 @@ class FakeView : public ShowView {
     events.push_back("Stamp" + std::to_string(static_cast<int>(p)) + "@" + std::to_string(location));
   }
   Dib FadeFromToDib() override { return failFadeFromDib ? Dib() : SmallDib(); }
+  Dib StampedBlackDib(const std::vector<std::pair<StampPicture, int>>& stamps) override {
+    events.push_back("BlackPicture");
+    for (const auto& [p, location] : stamps) StampOnFadeFrom(p, location);
+    return FadeFromToDib();
+  }
   bool GrabDesktopIntoFadeFrom() override {
     events.push_back("GrabDesktop");
     return true;

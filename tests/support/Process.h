@@ -19,6 +19,7 @@ class Process {
   bool Wait(int ms);
   bool Running();
   int exitCode() const { return exitCode_; }
+  pid_t pid() const { return pid_; }
   void Kill();
 
  private:

@@ -1,0 +1,265 @@
+// The screen saver as a whole process under a private Xvfb, watched through
+// the screen's pixels: how soon the show window is on screen with the start
+// panel's splash, how long the photo fades last from the first fade of a
+// show, at 1920 x 1080 and 3840 x 2160; and the resident
+// memory of a show at 1920 x 1080 changing photos every two seconds.
+//
+//   show-process-bench [--rounds=N] [--memory-minutes=M] [--only=timing|memory]
+//                      [--program=PATH]   (another build of glimmerly, to compare)
+//
+// Runs are interleaved (one of each size per round) and medians reported,
+// as the machine is shared.
+#include <FreeImage.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../compose/BenchPhoto.h"
+#include "E2eKit.h"
+#include "settings/Preferences.h"
+#include "show/Crossfade.h"
+#include "support/Process.h"
+#include "support/TempDir.h"
+#include "support/Xvfb.h"
+
+namespace {
+
+using namespace glim;
+using Clock = std::chrono::steady_clock;
+
+std::string g_program = test::ProgramPath();
+
+double Ms(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// A flat JPEG in one grey level.
+std::string WriteFlat(const std::string& path, int w, int h, BYTE level) {
+  Dib dib(FreeImage_Allocate(w, h, 24));
+  for (int y = 0; y < h; ++y) std::memset(FreeImage_GetScanLine(dib.get(), y), level, FreeImage_GetLine(dib.get()));
+  FreeImage_Save(FIF_JPEG, dib.get(), path.c_str(), JPEG_QUALITYSUPERB);
+  return path;
+}
+
+// An install folder with preferences and one list of photos.
+struct Install {
+  test::TempDir dir;
+  std::string folder = dir.MakeDir("install");
+
+  Install(int imageInterval, int crossfadeTime, const std::vector<std::string>& photos) {
+    dir.MakeDir("install/Imagelists");
+    dir.Write("config/Tallowmoor/Glimmerly.conf", "installDir=" + folder + "\r\n");
+    WritePlainShowPrefs(folder + "/Glimr_Prefs.txt", [&](Preferences& prefs) {
+      prefs.ImageInterval = std::to_string(imageInterval);
+      prefs.CrossfadeTime = std::to_string(crossfadeTime);
+    });
+    WritePhotoList(folder + "/Imagelists/bench.yil", dir.path() + "/", photos);
+  }
+
+  std::unique_ptr<test::Process> Run(const test::Xvfb& server) {
+    return std::make_unique<test::Process>(
+        std::vector<std::string>{g_program, "/s"},
+        std::vector<std::string>{"QT_QPA_PLATFORM=xcb", "DISPLAY=" + server.display(),
+                                 "XDG_CONFIG_HOME=" + dir.path() + "/config", "GLIMMERLY_AUDIO_SINK=fakesink"});
+  }
+};
+
+// Pixels of a row of the screen; 0x00RRGGBB each.
+std::vector<std::uint32_t> Row(Display* d, int x, int y, int w) {
+  std::vector<std::uint32_t> out;
+  XImage* img = XGetImage(d, DefaultRootWindow(d), x, y, static_cast<unsigned>(w), 1, AllPlanes, ZPixmap);
+  if (!img) return out;
+  for (int i = 0; i < w; ++i) out.push_back(static_cast<std::uint32_t>(XGetPixel(img, i, 0)) & 0xFFFFFF);
+  XDestroyImage(img);
+  return out;
+}
+
+bool AnyLit(const std::vector<std::uint32_t>& row) {
+  for (std::uint32_t p : row)
+    if ((p & 0xFF) > 40 || ((p >> 8) & 0xFF) > 40 || ((p >> 16) & 0xFF) > 40) return true;
+  return false;
+}
+
+struct Timing {
+  double panelMs = -1;          // start of the process to the splash on screen
+  std::vector<double> fadesMs;  // photo fades: the first change to the new photo
+};
+
+// One show: the start panel, then photo fades between white and black. The
+// centre of the screen is black on the start panel.
+Timing TimeOneShow(int w, int h, int crossfadeTime, int fades) {
+  Timing t;
+  test::Xvfb server(std::to_string(w) + "x" + std::to_string(h) + "x24");
+  Display* d = XOpenDisplay(server.display().c_str());
+  if (!server.ok() || !d) return t;
+  std::vector<std::string> photos;
+  test::TempDir photoDir;
+  for (int i = 0; i < 2; ++i)
+    photos.push_back(WriteFlat(photoDir / ("p" + std::to_string(i) + ".jpg"), w, h, i == 0 ? 0xFF : 0x00));
+  Install install(1, crossfadeTime, photos);
+
+  // The splash's middle row.
+  const int splashY = 2 * (h - 145) / 3 + 72;
+  struct Sample {
+    double ms;
+    bool splash;
+    std::uint32_t centre;
+  };
+  std::vector<Sample> samples;
+  const Clock::time_point start = Clock::now();
+  auto run = install.Run(server);
+  std::uint32_t last = 0;
+  int changes = 0;
+  while (Ms(start, Clock::now()) < 60000 && run->Running()) {
+    const auto centre = Row(d, w / 2, h / 2, 1);
+    Sample s{Ms(start, Clock::now()), AnyLit(Row(d, w / 2 - 240, splashY, 480)), centre.empty() ? 1u : centre[0]};
+    if (s.centre != last && (s.centre == 0xFFFFFF || s.centre == 0x000000)) {
+      ++changes;
+      last = s.centre;
+    }
+    samples.push_back(std::move(s));
+    if (changes > fades) break;
+  }
+  XCloseDisplay(d);
+
+  for (const Sample& s : samples)
+    if (s.splash) {
+      t.panelMs = s.ms;
+      break;
+    }
+  // Photo fades: the centre leaves one photo's level and reaches the other's.
+  std::uint32_t from = 0;
+  double began = -1;
+  for (const Sample& s : samples) {
+    if (began < 0 && s.centre != from) began = s.ms;
+    const std::uint32_t to = from == 0 ? 0xFFFFFF : 0x000000;
+    if (began >= 0 && s.centre == to) {
+      t.fadesMs.push_back(s.ms - began);
+      from = to;
+      began = -1;
+    }
+  }
+  return t;
+}
+
+// The steps of a crossfade's blend after which a black screen has become
+// exactly white: the later steps change nothing that 8 bits can show, so
+// the screen is seen to change over this share of the fade (steps come at
+// i / 64 of its time).
+double VisibleShareOfAFade() {
+  std::uint32_t pixel = 0xFF000000u;
+  const std::uint32_t white = 0xFFFFFFFFu;
+  const auto alphas = CrossfadeAlphas();
+  for (int i = 0; i < kCrossfadeSteps; ++i) {
+    BlendConstantAlpha({&pixel, 1, 1, 1}, 0, 0, {&white, 1, 1, 1}, alphas[static_cast<std::size_t>(i)]);
+    if (pixel == white) return static_cast<double>(i) / (kCrossfadeSteps - 1);
+  }
+  return 1.0;
+}
+
+long ResidentKb(int pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  return -1;
+}
+
+void Memory(double minutes) {
+  test::Xvfb server("1920x1080x24");
+  if (!server.ok()) return;
+  test::TempDir photoDir;
+  std::vector<std::string> photos;
+  std::printf("memory: writing photos ...\n");
+  for (int i = 0; i < 8; ++i) {
+    const std::string path = photoDir / ("m" + std::to_string(i) + ".jpg");
+    bench::WriteBenchPhoto(path, i % 2 ? 4000 : 6000, i % 2 ? 3000 : 4000);
+    photos.push_back(path);
+  }
+  Install install(1, 1, photos);  // a one-second fade and a one-second wait
+  auto run = install.Run(server);
+  const int pid = run->pid();
+  const Clock::time_point start = Clock::now();
+  std::vector<std::pair<double, long>> samples;
+  long peak = 0;
+  while (Ms(start, Clock::now()) < minutes * 60000 && run->Running()) {
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    const long kb = ResidentKb(pid);
+    if (kb < 0) break;
+    peak = std::max(peak, kb);
+    samples.emplace_back(Ms(start, Clock::now()) / 60000, kb);
+  }
+  // Least-squares slope of the samples after the first minute.
+  double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+  for (auto [m, kb] : samples)
+    if (m >= 1) {
+      n += 1, sx += m, sy += kb / 1024.0, sxx += m * m, sxy += m * kb / 1024.0;
+    }
+  const double slope = n > 1 ? (n * sxy - sx * sy) / (n * sxx - sx * sx) : 0;
+  long atOne = 0;
+  for (auto [m, kb] : samples)
+    if (m >= 1) {
+      atOne = kb;
+      break;
+    }
+  std::printf(
+      "memory 1920x1080, photos every 2 s, %.0f min: peak %.1f MB, after 1 min %.1f MB, at the end %.1f MB, "
+      "trend after 1 min %+.2f MB/min\n",
+      minutes, peak / 1024.0, atOne / 1024.0, samples.empty() ? 0.0 : samples.back().second / 1024.0, slope);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int rounds = 5;
+  double memoryMinutes = 10;
+  std::string only;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a.rfind("--rounds=", 0) == 0) rounds = std::atoi(a.c_str() + 9);
+    if (a.rfind("--memory-minutes=", 0) == 0) memoryMinutes = std::atof(a.c_str() + 17);
+    if (a.rfind("--only=", 0) == 0) only = a.substr(7);
+    if (a.rfind("--program=", 0) == 0) g_program = a.substr(10);
+  }
+  EnsureFreeImage();
+  if (only.empty() || only == "timing") {
+    struct Size {
+      int w, h;
+      std::vector<double> panel, first, later;
+    };
+    std::vector<Size> sizes = {{1920, 1080, {}, {}, {}}, {3840, 2160, {}, {}, {}}};
+    const int crossfade = 3;
+    for (int r = 0; r < rounds; ++r)
+      for (Size& s : sizes) {
+        const Timing t = TimeOneShow(s.w, s.h, crossfade, 3);
+        if (t.panelMs >= 0) s.panel.push_back(t.panelMs);
+        for (std::size_t i = 0; i < t.fadesMs.size(); ++i) (i == 0 ? s.first : s.later).push_back(t.fadesMs[i]);
+      }
+    // A photo fade is seen from its first step to the step that makes the
+    // new photo's level; the fade's whole time follows from that share.
+    const double share = VisibleShareOfAFade();
+    std::printf("%-10s %16s %20s %20s   (photo fades of %d s, whole time from the part seen; medians of %d rounds)\n",
+                "screen", "start panel ms", "first photo fade s", "later photo fades s", crossfade, rounds);
+    for (const Size& s : sizes)
+      std::printf("%4dx%-5d %16.0f %20.3f %20.3f\n", s.w, s.h, Median(s.panel), Median(s.first) / share / 1000,
+                  Median(s.later) / share / 1000);
+  }
+  if (only.empty() || only == "memory") Memory(memoryMinutes);
+  return 0;
+}
