@@ -17,44 +17,102 @@ std::int32_t Pair(int first, int second) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint16_t>(first)) |
                                    static_cast<std::uint32_t>(static_cast<std::uint16_t>(second)) << 16);
 }
+// Where the pairs starting at odd pixels begin in a row taken apart: after
+// those starting at even ones, with room for `stride` pairs past the end.
+std::size_t OddPairs(int width, int stride) { return 8 * static_cast<std::size_t>(width / 2 + 1 + stride); }
+
 int Low(std::int32_t pair) { return static_cast<std::int16_t>(pair & 0xFFFF); }
 int High(std::int32_t pair) { return static_cast<std::int16_t>(static_cast<std::uint32_t>(pair) >> 16); }
 
-// Two pixels' bytes (B G R A B G R A) as 16-bit pairs per channel:
-// B0 B1 G0 G1 R0 R1 A0 A1.
-__attribute__((target("avx2"))) inline __m128i ChannelPairs(const BYTE* p) {
-  const __m128i order = _mm_setr_epi8(0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1);
-  return _mm_shuffle_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), order);
-}
-
-// The four channel sums of destination pixel x, in units of 1 / kOne.
-__attribute__((target("avx2"))) inline __m128i AcrossSums(const BYTE* in, const FixedAxis& a, std::size_t x) {
-  const BYTE* p = in + 4 * static_cast<std::ptrdiff_t>(a.left[x]);
-  const std::int32_t* w = a.weight.data() + a.offset[x];
-  __m128i sum = _mm_setzero_si128();
-  for (int k = 0; k < a.pairs[x]; ++k, p += 8)
-    sum = _mm_add_epi32(sum, _mm_madd_epi16(ChannelPairs(p), _mm_set1_epi32(w[k])));
-  return sum;
-}
-
-__attribute__((target("avx2"))) void AcrossToFixedAvx2(const BYTE* in, std::int16_t* out, const FixedAxis& a) {
-  const __m128i half = _mm_set1_epi32(1 << 8);
-  const __m128i top = _mm_set1_epi32(255 << 6);
-  for (std::size_t x = 0; x < a.left.size(); ++x) {
-    // To 1/64 of a level, held to 0..255 as FreeImage holds its rows.
-    __m128i v = _mm_srai_epi32(_mm_add_epi32(AcrossSums(in, a, x), half), 9);
-    v = _mm_min_epi32(_mm_max_epi32(v, _mm_setzero_si128()), top);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 4 * x), _mm_packs_epi32(v, v));
+// A row's pixels as 16-bit pairs per channel, B0 B1 G0 G1 R0 R1 A0 A1, for
+// every pair of neighbours: `pairs` gets those starting at even pixels, then
+// those starting at odd ones (a missing pixel past the end counts 0). Each
+// pixel is taken apart once, not once for every sum it goes into.
+__attribute__((target("avx2"))) void ChannelPairs(const BYTE* in, int width, int stride, std::int16_t* pairs) {
+  const __m128i first = _mm_setr_epi8(0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1);
+  const __m128i second = _mm_setr_epi8(8, -1, 12, -1, 9, -1, 13, -1, 10, -1, 14, -1, 11, -1, 15, -1);
+  std::int16_t* even = pairs;
+  std::int16_t* odd = pairs + OddPairs(width, stride);
+  int i = 0;
+  for (; i + 5 <= width; i += 4) {  // pixels i .. i + 4 are there
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * i + 4));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(even + 4 * i), _mm_shuffle_epi8(a, first));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(even + 4 * i + 8), _mm_shuffle_epi8(a, second));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(odd + 4 * i), _mm_shuffle_epi8(b, first));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(odd + 4 * i + 8), _mm_shuffle_epi8(b, second));
+  }
+  auto pixel = [&](int x, int c) { return x < width ? static_cast<std::int16_t>(in[4 * x + c]) : std::int16_t{0}; };
+  // The last pairs, and beyond them the zeros that padded weights read.
+  const int end = 2 * (width / 2 + 1 + stride);
+  for (; i < end; ++i) {
+    std::int16_t* to = (i % 2 == 0 ? even : odd) + 8 * (i / 2);
+    for (int c = 0; c < 4; ++c) {
+      to[2 * c] = pixel(i, c);
+      to[2 * c + 1] = pixel(i + 1, c);
+    }
   }
 }
 
-__attribute__((target("avx2"))) void AcrossToLevelsAvx2(const BYTE* in, BYTE* out, const FixedAxis& a) {
-  const __m128i half = _mm_set1_epi32(1 << 14);
+// The four channel sums of destination pixel x, in units of 1 / kOne, from
+// the row's channel pairs: N pairs of weights (some of them 0).
+template <int N>
+__attribute__((target("avx2"))) inline __m128i AcrossSums(const std::int16_t* pairs, const FixedAxis& a,
+                                                          std::size_t x) {
+  const std::int16_t* p = pairs + a.start[x];
+  const std::int32_t* w = a.flat.data() + x * N;
+  __m128i sum = _mm_setzero_si128();
+  for (int k = 0; k < N; ++k) {
+    const __m128i weights = _mm_castps_si128(_mm_broadcast_ss(reinterpret_cast<const float*>(w + k)));
+    sum = _mm_add_epi32(sum, _mm_madd_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8 * k)), weights));
+  }
+  return sum;
+}
+
+// `Level`: round to whole levels; otherwise keep 64 steps a level, held to
+// 0..255.
+template <int N, bool Level>
+__attribute__((target("avx2"))) void AcrossRow(const std::int16_t* pairs, void* out, const FixedAxis& a) {
+  const __m128i half = _mm_set1_epi32(Level ? 1 << 14 : 1 << 8);
+  const __m128i top = _mm_set1_epi32(255 << 6);
   for (std::size_t x = 0; x < a.left.size(); ++x) {
-    const __m128i v = _mm_srai_epi32(_mm_add_epi32(AcrossSums(in, a, x), half), 15);
-    const __m128i words = _mm_packs_epi32(v, v);
-    const std::int32_t levels = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
-    std::memcpy(out + 4 * x, &levels, 4);
+    const __m128i sum = _mm_add_epi32(AcrossSums<N>(pairs, a, x), half);
+    if constexpr (Level) {
+      const __m128i words = _mm_packs_epi32(_mm_srai_epi32(sum, 15), _mm_srai_epi32(sum, 15));
+      const std::int32_t levels = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
+      std::memcpy(static_cast<BYTE*>(out) + 4 * x, &levels, 4);
+    } else {
+      const __m128i v = _mm_min_epi32(_mm_max_epi32(_mm_srai_epi32(sum, 9), _mm_setzero_si128()), top);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(static_cast<std::int16_t*>(out) + 4 * x), _mm_packs_epi32(v, v));
+    }
+  }
+}
+
+// The row taken apart, then summed with the pairs of weights it has; the
+// common counts of pairs get loops of their own length.
+template <bool Level>
+void Across(const BYTE* in, void* out, const FixedAxis& a, std::vector<std::int16_t>& scratch) {
+  scratch.resize(2 * OddPairs(a.source, a.stride));
+  ChannelPairs(in, a.source, a.stride, scratch.data());
+  switch (a.stride) {
+    case 1:
+      return AcrossRow<1, Level>(scratch.data(), out, a);
+    case 2:
+      return AcrossRow<2, Level>(scratch.data(), out, a);
+    case 3:
+      return AcrossRow<3, Level>(scratch.data(), out, a);
+    case 4:
+      return AcrossRow<4, Level>(scratch.data(), out, a);
+    case 5:
+      return AcrossRow<5, Level>(scratch.data(), out, a);
+    case 6:
+      return AcrossRow<6, Level>(scratch.data(), out, a);
+    case 7:
+      return AcrossRow<7, Level>(scratch.data(), out, a);
+    case 8:
+      return AcrossRow<8, Level>(scratch.data(), out, a);
+    default:
+      return AcrossRow<9, Level>(scratch.data(), out, a);
   }
 }
 
@@ -114,6 +172,7 @@ FixedAxis MakeFixedAxis(const std::vector<int>& left, const std::vector<int>& co
                         const std::vector<double>& weights, int sourceSize) {
   FixedAxis a;
   a.usable = true;
+  a.source = sourceSize;
   std::vector<int> q;
   for (std::size_t x = 0; x < left.size(); ++x) {
     const double* w = weights.data() + offset[x];
@@ -153,12 +212,26 @@ FixedAxis MakeFixedAxis(const std::vector<int>& left, const std::vector<int>& co
     a.offset.push_back(static_cast<int>(a.weight.size()));
     for (std::size_t i = 0; i + 1 < q.size(); i += 2) a.weight.push_back(Pair(q[i], q[i + 1]));
   }
+  if (sourceSize > 0) {
+    a.stride = *std::max_element(a.pairs.begin(), a.pairs.end());
+    if (a.stride > 9) return {};  // wider filters are worked in doubles
+    a.flat.assign(a.left.size() * static_cast<std::size_t>(a.stride), 0);
+    for (std::size_t x = 0; x < a.left.size(); ++x) {
+      std::copy_n(a.weight.begin() + a.offset[x], a.pairs[x], a.flat.begin() + x * static_cast<std::size_t>(a.stride));
+      const int first = a.left[x];
+      a.start.push_back(static_cast<int>((first % 2 == 0 ? 0 : OddPairs(sourceSize, a.stride)) + 8 * (first / 2)));
+    }
+  }
   return a;
 }
 
-void AcrossToFixed(const BYTE* in, std::int16_t* out, const FixedAxis& a) { AcrossToFixedAvx2(in, out, a); }
+void AcrossToFixed(const BYTE* in, std::int16_t* out, const FixedAxis& a, std::vector<std::int16_t>& scratch) {
+  Across<false>(in, out, a, scratch);
+}
 
-void AcrossToLevels(const BYTE* in, BYTE* out, const FixedAxis& a) { AcrossToLevelsAvx2(in, out, a); }
+void AcrossToLevels(const BYTE* in, BYTE* out, const FixedAxis& a, std::vector<std::int16_t>& scratch) {
+  Across<true>(in, out, a, scratch);
+}
 
 // Rows kept at 1/64 of a level, weights of 1 << 15: sums in 1 << 21.
 void DownFixedToLevels(const std::int16_t* const* rows, const std::int32_t* weight, int pairs, BYTE* out,

@@ -22,7 +22,13 @@ struct FixedAxis {
   std::vector<std::int32_t> weight;  // two 16-bit weights in each
   double error = 0;                  // the most the weights of a pixel are off, summed
   double absolute = 0;               // the most the weights of a pixel add up to, taken positive
+  int source = 0;                    // the source's pixels across (0 down the rows)
   bool usable = false;
+  // Across a row: every pixel's weights padded with zeros to `stride` pairs
+  // (`flat`), and where its pairs start in the row taken apart (`start`).
+  int stride = 0;
+  std::vector<std::int32_t> flat;
+  std::vector<int> start;
 };
 
 // The weights of a direction (destination pixel i: count[i] weights from
@@ -36,10 +42,10 @@ FixedAxis MakeFixedAxis(const std::vector<int>& left, const std::vector<int>& co
 bool HasAvx2();
 
 // A row of 4-byte pixels filtered across, kept at 64 steps a level and
-// held to 0..255.
-void AcrossToFixed(const BYTE* in, std::int16_t* out, const FixedAxis& a);
+// held to 0..255; `scratch` holds the row taken apart into channels.
+void AcrossToFixed(const BYTE* in, std::int16_t* out, const FixedAxis& a, std::vector<std::int16_t>& scratch);
 // The same, rounded to levels (for a rescale that keeps the height).
-void AcrossToLevels(const BYTE* in, BYTE* out, const FixedAxis& a);
+void AcrossToLevels(const BYTE* in, BYTE* out, const FixedAxis& a, std::vector<std::int16_t>& scratch);
 // `values` values of a row filtered down from the rows kept at 64 steps a
 // level (`rows` has an even number of entries: pairs go with `weight`).
 void DownFixedToLevels(const std::int16_t* const* rows, const std::int32_t* weight, int pairs, BYTE* out,

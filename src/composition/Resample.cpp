@@ -256,6 +256,7 @@ class Rescale {
     std::vector<double> wide;  // a source row as doubles
     std::vector<std::int16_t> fixedRing;
     std::vector<const std::int16_t*> fixedRows;
+    std::vector<std::int16_t> pairs;  // a source row taken apart into channels
   };
 
   void Band(int b, Scratch& s) const {
@@ -296,7 +297,7 @@ class Rescale {
   void AcrossThenDownInIntegers(int first, int last, Scratch& s) const {
     const std::size_t values = Bytes(dst_.width);
     if (sameHeight_) {
-      for (int y = first; y < last; ++y) AcrossToLevels(src_.Row(y), dst_.Row(y), acrossFixed_);
+      for (int y = first; y < last; ++y) AcrossToLevels(src_.Row(y), dst_.Row(y), acrossFixed_, s.pairs);
       return;
     }
     const int slots = down_.widest;
@@ -315,7 +316,7 @@ class Rescale {
         }
         std::int16_t* slot = s.fixedRing.data() + values * static_cast<std::size_t>(row % slots);
         if (row > made) {
-          AcrossToFixed(src_.Row(row), slot, acrossFixed_);
+          AcrossToFixed(src_.Row(row), slot, acrossFixed_, s.pairs);
           made = row;
         }
         s.fixedRows[static_cast<std::size_t>(k)] = slot;
