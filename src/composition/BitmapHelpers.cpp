@@ -607,7 +607,10 @@ void ClearPixels(FIBITMAP* dib) {
   });
 }
 
-bool FillDIB(Dib& dib, std::int32_t colour) {
+bool FillDIB(Dib& dib, std::int32_t colour) { return FillDIBAround(dib, colour, 0, 0, 0, 0); }
+
+bool FillDIBAround(Dib& dib, std::int32_t colour, std::int64_t holeX, std::int64_t holeY, std::int64_t holeW,
+                   std::int64_t holeH) {
   if (!dib) return false;
   const int W = Width(dib.get()), H = Height(dib.get());
   if (W == 0) return true;
@@ -624,22 +627,38 @@ bool FillDIB(Dib& dib, std::int32_t colour) {
     }
     return true;
   }
-  // One row is filled by doubling, then copied to every other row.
+  // One row of the colour, made by doubling, then copied to every row on
+  // several threads (a canvas is large, and its memory may be touched for
+  // the first time here); rows through the hole get their two sides.
   const std::size_t bytesPerPixel = bpp / 8;
-  BYTE* first = FreeImage_GetScanLine(dib.get(), 0);
-  first[FI_RGBA_RED] = c.rgbRed;
-  first[FI_RGBA_GREEN] = c.rgbGreen;
-  first[FI_RGBA_BLUE] = c.rgbBlue;
-  if (bytesPerPixel == 4) first[FI_RGBA_ALPHA] = 255;
-  RepeatFirstBytes(first, bytesPerPixel, static_cast<std::size_t>(W) * bytesPerPixel);
-  // The rows on several threads: a canvas is large, and its memory may be
-  // touched for the first time here.
-  ParallelFor(H - 1, 256, [&](std::int64_t begin, std::int64_t end) {
-    for (std::int64_t y = begin + 1; y < end + 1 && !Quitting; ++y)
-      std::memcpy(FreeImage_GetScanLine(dib.get(), static_cast<int>(y)), first,
-                  static_cast<std::size_t>(W) * bytesPerPixel);
+  std::vector<BYTE> row(static_cast<std::size_t>(W) * bytesPerPixel);
+  row[FI_RGBA_RED] = c.rgbRed;
+  row[FI_RGBA_GREEN] = c.rgbGreen;
+  row[FI_RGBA_BLUE] = c.rgbBlue;
+  if (bytesPerPixel == 4) row[FI_RGBA_ALPHA] = 255;
+  RepeatFirstBytes(row.data(), bytesPerPixel, row.size());
+  const std::int64_t left = std::clamp<std::int64_t>(holeX, 0, W),
+                     right = std::clamp<std::int64_t>(holeX + holeW, 0, W);
+  ParallelFor(H, 256, [&](std::int64_t begin, std::int64_t end) {
+    for (std::int64_t y = begin; y < end && !Quitting; ++y) {
+      BYTE* line = TopRow(dib.get(), static_cast<int>(y));
+      if (y < holeY || y >= holeY + holeH || left >= right) {
+        std::memcpy(line, row.data(), row.size());
+        continue;
+      }
+      std::memcpy(line, row.data(), static_cast<std::size_t>(left) * bytesPerPixel);
+      std::memcpy(line + right * static_cast<std::int64_t>(bytesPerPixel), row.data(),
+                  static_cast<std::size_t>(W - right) * bytesPerPixel);
+    }
   });
   return !Quitting;
+}
+
+bool IsOpaque(FIBITMAP* image) {
+  if (!image) return false;
+  const unsigned bpp = FreeImage_GetBPP(image);
+  if (FreeImage_GetImageType(image) == FIT_BITMAP && bpp == 24) return true;
+  return IsPlain(image, 32) && AllOpaque(image);
 }
 
 bool AddBorderDIB(Dib& dib, std::int32_t colour) {
