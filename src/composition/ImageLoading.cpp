@@ -277,10 +277,12 @@ SizingResult DecodeAndSize(const CompositionState::PendingDecode& pending, std::
   }
 
   // The rows go straight into the rescale, which keeps only those it still
-  // needs, when the picture needs no turning.
+  // needs, when the picture needs no turning; a picture shown at its own
+  // size is copied out of the rescale's ring the same way.
   const bool upright = orient < 2 || orient > 8;
-  if (upright && changed && (rows->Width() != newW || rows->Height() != newH) && !rows->NeedsWholePicture()) {
-    Dib sized = PooledBitmap(newW, newH, 32);
+  if (upright && !rows->NeedsWholePicture()) {
+    const int w = changed ? newW : rows->Width(), h = changed ? newH : rows->Height();
+    Dib sized = PooledBitmap(w, h, 32);
     if (!sized) {
       result.rescaleFailed = true;
       return result;

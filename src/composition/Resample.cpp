@@ -260,6 +260,11 @@ class Rescale {
   };
 
   void Band(int b, Scratch& s) const {
+    if (sameWidth_ && sameHeight_) {
+      // Nothing to filter: the rows are only moved out of the ring.
+      for (int y = First(b); y < Last(b); ++y) std::memcpy(dst_.Row(y), src_.Row(y), Bytes(dst_.width));
+      return;
+    }
     if (integers_)
       AcrossThenDownInIntegers(First(b), Last(b), s);
     else if (acrossFirst_)
