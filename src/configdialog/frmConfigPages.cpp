@@ -567,8 +567,9 @@ void frmConfig::BuildPages() {
     for (int k = 0; k < 2; ++k) {
       const auto i = static_cast<std::size_t>(k);
       imgSkyMask[i] = MakePicture(p, ArrayControlName("imgSkyMask", k).c_str(), R(24, 72, 0, 28));
-      // The night darkens the day's sky under it.
-      imgSkyMask[i]->setStyleSheet(QStringLiteral("background-color: rgba(12, 16, 44, 170);"));
+      // The night darkens the day's sky under it, darker than any hour of
+      // the bar itself.
+      imgSkyMask[i]->setStyleSheet(QStringLiteral("background-color: rgba(8, 10, 32, 215);"));
       auto* tab = new DragHandle(p);
       tab->setObjectName(QString::fromStdString(ArrayControlName("imgSkyTab", k)));
       tab->setGeometry(18, k == 0 ? 65 : 93, 12, 14);

@@ -190,6 +190,32 @@ TEST_F(OptionPagesTest, TheNightModeTabsFollowThePointer) {
             (std::vector<std::string>{"NIGHT MODE,0,0,96,True"}));
 }
 
+TEST_F(OptionPagesTest, TheChosenNightIsTheDarkPartOfTheBar) {
+  // Night from 1:00 to 5:00 am: the hours around it, late evening and early
+  // morning included, must not look as dark as the chosen night.
+  Preferences p = Defaults();
+  p.NightModeSetting = {4, 20};
+  Store(p);
+  Open();
+  dlg->imgSetPageOpen[7]->clicked();
+  for (int guard = 0; guard < 40 && dlg->Pages().PageState(7) == PageStack::State::Opening; ++guard)
+    dlg->openPageTimer_Timer(7);
+  ASSERT_EQ(dlg->Pages().PageState(7), PageStack::State::Open);
+  const QImage page = dlg->setPage[7]->grab().toImage();
+  const QRect bar = dlg->imgSkyBar->geometry();
+  // The brightness across the bar's middle line (clear of the tabs on its
+  // edges and of the hour ticks) at a quarter hour.
+  const auto at = [&](int quarter) {
+    return qGray(page.pixel(bar.x() + quarter * bar.width() / 96, bar.center().y()));
+  };
+  int darkestAwake = 255;
+  for (int quarter : {1, 2, 22, 24, 48, 84, 92, 95}) darkestAwake = std::min(darkestAwake, at(quarter));
+  for (int quarter : {6, 12, 18}) {
+    SCOPED_TRACE("quarter " + std::to_string(quarter));
+    EXPECT_LT(at(quarter) * 2, darkestAwake);
+  }
+}
+
 // ---- Help and the source of a list -------------------------------------------
 
 TEST_F(OptionPagesTest, HelpOpensTheFileOrSaysItIsMissing) {
