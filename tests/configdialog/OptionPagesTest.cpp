@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,6 +26,7 @@
 #include "configdialog/frmAddPrefix.h"
 #include "imagelists/ImageListFile.h"
 #include "listmanager/ImageListTable.h"
+#include "platform/Dialogs.h"
 #include "platform/FreeImageSupport.h"
 #include "services/AudioEngine.h"
 #include "services/Common.h"
@@ -653,6 +655,23 @@ TEST_F(OptionPagesTest, SoundWarningsThePreviewAndChannelZero) {
   engine.calls.clear();
   dlg->cmdCancel_Click();
   EXPECT_EQ(engine.calls, (std::vector<std::string>{"Release0"}));
+}
+
+TEST_F(OptionPagesTest, AFailureIsShownInAnErrorBox) {
+  QString title, text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    title = box->windowTitle();
+    text = box->text();
+    icon = box->icon();
+    box->accept();
+  });
+  ErrorBox("Unable to start playing the  audio track.");
+  EXPECT_EQ(title, "Error");
+  EXPECT_EQ(text, "Unable to start playing the  audio track.");
+  EXPECT_EQ(icon, QMessageBox::Critical);
 }
 
 TEST_F(OptionPagesTest, ChannelZeroLoadedOnlyAtTheStartIsReleasedOnClose) {
