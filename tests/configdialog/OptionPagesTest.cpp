@@ -553,6 +553,8 @@ TEST_F(IllustrationTest, WithTheDefaultsOnePictureOfEachPairShowsAndTheBackgroun
     EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
   EXPECT_TRUE(dlg->cmdBrowseBackground->isEnabled());
   EXPECT_TRUE(dlg->optRandomImageMasks->isEnabled());
+  // Black and white is off: its contrast box waits for it.
+  EXPECT_FALSE(dlg->chkAddContrastToBW->isEnabled());
   ClickEachAndCheck();
 }
 
