@@ -312,20 +312,9 @@ class Rescale {
     int made = -1;  // the highest source row filtered so far
     for (int y = first; y < last; ++y) {
       const std::size_t i = static_cast<std::size_t>(y);
-      const int left = down_.left[i], count = down_.count[i];
-      for (int k = 0; k < count; ++k) {
-        const int row = left + k;
-        if (sameWidth_) {
-          s.rows[static_cast<std::size_t>(k)] = src_.Row(row);
-          continue;
-        }
-        std::int16_t* slot = s.fixedRing.data() + values * static_cast<std::size_t>(row % slots);
-        if (row > made) {
-          AcrossToFixed(src_.Row(row), slot, acrossFixed_, s.pairs);
-          made = row;
-        }
-        s.fixedRows[static_cast<std::size_t>(k)] = slot;
-      }
+      const int count = down_.count[i];
+      WindowRows(y, s.fixedRing, values, made, s.fixedRows, s.rows,
+                 [&](const BYTE* in, std::int16_t* out) { AcrossToFixed(in, out, acrossFixed_, s.pairs); });
       // An odd count pairs its last row with itself, weighted 0.
       s.rows[static_cast<std::size_t>(count)] = s.rows[static_cast<std::size_t>(count - 1)];
       s.fixedRows[static_cast<std::size_t>(count)] = s.fixedRows[static_cast<std::size_t>(count - 1)];
@@ -334,6 +323,29 @@ class Rescale {
         DownLevelsToLevels(s.rows.data(), weight, downFixed_.pairs[i], dst_.Row(y), values);
       else
         DownFixedToLevels(s.fixedRows.data(), weight, downFixed_.pairs[i], dst_.Row(y), values);
+    }
+  }
+
+  // The rows destination row y is summed from, in `filtered`: rows of the
+  // ring filtered across (each source row once, `made` being the highest
+  // done), or, when the width is kept, the source's own rows in `plain`.
+  template <typename T, typename Filter>
+  void WindowRows(int y, std::vector<T>& ring, std::size_t rowValues, int& made, std::vector<const T*>& filtered,
+                  std::vector<const BYTE*>& plain, const Filter& filter) const {
+    const std::size_t i = static_cast<std::size_t>(y);
+    const int slots = down_.widest;
+    for (int k = 0; k < down_.count[i]; ++k) {
+      const int row = down_.left[i] + k;
+      if (sameWidth_) {
+        plain[static_cast<std::size_t>(k)] = src_.Row(row);
+        continue;
+      }
+      T* slot = ring.data() + rowValues * static_cast<std::size_t>(row % slots);
+      if (row > made) {
+        filter(src_.Row(row), slot);
+        made = row;
+      }
+      filtered[static_cast<std::size_t>(k)] = slot;
     }
   }
 
@@ -355,20 +367,9 @@ class Rescale {
     int made = -1;  // the highest source row filtered so far
     for (int y = first; y < last; ++y) {
       const std::size_t i = static_cast<std::size_t>(y);
-      const int left = down_.left[i], count = down_.count[i];
-      for (int k = 0; k < count; ++k) {
-        const int row = left + k;
-        if (sameWidth_) {
-          s.rows[static_cast<std::size_t>(k)] = src_.Row(row);
-          continue;
-        }
-        BYTE* slot = s.ring.data() + rowBytes * static_cast<std::size_t>(row % slots);
-        if (row > made) {
-          AcrossRow(channels_, src_.Row(row), slot, across_, s.wide);
-          made = row;
-        }
-        s.rows[static_cast<std::size_t>(k)] = slot;
-      }
+      const int count = down_.count[i];
+      WindowRows(y, s.ring, rowBytes, made, s.rows, s.rows,
+                 [&](const BYTE* in, BYTE* out) { AcrossRow(channels_, in, out, across_, s.wide); });
       DownRow(s.rows.data(), down_.weights.data() + down_.offset[i], count, dst_.Row(y), rowBytes);
     }
   }
