@@ -556,10 +556,8 @@ bool frmSlideShow::GrabDesktopIntoFadeFrom() {
   const QRect area = ShowRect();
   ShowLog(" Get Screen Capture " + std::to_string(area.x()) + " " + std::to_string(area.y()) + " " +
           std::to_string(area.width()) + " " + std::to_string(area.height()) + " ");
-  Recycle(surface_->fadeFrom, TakePicture(area.width(), area.height()));
-  QImage& desktop = surface_->fadeFrom;
-  if (x11::GrabScreenArea(area.x(), area.y(), desktop.width(), desktop.height(),
-                          reinterpret_cast<std::uint32_t*>(desktop.bits()), desktop.bytesPerLine() / 4)) {
+  if (QImage desktop = x11::GrabScreenImage(area.x(), area.y(), area.width(), area.height()); !desktop.isNull()) {
+    Recycle(surface_->fadeFrom, std::move(desktop));
     if (surface_->fadeFromVisible) surface_->update();
     return true;
   }
