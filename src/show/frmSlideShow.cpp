@@ -99,11 +99,16 @@ class ShowSurface : public QWidget {
         p.drawImage(r.topLeft(), fadeFrom, r);
         continue;
       }
-      if (!backdrop.isNull()) p.drawImage(r.topLeft(), backdrop, r);
-      if (photoVisible && !photo.isNull()) {
-        const QRect part = r & PhotoRect();
-        if (!part.isEmpty()) p.drawImage(part.topLeft(), photo, part.translated(-photoPos));
+      if (earlierVisible && !earlier.isNull() && earlier.rect().contains(r)) {
+        p.drawImage(r.topLeft(), earlier, r);  // it covers the others
+        continue;
       }
+      // The backdrop only where the photo leaves it uncovered: a full-screen
+      // photo would paint every pixel twice.
+      const QRect part = photoVisible && !photo.isNull() ? r & PhotoRect() : QRect();
+      if (!backdrop.isNull())
+        for (const QRect& open : QRegion(r) - QRegion(part)) p.drawImage(open.topLeft(), backdrop, open);
+      if (!part.isEmpty()) p.drawImage(part.topLeft(), photo, part.translated(-photoPos));
       if (earlierVisible && !earlier.isNull()) p.drawImage(r.topLeft(), earlier, r);
     }
   }
