@@ -47,19 +47,23 @@ struct BigInstall {
   }
 };
 
-ImagePool FreshPool(RandomSource& random, const ShowSettings& settings) {
-  ImagePool pool({nullptr, nullptr, &random, nullptr, &settings, {}});
-  pool.ResetForShow();
-  return pool;
-}
+// The install folder made current, and fresh pools of a show over it.
+struct BigShow {
+  BigInstall install;
+  SeededRandomSource random{42};
+  ShowSettings settings;
+  explicit BigShow(std::int64_t images) : install(images) { InstallPath = install.path; }
+  ImagePool FreshPool() {
+    ImagePool pool({nullptr, nullptr, &random, nullptr, &settings, {}});
+    pool.ResetForShow();
+    return pool;
+  }
+};
 
 void BM_LoadListOfAMillion(benchmark::State& state) {
-  BigInstall install(kMillion);
-  InstallPath = install.path;
-  SeededRandomSource random(42);
-  ShowSettings settings;
+  BigShow show(kMillion);
   for (auto _ : state) {
-    ImagePool pool = FreshPool(random, settings);
+    ImagePool pool = show.FreshPool();
     pool.LoadImageLists();
     if (pool.ImageList.ListCount() != kMillion) state.SkipWithError("images lost");
   }
@@ -71,12 +75,9 @@ BENCHMARK(BM_LoadListOfAMillion)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_FirstPhoto(benchmark::State& state) {
   const std::int64_t n = state.range(0);
   const int order = static_cast<int>(state.range(1));
-  BigInstall install(n);
-  InstallPath = install.path;
-  SeededRandomSource random(42);
-  ShowSettings settings;
+  BigShow show(n);
   for (auto _ : state) {
-    ImagePool pool = FreshPool(random, settings);
+    ImagePool pool = show.FreshPool();
     pool.LoadImageLists();
     pool.ChooseNextImage(1, order == 1 || order == 3, order >= 2, false);
     pool.TakeQueueHeadOnScreen();
@@ -95,18 +96,15 @@ BENCHMARK(BM_FirstPhoto)
 // files), then resumed at the next start.
 void BM_RemainingListOfAMillion(benchmark::State& state) {
   const bool save = state.range(0) == 0;
-  BigInstall install(kMillion);
-  InstallPath = install.path;
-  SeededRandomSource random(42);
-  ShowSettings settings;
-  ImagePool pool = FreshPool(random, settings);
+  BigShow show(kMillion);
+  ImagePool pool = show.FreshPool();
   pool.LoadImageLists();
   pool.SaveRemainingList();
   for (auto _ : state) {
     if (save) {
       if (!pool.SaveRemainingList()) state.SkipWithError("not saved");
     } else {
-      ImagePool resumed = FreshPool(random, settings);
+      ImagePool resumed = show.FreshPool();
       resumed.LoadImageLists();
       if (!resumed.ResumedFromRemainList || resumed.ImageList.ListCount() != kMillion) state.SkipWithError("lost");
     }

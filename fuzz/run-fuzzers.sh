@@ -12,9 +12,10 @@ seconds=${2:-30}
 here=$(cd "$(dirname "$0")" && pwd)
 
 # The seeds the program's own writers make, beside the ones kept in fuzz/corpus.
-made="$build/fuzz/seeds"
+made=$(mktemp -d "$build/fuzz/seeds.XXXXXX")
+trap 'rm -rf "$made"' EXIT
 if [ -x "$build/fuzz/fuzz-seeds" ]; then
-  rm -rf "$made" && "$build/fuzz/fuzz-seeds" "$made" || { echo "!! fuzz-seeds failed" >&2; exit 1; }
+  "$build/fuzz/fuzz-seeds" "$made" || { echo "!! fuzz-seeds failed" >&2; exit 1; }
 fi
 
 status=0

@@ -26,20 +26,30 @@ void SameHeader(const ShowListHeader& a, const ShowListHeader& b, const char* wh
                what);
 }
 
-// The dialog's row survives the file the dialog writes from it.
-void DialogRoundTrip(const std::string& path) {
-  ImageListRecord row;
-  if (ReadImageListFile(path, row) != ImageListReadResult::Loaded) return;
+ImageListRecord WrittenAndReadBack(const ImageListRecord& row) {
   ImageListRecord copy = row;
   copy.FileName = fuzz::ScratchPath("written.yil");
   fuzz::Expect(WriteImageList(copy), "the dialog's writer writes the row");
   ImageListRecord back;
   fuzz::Expect(ReadImageListFile(copy.FileName, back) == ImageListReadResult::Loaded, "the written list reads back");
-  fuzz::Expect(back.Title == row.Title && back.Path == row.Path && back.Kind == row.Kind &&
-                   back.LastScan == row.LastScan && back.ScanInterval == row.ScanInterval &&
-                   back.Options == row.Options && back.Images == row.Images,
-               "the written list reads back as the row it was written from");
   fuzz::Expect(back.Count == std::to_string(CountImageLines(row.Images)), "the written COUNT counts the image lines");
+  return back;
+}
+
+// The dialog's row survives the file the dialog writes from it. An option
+// text cut short at a comma loses the blanks before that comma once: the
+// reader trims its lines.
+void DialogRoundTrip(const std::string& path) {
+  ImageListRecord row;
+  if (ReadImageListFile(path, row) != ImageListReadResult::Loaded) return;
+  const ImageListRecord back = WrittenAndReadBack(row);
+  fuzz::Expect(back.Title == row.Title && back.Path == row.Path && back.Kind == row.Kind &&
+                   back.LastScan == row.LastScan && back.ScanInterval == row.ScanInterval && back.Images == row.Images,
+               "the written list reads back as the row it was written from");
+  for (std::size_t i = 0; i < row.Options.size(); ++i)
+    fuzz::Expect(back.Options[i] == Trim(row.Options[i]), "the written list keeps the options");
+  const ImageListRecord again = WrittenAndReadBack(back);
+  fuzz::Expect(again.Options == back.Options, "a list the dialog wrote reads back exactly");
 }
 
 // The rewrite after a rescan keeps the header as the show reads it.

@@ -351,21 +351,22 @@ QImage DrawNightClock() {
   return img;
 }
 
-// The night-mode bar: a day from midnight to midnight, dark at both ends,
-// dawn and dusk in warm colours and a light noon, with a tick every three
-// hours.
+// The night-mode bar: a day from midnight to midnight, muted twilight at
+// both ends, dawn and dusk in warm colours and a light noon, with a tick
+// every three hours. The ends stay well lighter than the dark shading laid
+// over the chosen night, so that only the chosen hours look like night.
 QImage DrawSkyBar() {
   QImage img = Canvas(700, 56);
   QPainter p(&img);
   QLinearGradient day(0, 0, 700, 0);
-  day.setColorAt(0.0, QColor(14, 18, 48));
-  day.setColorAt(0.22, QColor(40, 50, 110));
+  day.setColorAt(0.0, QColor(96, 104, 168));
+  day.setColorAt(0.22, QColor(112, 120, 182));
   day.setColorAt(0.29, QColor(250, 170, 110));
   day.setColorAt(0.4, QColor(130, 190, 240));
   day.setColorAt(0.6, QColor(120, 180, 235));
   day.setColorAt(0.78, QColor(245, 150, 100));
-  day.setColorAt(0.86, QColor(40, 50, 110));
-  day.setColorAt(1.0, QColor(14, 18, 48));
+  day.setColorAt(0.86, QColor(112, 120, 182));
+  day.setColorAt(1.0, QColor(96, 104, 168));
   p.fillRect(img.rect(), day);
   p.setPen(QPen(QColor(255, 255, 255, 150), 2));
   for (int h = 3; h < 24; h += 3) p.drawLine(QPointF(h * 700.0 / 24, 44), QPointF(h * 700.0 / 24, 56));

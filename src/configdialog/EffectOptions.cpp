@@ -113,6 +113,9 @@ void EffectOptions::chkWidescreen_Click() {
 void EffectOptions::ShowIllustrations() {
   ShowShadowPicture();
   ShowBlackAndWhitePicture();
+  // Also with the defaults alone, the contrast box is usable only with black
+  // and white on, as after any click of that box.
+  EnableAddContrastToBW(Prefs().BlackAndWhite == 1);
   ShowBorderIllustration(Prefs().AddBorder);
   ShowMultiMonDetail(Prefs().MultiMonOption);
   ShowMinHeightPicture();

@@ -27,8 +27,9 @@ class EffectOptions : public OptionPage {
   void chkMultiMonUseMinHeight_Click();
   void chkWidescreen_Click();
 
-  // One picture of each pair and the matching explanation, as the settings
-  // say, without marking anything: the dialog's start.
+  // One picture of each pair and the matching explanation, and the contrast
+  // box's enabled state, as the settings say, without marking anything: the
+  // dialog's start.
   void ShowIllustrations();
 
  private:

@@ -105,7 +105,7 @@ bool OwnEnabled(const QWidget* w) { return !w->testAttribute(Qt::WA_ForceDisable
 frmConfig::Services frmConfig::DesktopServices() {
   Services s;
   s.msgBox = [](const std::string& text) { glim::MsgBox(text); };
-  s.errorBox = [](const std::string& text) { glim::MsgBox(text, nullptr, "Error"); };
+  s.errorBox = [](const std::string& text) { glim::ErrorBox(text); };
   s.showOpen = [](QWidget* owner, const std::string& filter, const std::string& startFolder) {
     const auto dialog = MakeOpenFileDialog(owner, filter, startFolder);
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::string();

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include "configdialog/CaptionOptions.h"
 #include "configdialog/ChangeMarking.h"
@@ -54,12 +55,27 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, con
   return Place(new QPushButton(QString::fromUtf8(text), parent), name, r);
 }
 
+// A drop-down list of an option page. The wheel turned over it while it
+// does not have the focus scrolls the pages, as over the rest of the page:
+// a person scrolling past the font or image-order list would otherwise
+// change that setting without noticing.
+class PageComboBox : public QComboBox {
+ public:
+  explicit PageComboBox(QWidget* parent) : QComboBox(parent) { setFocusPolicy(Qt::StrongFocus); }
+
+ protected:
+  void wheelEvent(QWheelEvent* e) override {
+    if (!hasFocus()) return e->ignore();
+    QComboBox::wheelEvent(e);
+  }
+};
+
 // A drop-down list that opens below its box. The style's other form, a
 // popup over the chosen item as tall as the screen allows, shows as a black
 // rectangle until it has been drawn, and on an X server without a
 // compositor that can be for good.
 QComboBox* MakeCombo(QWidget* parent, const char* name, const QRect& r) {
-  auto* c = Place(new QComboBox(parent), name, r);
+  auto* c = Place(new PageComboBox(parent), name, r);
   c->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
   c->setMaxVisibleItems(16);
   return c;
@@ -551,8 +567,9 @@ void frmConfig::BuildPages() {
     for (int k = 0; k < 2; ++k) {
       const auto i = static_cast<std::size_t>(k);
       imgSkyMask[i] = MakePicture(p, ArrayControlName("imgSkyMask", k).c_str(), R(24, 72, 0, 28));
-      // The night darkens the day's sky under it.
-      imgSkyMask[i]->setStyleSheet(QStringLiteral("background-color: rgba(12, 16, 44, 170);"));
+      // The night darkens the day's sky under it, darker than any hour of
+      // the bar itself.
+      imgSkyMask[i]->setStyleSheet(QStringLiteral("background-color: rgba(8, 10, 32, 215);"));
       auto* tab = new DragHandle(p);
       tab->setObjectName(QString::fromStdString(ArrayControlName("imgSkyTab", k)));
       tab->setGeometry(18, k == 0 ? 65 : 93, 12, 14);

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <exception>
+#include <stdexcept>
 
 #include "configdialog/ConfigWidgets.h"
 #include "listmanager/AddListRules.h"
@@ -165,7 +166,11 @@ void frmAddURL::ScanURL() {
 void frmAddURL::ScanPage(const std::string& address) {
   const HttpTextReply reply = services_.http().OpenURL(address, [this] { return CloseRequested(); });
   if (CloseRequested()) return;  // the window closes: nothing more to show
-  rtbPageCode = reply.ok ? reply.text : std::string();
+  // A request that failed (refused, an error status, no answer in time) is
+  // reported as the scan's failure; the page buffer keeps what the load put
+  // there until the address changes.
+  if (!reply.ok) throw std::runtime_error(reply.error);
+  rtbPageCode = reply.text;
   if (rtbPageCode.empty()) {
     SetStatus("Could not load URL.  Check address or internet connection.");
     return;

@@ -32,6 +32,10 @@ void MsgBox(const std::string& text, QWidget* owner, const std::string& title) {
                            QString::fromStdString(text));
 }
 
+void ErrorBox(const std::string& text, QWidget* owner) {
+  QMessageBox::critical(owner, QStringLiteral("Error"), QString::fromStdString(text));
+}
+
 std::int32_t GetCursorXTwips() { return QCursor::pos().x() * 15; }
 
 }  // namespace glim

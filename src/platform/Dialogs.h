@@ -16,6 +16,8 @@ bool AskYesNo(const std::string& question, QWidget* owner = nullptr);
 // A message box with an OK button, titled with the program's title unless
 // another title is given.
 void MsgBox(const std::string& text, QWidget* owner = nullptr, const std::string& title = "");
+// A message box with the critical-error icon and an OK button, titled "Error".
+void ErrorBox(const std::string& text, QWidget* owner = nullptr);
 // The pointer's horizontal screen position in twips (15 per pixel).
 std::int32_t GetCursorXTwips();
 

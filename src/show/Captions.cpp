@@ -28,9 +28,10 @@ std::string FormatDate(std::string_view datestring) {
                                         "July",    "August",   "September", "October", "November", "December"};
   std::string result;
   const std::string_view d = datestring;
-  // YYYY:MM:DD, the time after it is not shown.
-  if (d.size() >= 10 && Digits(d.substr(0, 4)) && d[4] == ':' && Digits(d.substr(5, 2)) && d[7] == ':' &&
-      Digits(d.substr(8, 2)) && (d.size() == 10 || d[10] == ' ')) {
+  // Year, month and day stand at fixed places (YYYY:MM:DD); what separates
+  // them, and the time after them, is not looked at.
+  if (d.size() >= 10 && Digits(d.substr(0, 4)) && !Digits(d.substr(4, 1)) && Digits(d.substr(5, 2)) &&
+      !Digits(d.substr(7, 1)) && Digits(d.substr(8, 2))) {
     const std::string year(d.substr(0, 4));
     const int month = std::stoi(std::string(d.substr(5, 2)));
     const int day = std::stoi(std::string(d.substr(8, 2)));

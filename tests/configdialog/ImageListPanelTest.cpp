@@ -216,6 +216,19 @@ TEST_F(DeleteTest, TheMiddleListGoesWithItsCacheAndTheRowsMoveUp) {
   EXPECT_TRUE(messages.empty());
 }
 
+TEST_F(DeleteTest, AListFileThatCannotBeDeletedKeepsItsRow) {
+  // A row whose file stays would come back at the next start.
+  fs::remove(install / "Imagelists/b_1.yil");
+  install.Write("Imagelists/b_1.yil/inside", "a folder where the file should be");
+  const auto before = Snapshot(install.path());
+  dlg->imgButton[2]->released(Qt::LeftButton);
+  EXPECT_EQ(messages, std::vector<std::string>{"Could not delete the image list:\n" + install / "Imagelists/b_1.yil"});
+  EXPECT_EQ(Snapshot(install.path()), before);
+  ASSERT_EQ(dlg->lvwFolderList->RowCount(), 3);
+  EXPECT_EQ(dlg->lvwFolderList->Row(2).Title, "B");
+  EXPECT_TRUE(dlg->cmdNukeRemlist->isVisible());
+}
+
 TEST_F(ListPanelTest, ResetSlideshowStaysWhileARemainingListCannotBeDeleted) {
   install.Write("remain.lst", "x");
   install.Write("remain-d.lst/inside", "a folder where the file should be");

@@ -246,7 +246,7 @@ TEST_F(OptionPagesOnScreen, TheMouseWheelOverAPageScrollsThePages) {
   ASSERT_TRUE(dlg->portalScroll->isVisible());
   auto* text = dlg->findChild<QLabel*>("lblDSCExplain");
   ASSERT_NE(text, nullptr);
-  const QPoint over = text->mapToGlobal(QPoint(10, 10));
+  QPoint over = text->mapToGlobal(QPoint(10, 10));
   // xdotool turns the wheel as a person does: buttons 5 (down) and 4 (up).
   const auto wheel = [&](int button) {
     const std::string cmd = "xdotool mousemove " + std::to_string(over.x()) + " " + std::to_string(over.y()) +
@@ -258,6 +258,15 @@ TEST_F(OptionPagesOnScreen, TheMouseWheelOverAPageScrollsThePages) {
   EXPECT_EQ(dlg->PageHolder->y(), -dlg->portalScroll->value());
   wheel(4);
   EXPECT_TRUE(WaitUntil([this] { return dlg->portalScroll->value() == 0; }, 30000));
+
+  // Over a drop-down list the wheel scrolls the pages too and leaves the
+  // list's choice alone.
+  const int size = dlg->cmbFontSize->currentIndex();
+  over = dlg->cmbFontSize->mapToGlobal(dlg->cmbFontSize->rect().center());
+  wheel(5);
+  EXPECT_TRUE(WaitUntil([this] { return dlg->portalScroll->value() > 0; }, 30000));
+  EXPECT_EQ(dlg->cmbFontSize->currentIndex(), size);
+  EXPECT_FALSE(dlg->cmbFontSize->hasFocus());
 }
 
 }  // namespace

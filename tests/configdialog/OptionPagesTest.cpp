@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,6 +26,7 @@
 #include "configdialog/frmAddPrefix.h"
 #include "imagelists/ImageListFile.h"
 #include "listmanager/ImageListTable.h"
+#include "platform/Dialogs.h"
 #include "platform/FreeImageSupport.h"
 #include "services/AudioEngine.h"
 #include "services/Common.h"
@@ -188,6 +190,32 @@ TEST_F(OptionPagesTest, TheNightModeTabsFollowThePointer) {
   dlg->cmdOk_Click();
   EXPECT_EQ(LinesStartingWith(ReadFile(PrefsPath()), "NIGHT MODE,"),
             (std::vector<std::string>{"NIGHT MODE,0,0,96,True"}));
+}
+
+TEST_F(OptionPagesTest, TheChosenNightIsTheDarkPartOfTheBar) {
+  // Night from 1:00 to 5:00 am: the hours around it, late evening and early
+  // morning included, must not look as dark as the chosen night.
+  Preferences p = Defaults();
+  p.NightModeSetting = {4, 20};
+  Store(p);
+  Open();
+  dlg->imgSetPageOpen[7]->clicked();
+  for (int guard = 0; guard < 40 && dlg->Pages().PageState(7) == PageStack::State::Opening; ++guard)
+    dlg->openPageTimer_Timer(7);
+  ASSERT_EQ(dlg->Pages().PageState(7), PageStack::State::Open);
+  const QImage page = dlg->setPage[7]->grab().toImage();
+  const QRect bar = dlg->imgSkyBar->geometry();
+  // The brightness across the bar's middle line (clear of the tabs on its
+  // edges and of the hour ticks) at a quarter hour.
+  const auto at = [&](int quarter) {
+    return qGray(page.pixel(bar.x() + quarter * bar.width() / 96, bar.center().y()));
+  };
+  int darkestAwake = 255;
+  for (int quarter : {1, 2, 22, 24, 48, 84, 92, 95}) darkestAwake = std::min(darkestAwake, at(quarter));
+  for (int quarter : {6, 12, 18}) {
+    SCOPED_TRACE("quarter " + std::to_string(quarter));
+    EXPECT_LT(at(quarter) * 2, darkestAwake);
+  }
 }
 
 // ---- Help and the source of a list -------------------------------------------
@@ -525,6 +553,8 @@ TEST_F(IllustrationTest, WithTheDefaultsOnePictureOfEachPairShowsAndTheBackgroun
     EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
   EXPECT_TRUE(dlg->cmdBrowseBackground->isEnabled());
   EXPECT_TRUE(dlg->optRandomImageMasks->isEnabled());
+  // Black and white is off: its contrast box waits for it.
+  EXPECT_FALSE(dlg->chkAddContrastToBW->isEnabled());
   ClickEachAndCheck();
 }
 
@@ -627,6 +657,23 @@ TEST_F(OptionPagesTest, SoundWarningsThePreviewAndChannelZero) {
   engine.calls.clear();
   dlg->cmdCancel_Click();
   EXPECT_EQ(engine.calls, (std::vector<std::string>{"Release0"}));
+}
+
+TEST_F(OptionPagesTest, AFailureIsShownInAnErrorBox) {
+  QString title, text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    title = box->windowTitle();
+    text = box->text();
+    icon = box->icon();
+    box->accept();
+  });
+  ErrorBox("Unable to start playing the  audio track.");
+  EXPECT_EQ(title, "Error");
+  EXPECT_EQ(text, "Unable to start playing the  audio track.");
+  EXPECT_EQ(icon, QMessageBox::Critical);
 }
 
 TEST_F(OptionPagesTest, ChannelZeroLoadedOnlyAtTheStartIsReleasedOnClose) {

@@ -250,6 +250,13 @@ TEST_F(AddURLTest, APageBecomesAListWithItsChosenImages) {
   EXPECT_EQ(w->cmbTitle->itemText(1).toStdString(), url);
   EXPECT_EQ(w->lstFoundImages->count(), 1);  // the GIF is excluded
   EXPECT_EQ(w->lstImageLinks->count(), 1);
+  // The exclude box scans the loaded page again, without a new request.
+  const std::size_t requests = server.Requests().size();
+  w->chkExcludeGIFPNG->click();
+  EXPECT_EQ(w->lstFoundImages->count(), 2);
+  w->chkExcludeGIFPNG->click();
+  EXPECT_EQ(w->lstFoundImages->count(), 1);
+  EXPECT_EQ(server.Requests().size(), requests);
 
   const std::string file = BuildWebImageFileName(InstallPath, url, nullptr);
   w->cmdOk->click();
@@ -284,15 +291,33 @@ TEST_F(AddURLTest, ADirectLinkIsQuestionedAndItsFolderScanned) {
   w->close();
 }
 
-TEST_F(AddURLTest, ARefusedConnectionSavesNothing) {
-  QPointer<frmAddURL> w = OpenWindow();
-  w->txtNewURL->setText(QString::fromStdString(ClosedOrigin() + "/pics/"));
-  w->cmdScanURLForImages->click();
-  EXPECT_EQ(w->lblStatus->text(), "Could not load URL.  Check address or internet connection.");
-  EXPECT_FALSE(w->cmdOk->isEnabled());
-  EXPECT_TRUE(w->PageCode().empty());
+TEST_F(AddURLTest, APageThatDoesNotLoadSavesNothing) {
+  server.Route("/missing/", HttpReply::Status(404, "<html>gone</html>"));
+  server.Route("/empty/", HttpReply::Text(""));
+  struct Case {
+    std::string address;
+    const char* status;
+    const char* page;  // what the page buffer holds afterwards
+  };
+  const Case cases[] = {
+      {ClosedOrigin() + "/pics/", "Check the address is a web page and not a direct link to a file",
+       "Loading page ... "},
+      {server.Url("/missing/"), "Check the address is a web page and not a direct link to a file", "Loading page ... "},
+      {server.Url("/empty/"), "Could not load URL.  Check address or internet connection.", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.address);
+    QPointer<frmAddURL> w = OpenWindow();
+    w->txtNewURL->setText(QString::fromStdString(c.address));
+    w->cmdScanURLForImages->click();
+    EXPECT_EQ(w->lblStatus->text(), c.status);
+    EXPECT_EQ(w->PageCode(), c.page);
+    EXPECT_FALSE(w->cmdOk->isEnabled());
+    EXPECT_TRUE(w->txtNewURL->isEnabled());
+    w->close();
+  }
   EXPECT_EQ(table.RowCount(), 0);
-  w->close();
+  EXPECT_TRUE(fs::is_empty(Lists()));
 }
 
 TEST_F(AddURLTest, CancelDuringADelayedReplySavesNothing) {

@@ -368,7 +368,9 @@ TEST_F(GstAudioEngineTest, StopHaltsWithoutReleasingAndTerminateReleases) {
 
   ASSERT_TRUE(engine.LoadTrack(0, dir.Write("a.wav", Wav(10000, 50000))));
   ASSERT_TRUE(engine.PlayTrack(0));
-  ASSERT_TRUE(WaitFor([&] { return engine.GetTrackposition(0) > 0; }));
+  // Playing for real: the sink renders (the start is asynchronous, and the
+  // sink passes through the pause on its way to playing).
+  ASSERT_TRUE(WaitFor([&] { return Probe(0).buffers > 0 && engine.GetTrackposition(0) > 0; }));
   ASSERT_TRUE(engine.StopTrack(0));
   // On a loaded machine the sink may take a while to settle in its pause.
   ASSERT_TRUE(WaitFor([] { return ProbePaused(0); }));

@@ -36,11 +36,15 @@ TEST(FormatDate, DatesAndNonDates) {
       {"20o6:07:04 10:15:00", ""},
       {"2006:07:00 10:15:00", ""},
       {"2006:07:32 10:15:00", ""},
-      {"2006-07-04 10:15:00", ""},
       {"notEXIF", ""},
       {"file-open-problem", ""},
       {"2006:07", ""},
-      {"2006:07:04x", ""},
+      {"2006:7:04 10:15:00", ""},
+      {"2006007004 10:15:00", ""},
+      // The places count, not the separators: a date written with other
+      // separators, or with something else after it, is still a date.
+      {"2006-07-04 10:15:00", "July 04, 2006"},
+      {"2006:07:04x", "July 04, 2006"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatDate(c.in), c.out) << "'" << c.in << "'";
 }

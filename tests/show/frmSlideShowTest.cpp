@@ -9,6 +9,8 @@
 #include <cstdlib>
 
 #include "ShowFakes.h"
+#include "services/Conventions.h"
+#include "show/CaptionBoxes.h"
 #include "show/frmSlideShow.h"
 #include "startup/ProcessState.h"
 #include "support/TempDir.h"
@@ -161,6 +163,37 @@ TEST_F(SlideShowWindowTest, KeysAndOverlays) {
   QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QCoreApplication::sendEvent(window.get(), &esc);
   EXPECT_EQ(host.handOvers, 1);
+}
+
+// Captions carry outside text (page titles, feed descriptions, EXIF): the
+// labels show it as it stands, measured as it stands, and the box is placed
+// where the geometry puts it.
+TEST_F(SlideShowWindowTest, CaptionLabelsShowOutsideTextAsItStands) {
+  window->StartShow();
+  const std::string top = "<b>Red</b> sky", lines = "<img src=\"file:///nowhere/x.png\"> & <i>more</i>",
+                    description = "<a href=\"http://127.0.0.1:1/\">link</a> words";
+  const CaptionStyle style{"", 12, true, false, RGB(255, 255, 255), RGB(0, 0, 0)};
+  const CaptionLabelSizes sizes = window->WriteCaptionBox(0, {top, lines, description}, style);
+  const std::pair<QLabel*, std::string> labels[] = {
+      {window->lblTopCaption[0], top}, {window->lblCaption[0], lines}, {window->lblDescription[0], description}};
+  for (const auto& [label, text] : labels) {
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    EXPECT_EQ(label->text().toStdString(), text);
+    // Read as rich text it would shrink to "Red sky" and the like.
+    EXPECT_GE(label->width(), QFontMetrics(label->font()).horizontalAdvance(QString::fromStdString(text)));
+    EXPECT_FALSE(label->openExternalLinks());
+  }
+  EXPECT_GE(sizes.topWidth, QFontMetrics(window->lblTopCaption[0]->font()).horizontalAdvance("<b>Red</b> sky"));
+
+  const ScreenRect screen{0, 0, window->width(), window->height()};
+  const CaptionBoxLayout layout = PositionCaptionBox(
+      sizes, [&](int width) { return window->WrappedDescriptionHeight(0, width); }, true, 4, screen);
+  window->PlaceCaptionBox(0, layout);
+  EXPECT_TRUE(window->CaptionBox[0]->isVisibleTo(window.get()));
+  EXPECT_EQ(window->CaptionBox[0]->geometry(),
+            QRect(10, screen.height - 10 - layout.height, layout.width, layout.height));
+  window->HideCaptionBox(0);
+  EXPECT_FALSE(window->CaptionBox[0]->isVisibleTo(window.get()));
 }
 
 // The key-help box: every key on the line of its description, and the whole
