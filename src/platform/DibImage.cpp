@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "composition/PixelWork.h"
+
 namespace glim {
 
 namespace {
@@ -37,15 +39,20 @@ bool DibRectToImage(FIBITMAP* dib, int x, int y, int w, int h, QImage& into) {
   // Black only where the bitmap does not reach.
   if (x0 >= x1 || y0 >= y1 || x0 > x || y0 > y || x1 < x + w || y1 < y + h) into.fill(Qt::black);
   if (x0 >= x1 || y0 >= y1) return true;
-  for (int row = y0; row < y1; ++row) {
-    // FreeImage keeps its rows bottom-up.
-    const BYTE* s = FreeImage_GetScanLine(src, dh - 1 - row) + x0 * bytes;
-    auto* d = reinterpret_cast<std::uint32_t*>(into.scanLine(row - y)) + (x0 - x);
-    for (int col = x0; col < x1; ++col, s += bytes, ++d) {
-      *d = 0xFF000000u | (static_cast<std::uint32_t>(s[FI_RGBA_RED]) << 16) |
-           (static_cast<std::uint32_t>(s[FI_RGBA_GREEN]) << 8) | s[FI_RGBA_BLUE];
+  // A screen's worth of rows is shared out among the pixel helpers.
+  uchar* const bits = into.bits();
+  const qsizetype pitch = into.bytesPerLine();
+  ParallelFor(y1 - y0, 128, [&](std::int64_t first, std::int64_t last) {
+    for (int row = y0 + static_cast<int>(first); row < y0 + static_cast<int>(last); ++row) {
+      // FreeImage keeps its rows bottom-up.
+      const BYTE* s = FreeImage_GetScanLine(src, dh - 1 - row) + x0 * bytes;
+      auto* d = reinterpret_cast<std::uint32_t*>(bits + (row - y) * pitch) + (x0 - x);
+      for (int col = x0; col < x1; ++col, s += bytes, ++d) {
+        *d = 0xFF000000u | (static_cast<std::uint32_t>(s[FI_RGBA_RED]) << 16) |
+             (static_cast<std::uint32_t>(s[FI_RGBA_GREEN]) << 8) | s[FI_RGBA_BLUE];
+      }
     }
-  }
+  });
   return true;
 }
 

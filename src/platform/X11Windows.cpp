@@ -139,23 +139,22 @@ bool GetWindowSize(std::uint64_t window, int& width, int& height) {
 
 namespace {
 
-// The image's rows into the caller's pixels, alpha set.
-void CopyRows(const XImage* image, std::uint32_t* pixels, std::ptrdiff_t stride) {
-  for (int row = 0; row < image->height; ++row) {
-    const auto* from = reinterpret_cast<const std::uint32_t*>(image->data + row * image->bytes_per_line);
-    std::uint32_t* to = pixels + row * stride;
-    for (int col = 0; col < image->width; ++col) to[col] = from[col] | 0xFF000000u;
-  }
+// Pixels of depth 24 come with their padding byte as the server leaves it.
+void SetAlpha(std::uint32_t* row, int width) {
+  for (int col = 0; col < width; ++col) row[col] |= 0xFF000000u;
 }
 
-bool GrabThroughSharedMemory(Display* d, Window root, const XWindowAttributes& attrs, int x, int y, int w, int h,
-                             std::uint32_t* pixels, std::ptrdiff_t stride) {
-  if (!XShmQueryExtension(d)) return false;
+// A shared memory segment that a picture's pixels live in, detached when
+// the picture goes.
+void DetachSegment(void* address) { shmdt(address); }
+
+QImage GrabThroughSharedMemory(Display* d, Window root, const XWindowAttributes& attrs, int x, int y, int w, int h) {
+  if (!XShmQueryExtension(d)) return QImage();
   XShmSegmentInfo segment{};
   XImage* image = XShmCreateImage(d, attrs.visual, static_cast<unsigned>(attrs.depth), ZPixmap, nullptr, &segment,
                                   static_cast<unsigned>(w), static_cast<unsigned>(h));
-  if (!image) return false;
-  bool ok = false;
+  if (!image) return QImage();
+  QImage picture;
   segment.shmid =
       shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * image->height, IPC_CREAT | 0600);
   if (segment.shmid >= 0) {
@@ -163,45 +162,60 @@ bool GrabThroughSharedMemory(Display* d, Window root, const XWindowAttributes& a
     if (segment.shmaddr != reinterpret_cast<char*>(-1)) {
       segment.readOnly = False;
       g_lastError = 0;
+      bool got = false;
       if (XShmAttach(d, &segment)) {
         XSync(d, False);
-        if (!g_lastError && XShmGetImage(d, root, image, x, y, AllPlanes) && image->bits_per_pixel == 32) {
-          CopyRows(image, pixels, stride);
-          ok = true;
-        }
+        got = !g_lastError && XShmGetImage(d, root, image, x, y, AllPlanes) && image->bits_per_pixel == 32;
         XShmDetach(d, &segment);
         XSync(d, False);
       }
-      shmdt(segment.shmaddr);
+      if (got) {
+        // The picture keeps the segment's pixels: no copy of the whole screen.
+        auto* bits = reinterpret_cast<uchar*>(segment.shmaddr);
+        for (int row = 0; row < h; ++row)
+          SetAlpha(reinterpret_cast<std::uint32_t*>(bits + static_cast<std::ptrdiff_t>(row) * image->bytes_per_line),
+                   w);
+        picture = QImage(bits, w, h, image->bytes_per_line, QImage::Format_RGB32, DetachSegment, segment.shmaddr);
+      } else {
+        shmdt(segment.shmaddr);
+      }
     }
-    shmctl(segment.shmid, IPC_RMID, nullptr);
+    shmctl(segment.shmid, IPC_RMID, nullptr);  // freed once the picture lets go
   }
   image->data = nullptr;
   XDestroyImage(image);
-  return ok;
+  return picture;
 }
 
 }  // namespace
 
-bool GrabScreenArea(int x, int y, int w, int h, std::uint32_t* pixels, std::ptrdiff_t stride) {
+QImage GrabScreenImage(int x, int y, int w, int h) {
   Display* d = Dpy();
-  if (!d || !pixels || w <= 0 || h <= 0) return false;
+  if (!d || w <= 0 || h <= 0) return QImage();
   const Window root = DefaultRootWindow(d);
   XWindowAttributes attrs{};
-  if (!XGetWindowAttributes(d, root, &attrs)) return false;
+  if (!XGetWindowAttributes(d, root, &attrs)) return QImage();
   const Visual* v = attrs.visual;
   if ((attrs.depth != 24 && attrs.depth != 32) || v->red_mask != 0xFF0000 || v->green_mask != 0xFF00 ||
       v->blue_mask != 0xFF)
-    return false;
-  if (x < 0 || y < 0 || x + w > attrs.width || y + h > attrs.height) return false;
-  if (GrabThroughSharedMemory(d, root, attrs, x, y, w, h, pixels, stride)) return true;
+    return QImage();
+  if (x < 0 || y < 0 || x + w > attrs.width || y + h > attrs.height) return QImage();
+  QImage picture = GrabThroughSharedMemory(d, root, attrs, x, y, w, h);
+  if (!picture.isNull()) return picture;
   g_lastError = 0;
   XImage* image = XGetImage(d, root, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
-  if (!image) return false;
-  const bool ok = image->bits_per_pixel == 32;
-  if (ok) CopyRows(image, pixels, stride);
+  if (!image) return QImage();
+  if (image->bits_per_pixel == 32) {
+    picture = QImage(w, h, QImage::Format_RGB32);
+    for (int row = 0; row < h && !picture.isNull(); ++row) {
+      auto* to = reinterpret_cast<std::uint32_t*>(picture.scanLine(row));
+      std::memcpy(to, image->data + static_cast<std::ptrdiff_t>(row) * image->bytes_per_line,
+                  static_cast<std::size_t>(w) * 4);
+      SetAlpha(to, w);
+    }
+  }
   XDestroyImage(image);
-  return ok;
+  return picture;
 }
 
 MonitorPower::MonitorPower(Dpms dpms) : dpms_(std::move(dpms)) {}

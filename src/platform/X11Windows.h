@@ -3,6 +3,7 @@
 // by title (hidden ones included), the hidden title window every instance
 // carries, the geometry of a foreign window, and monitor power (DPMS).
 // Without an X display every call answers as if only this program existed.
+#include <QImage>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -29,12 +30,12 @@ void DestroyWindow(std::uint64_t window);
 // The size of the window's client area. False when the window does not exist.
 bool GetWindowSize(std::uint64_t window, int& width, int& height);
 
-// Copies the area (x, y, w, h) of the screen (root window coordinates) into
-// `pixels` as 0xFFRRGGBB, `stride` pixels a row, through shared memory where
-// the server offers it: a full-screen copy through the socket takes many
-// times longer. False, with `pixels` in any state, when the area is not
-// wholly on the screen or the screen's pixels are not 24-bit true colour.
-bool GrabScreenArea(int x, int y, int w, int h, std::uint32_t* pixels, std::ptrdiff_t stride);
+// The area (x, y, w, h) of the screen (root window coordinates) as an RGB32
+// picture, read through shared memory where the server offers it (a
+// full-screen copy through the socket takes many times longer; the picture
+// then keeps the shared pixels). Null when the area is not wholly on the
+// screen or the screen's pixels are not 24-bit true colour.
+QImage GrabScreenImage(int x, int y, int w, int h);
 
 // Monitor power through the DPMS extension. MonitorPowerOff returns True when
 // it switched the monitors off (so the caller knows to switch them on again).

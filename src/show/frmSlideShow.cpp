@@ -99,11 +99,16 @@ class ShowSurface : public QWidget {
         p.drawImage(r.topLeft(), fadeFrom, r);
         continue;
       }
-      if (!backdrop.isNull()) p.drawImage(r.topLeft(), backdrop, r);
-      if (photoVisible && !photo.isNull()) {
-        const QRect part = r & PhotoRect();
-        if (!part.isEmpty()) p.drawImage(part.topLeft(), photo, part.translated(-photoPos));
+      if (earlierVisible && !earlier.isNull() && earlier.rect().contains(r)) {
+        p.drawImage(r.topLeft(), earlier, r);  // it covers the others
+        continue;
       }
+      // The backdrop only where the photo leaves it uncovered: a full-screen
+      // photo would paint every pixel twice.
+      const QRect part = photoVisible && !photo.isNull() ? r & PhotoRect() : QRect();
+      if (!backdrop.isNull())
+        for (const QRect& open : QRegion(r) - QRegion(part)) p.drawImage(open.topLeft(), backdrop, open);
+      if (!part.isEmpty()) p.drawImage(part.topLeft(), photo, part.translated(-photoPos));
       if (earlierVisible && !earlier.isNull()) p.drawImage(r.topLeft(), earlier, r);
     }
   }
@@ -556,10 +561,8 @@ bool frmSlideShow::GrabDesktopIntoFadeFrom() {
   const QRect area = ShowRect();
   ShowLog(" Get Screen Capture " + std::to_string(area.x()) + " " + std::to_string(area.y()) + " " +
           std::to_string(area.width()) + " " + std::to_string(area.height()) + " ");
-  Recycle(surface_->fadeFrom, TakePicture(area.width(), area.height()));
-  QImage& desktop = surface_->fadeFrom;
-  if (x11::GrabScreenArea(area.x(), area.y(), desktop.width(), desktop.height(),
-                          reinterpret_cast<std::uint32_t*>(desktop.bits()), desktop.bytesPerLine() / 4)) {
+  if (QImage desktop = x11::GrabScreenImage(area.x(), area.y(), area.width(), area.height()); !desktop.isNull()) {
+    Recycle(surface_->fadeFrom, std::move(desktop));
     if (surface_->fadeFromVisible) surface_->update();
     return true;
   }

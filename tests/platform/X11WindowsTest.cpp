@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
-// Xlib after gtest: its macros (None, Bool) clash with gtest names.
-#include <X11/Xlib.h>
 
 #include <vector>
 
 #include "platform/X11Windows.h"
 #include "startup/modMain.h"
 #include "support/Xvfb.h"
+// Xlib last: its macros (None, Bool, Status) clash with gtest and Qt names.
+#include <X11/Xlib.h>
 
 namespace glim {
 namespace {
@@ -75,18 +75,19 @@ TEST(X11Windows, GrabsAnAreaOfTheScreen) {
   XFreeGC(d, gc);
   XSync(d, False);
 
-  // A 30 x 20 area from (10, 5), in rows of 32 pixels.
-  std::vector<std::uint32_t> pixels(32 * 20, 0);
-  ASSERT_TRUE(x11::GrabScreenArea(10, 5, 30, 20, pixels.data(), 32));
+  // A 30 x 20 area from (10, 5).
+  const QImage area = x11::GrabScreenImage(10, 5, 30, 20);
+  ASSERT_EQ(area.size(), QSize(30, 20));
+  ASSERT_EQ(area.format(), QImage::Format_RGB32);
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 30; ++x) {
       const bool inner = x + 10 >= 20 && x + 10 < 25 && y + 5 >= 10 && y + 5 < 17;
-      ASSERT_EQ(pixels[static_cast<std::size_t>(y * 32 + x)], inner ? 0xFFC0A080u : 0xFF102030u) << x << "," << y;
+      ASSERT_EQ(area.pixel(x, y), inner ? 0xFFC0A080u : 0xFF102030u) << x << "," << y;
+      ASSERT_EQ(reinterpret_cast<const std::uint32_t*>(area.constScanLine(y))[x] >> 24, 0xFFu);
     }
-  EXPECT_EQ(pixels[30], 0u);  // beyond the width: untouched
 
-  EXPECT_FALSE(x11::GrabScreenArea(-1, 0, 10, 10, pixels.data(), 32));
-  EXPECT_FALSE(x11::GrabScreenArea(0, 0, 100000, 10, pixels.data(), 32));
+  EXPECT_TRUE(x11::GrabScreenImage(-1, 0, 10, 10).isNull());
+  EXPECT_TRUE(x11::GrabScreenImage(0, 0, 100000, 10).isNull());
   XCloseDisplay(d);
 }
 
