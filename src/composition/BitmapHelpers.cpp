@@ -1,5 +1,7 @@
 #include "composition/BitmapHelpers.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -11,6 +13,7 @@
 #include <new>
 #include <vector>
 
+#include "composition/FixedPointRows.h"
 #include "composition/PixelWork.h"
 #include "platform/BitmapPool.h"
 #include "services/Conventions.h"
@@ -72,11 +75,6 @@ bool BlurPixels(FIBITMAP* mask, std::int64_t r, std::int64_t s, float factor, bo
       std::memset(line, 0, static_cast<std::size_t>(W));
     }
   });
-  auto G = [&](std::int64_t x, std::int64_t y) { return grid.data()[y * W + x]; };
-  auto hidden = [&](std::int64_t x, std::int64_t y) {
-    const std::int64_t hx = x + s, hy = y - s;
-    return hx >= 0 && hx < W && hy >= 0 && hy < H && G(hx, hy) >= 254;
-  };
 
   // With a mask only every other row and column is worked out, each value
   // filling its block of four; bands therefore start on even rows.
@@ -107,17 +105,31 @@ bool BlurPixels(FIBITMAP* mask, std::int64_t r, std::int64_t s, float factor, bo
       }
       rowsDone.fetch_add(1);
       if (y % step != 0) continue;
+      // A point is hidden when its neighbour s right and s down (on the
+      // screen) is opaque: shade[x] is that neighbour. Hidden points stay 0,
+      // as the mask was cleared (so are the other pixels of their blocks).
+      const BYTE* shade = y >= s && s < W ? grid.data() + (y - s) * W + s : nullptr;
+      const std::int64_t shadeEnd = shade ? W - s : 0;
+      auto hidden = [&](std::int64_t x) { return x < shadeEnd && shade[x] >= 254; };
+      std::int64_t visible = 0;
+      for (std::int64_t x = 0; x < W; x += step) visible += hidden(x) ? 0 : 1;
+      if (visible == 0) continue;
+      // A few points (the sides of an opaque picture) sum their windows from
+      // the column sums; many, from their running total.
+      const bool direct = visible * (2 * r + 1) < W;
+      if (!direct)
+        for (std::int64_t x = 0; x < W; ++x) prefix[x + 1] = prefix[x] + colSum[x];
       const std::int64_t rows = std::min(y + r, H - 1) - std::max<std::int64_t>(y - r, 0) + 1;
-      for (std::int64_t x = 0; x < W; ++x) prefix[x + 1] = prefix[x] + colSum[x];
       BYTE* out = FreeImage_GetScanLine(mask, static_cast<int>(y));
       BYTE* outAbove = y + 1 < H ? FreeImage_GetScanLine(mask, static_cast<int>(y + 1)) : nullptr;
       for (std::int64_t x = 0; x < W; x += step) {
-        if (hidden(x, y)) {
-          out[x] = 0;
-          continue;
-        }
+        if (hidden(x)) continue;
         const std::int64_t x0 = std::max<std::int64_t>(x - r, 0), x1 = std::min(x + r, W - 1);
-        const std::uint64_t sum = prefix[x1 + 1] - prefix[x0];
+        std::uint64_t sum = 0;
+        if (direct)
+          for (std::int64_t i = x0; i <= x1; ++i) sum += colSum[static_cast<std::size_t>(i)];
+        else
+          sum = prefix[x1 + 1] - prefix[x0];
         const std::uint64_t n = static_cast<std::uint64_t>((x1 - x0 + 1) * rows);
         const std::uint64_t mean = std::min<std::uint64_t>(sum / n, 255);
         if (noMask) {
@@ -141,6 +153,58 @@ bool BlurPixels(FIBITMAP* mask, std::int64_t r, std::int64_t s, float factor, bo
 
 void SetStatus(StatusPanel* status, const std::string& text) {
   if (status) status->SetBootStatus(text);
+}
+
+// Whether every pixel of a 32-bit image is opaque.
+bool AllOpaque(FIBITMAP* image) {
+  const std::int64_t W = Width(image);
+  std::atomic<bool> opaque{true};
+  ParallelFor(Height(image), 64, [&](std::int64_t first, std::int64_t last) {
+    for (std::int64_t y = first; y < last && opaque; ++y) {
+      const BYTE* line = FreeImage_GetScanLine(image, static_cast<int>(y));
+      BYTE all = 255;
+      for (std::int64_t x = 0; x < W; ++x) all &= line[4 * x + FI_RGBA_ALPHA];
+      if (all != 255) opaque = false;
+    }
+  });
+  return opaque;
+}
+
+// What BlurPixels makes, without a mask and with radius and shift d, of a
+// cleared mask holding nothing but an opaque w x h rectangle d - 1 from its
+// left and top: a window's sum is 255 for each of its points in the
+// rectangle, so each value follows from how much of the rectangle the
+// window holds. Only points near the rectangle and not hidden by it are
+// written; the rest stay 0.
+void BlurOpaqueRectangle(FIBITMAP* mask, std::int64_t w, std::int64_t h, std::int64_t d) {
+  const std::int64_t MW = Width(mask), MH = Height(mask);
+  // The rectangle in the mask's own rows (row 0 at the bottom).
+  const std::int64_t left = d - 1, right = w + d - 2, bottom = d + 1, top = h + d;
+  auto overlap = [](std::int64_t a0, std::int64_t a1, std::int64_t b0, std::int64_t b1) {
+    return std::max<std::int64_t>(0, std::min(a1, b1) - std::max(a0, b0) + 1);
+  };
+  ParallelFor(MH, 64, [&](std::int64_t first, std::int64_t last) {
+    for (std::int64_t y = first; y < last; ++y) {
+      const std::int64_t y0 = std::max<std::int64_t>(y - d, 0), y1 = std::min(y + d, MH - 1);
+      const std::int64_t inRows = overlap(y0, y1, bottom, top);
+      if (inRows == 0) continue;
+      // Hidden: the point d right and d lower on the screen is in the
+      // rectangle.
+      const bool hiddenRow = y - d >= bottom && y - d <= top;
+      const std::int64_t hidden0 = left - d, hidden1 = right - d;
+      BYTE* out = FreeImage_GetScanLine(mask, static_cast<int>(y));
+      for (std::int64_t x = std::max<std::int64_t>(left - d, 0); x <= std::min(right + d, MW - 1); ++x) {
+        if (hiddenRow && x >= hidden0 && x <= hidden1) {
+          x = hidden1;  // on past the hidden stretch
+          continue;
+        }
+        const std::int64_t x0 = std::max<std::int64_t>(x - d, 0), x1 = std::min(x + d, MW - 1);
+        const std::uint64_t sum = 255u * static_cast<std::uint64_t>(overlap(x0, x1, left, right) * inRows);
+        const std::uint64_t n = static_cast<std::uint64_t>((x1 - x0 + 1) * (y1 - y0 + 1));
+        out[x] = static_cast<BYTE>(std::min<std::uint64_t>(sum / n, 255) * 9 / 10);
+      }
+    }
+  });
 }
 
 // Whether the tile's pixels can be copied into the canvas as they are.
@@ -217,36 +281,69 @@ inline BYTE Blend(unsigned fg, unsigned bg, unsigned a) {
   return static_cast<BYTE>((v + (v >> 8)) >> 8);  // the nearest whole of x / 255, halves up
 }
 
+// Copies four opaque 32-bit pixels into four 24-bit ones.
+__attribute__((target("avx2"))) inline void CopyFourOpaque(const BYTE* src, BYTE* dst) {
+  const __m128i order = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+  const __m128i rgb = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src)), order);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), rgb);
+  const std::int32_t last = _mm_extract_epi32(rgb, 2);
+  std::memcpy(dst + 8, &last, 4);
+}
+
+// Lays one 32-bit pixel over a 24-bit one by its alpha.
+inline void BlendPixel(const BYTE* p, BYTE* dst) {
+  const unsigned a = p[FI_RGBA_ALPHA];
+  if (a == 255) {
+    dst[FI_RGBA_BLUE] = p[FI_RGBA_BLUE];
+    dst[FI_RGBA_GREEN] = p[FI_RGBA_GREEN];
+    dst[FI_RGBA_RED] = p[FI_RGBA_RED];
+  } else if (a != 0) {
+    dst[FI_RGBA_BLUE] = Blend(p[FI_RGBA_BLUE], dst[FI_RGBA_BLUE], a);
+    dst[FI_RGBA_GREEN] = Blend(p[FI_RGBA_GREEN], dst[FI_RGBA_GREEN], a);
+    dst[FI_RGBA_RED] = Blend(p[FI_RGBA_RED], dst[FI_RGBA_RED], a);
+  }
+}
+
 // Lays the clipW x clipH top-left part of a 32-bit image over the 24-bit
 // canvas at Px, Py (top-based), row by row on several threads. `alphaOnly`:
-// the image is an 8-bit alpha of black (a shadow).
+// the image is an 8-bit alpha of black (a shadow). Opaque pixels are
+// copied four at a time and the shadow's empty stretches skipped.
 void BlendOnto(FIBITMAP* image, bool alphaOnly, FIBITMAP* canvas, std::int64_t Px, std::int64_t Py, std::int64_t clipW,
                std::int64_t clipH) {
+  const bool fourAtATime = HasAvx2();
   ParallelFor(clipH, 64, [&](std::int64_t first, std::int64_t last) {
     for (std::int64_t y = first; y < last; ++y) {
       const BYTE* src = TopRow(image, static_cast<int>(y));
       BYTE* dst = TopRow(canvas, static_cast<int>(Py + y)) + Px * 3;
-      for (std::int64_t x = 0; x < clipW; ++x, dst += 3) {
-        if (alphaOnly) {
-          const unsigned a = src[x];
-          if (a == 0) continue;
-          dst[0] = Blend(0, dst[0], a);
-          dst[1] = Blend(0, dst[1], a);
-          dst[2] = Blend(0, dst[2], a);
-        } else {
-          const BYTE* p = src + 4 * x;
-          const unsigned a = p[FI_RGBA_ALPHA];
-          if (a == 255) {
-            dst[FI_RGBA_BLUE] = p[FI_RGBA_BLUE];
-            dst[FI_RGBA_GREEN] = p[FI_RGBA_GREEN];
-            dst[FI_RGBA_RED] = p[FI_RGBA_RED];
-          } else if (a != 0) {
-            dst[FI_RGBA_BLUE] = Blend(p[FI_RGBA_BLUE], dst[FI_RGBA_BLUE], a);
-            dst[FI_RGBA_GREEN] = Blend(p[FI_RGBA_GREEN], dst[FI_RGBA_GREEN], a);
-            dst[FI_RGBA_RED] = Blend(p[FI_RGBA_RED], dst[FI_RGBA_RED], a);
+      std::int64_t x = 0;
+      if (alphaOnly) {
+        while (x < clipW) {
+          std::uint64_t eight = 1;
+          if (x + 8 <= clipW) std::memcpy(&eight, src + x, 8);
+          if (eight == 0) {
+            x += 8;
+            continue;
           }
+          const unsigned a = src[x];
+          if (a != 0) {
+            BYTE* d = dst + 3 * x;
+            d[0] = Blend(0, d[0], a);
+            d[1] = Blend(0, d[1], a);
+            d[2] = Blend(0, d[2], a);
+          }
+          ++x;
         }
+        continue;
       }
+      if (fourAtATime)
+        for (; x + 4 <= clipW; x += 4) {
+          const BYTE* p = src + 4 * x;
+          if ((p[3] & p[7] & p[11] & p[15]) == 255)
+            CopyFourOpaque(p, dst + 3 * x);
+          else
+            for (int k = 0; k < 4; ++k) BlendPixel(p + 4 * k, dst + 3 * (x + k));
+        }
+      for (; x < clipW; ++x) BlendPixel(src + 4 * x, dst + 3 * x);
     }
   });
 }
@@ -335,16 +432,24 @@ Dib MakeShadowMask(const Dib& image, std::int32_t& distance, bool noMask, std::s
     return nullptr;
   }
   // Pool memory comes as it was left: the mask starts from nothing.
-  std::memset(FreeImage_GetBits(mask.get()), 0,
-              static_cast<std::size_t>(FreeImage_GetPitch(mask.get())) * static_cast<std::size_t>(maskH));
+  ClearPixels(mask.get());
+  if (noMask && IsPlain(image.get(), 32) && AllOpaque(image.get())) {
+    // Most pictures: the mask is a plain rectangle, and its blur follows
+    // from how much of the rectangle each window holds.
+    if (!RunYielding([&](const CancelFlag&) { BlurOpaqueRectangle(mask.get(), W, H, d); }) || Quitting) return nullptr;
+    SetStatus(status, "Creating Shadow ... 100 %");
+    return mask;
+  }
   if (IsPlain(image.get(), 32)) {
     // The alpha bytes go straight into the mask, d - 1 from its left and top.
     const int maskH32 = static_cast<int>(maskH);
-    for (std::int64_t y = 0; y < H; ++y) {
-      const BYTE* src = TopRow(image.get(), static_cast<int>(y));
-      BYTE* dst = FreeImage_GetScanLine(mask.get(), maskH32 - 1 - static_cast<int>(y + d - 1)) + (d - 1);
-      for (std::int64_t x = 0; x < W; ++x) dst[x] = src[4 * x + FI_RGBA_ALPHA];
-    }
+    ParallelFor(H, 64, [&](std::int64_t first, std::int64_t last) {
+      for (std::int64_t y = first; y < last; ++y) {
+        const BYTE* src = TopRow(image.get(), static_cast<int>(y));
+        BYTE* dst = FreeImage_GetScanLine(mask.get(), maskH32 - 1 - static_cast<int>(y + d - 1)) + (d - 1);
+        for (std::int64_t x = 0; x < W; ++x) dst[x] = src[4 * x + FI_RGBA_ALPHA];
+      }
+    });
   } else {
     Dib alpha(FreeImage_GetChannel(image.get(), FICC_ALPHA));
     if (!alpha || !FreeImage_Paste(mask.get(), alpha.get(), d - 1, d - 1, 255)) {
@@ -493,7 +598,19 @@ bool TileBackgroundWith(FIBITMAP* tile, Dib& canvas, std::string& failure) {
   }
 }
 
-bool FillDIB(Dib& dib, std::int32_t colour) {
+void ClearPixels(FIBITMAP* dib) {
+  if (!dib || !FreeImage_HasPixels(dib)) return;
+  const std::size_t pitch = FreeImage_GetPitch(dib);
+  ParallelFor(FreeImage_GetHeight(dib), 256, [&](std::int64_t first, std::int64_t last) {
+    std::memset(FreeImage_GetBits(dib) + pitch * static_cast<std::size_t>(first), 0,
+                pitch * static_cast<std::size_t>(last - first));
+  });
+}
+
+bool FillDIB(Dib& dib, std::int32_t colour) { return FillDIBAround(dib, colour, 0, 0, 0, 0); }
+
+bool FillDIBAround(Dib& dib, std::int32_t colour, std::int64_t holeX, std::int64_t holeY, std::int64_t holeW,
+                   std::int64_t holeH) {
   if (!dib) return false;
   const int W = Width(dib.get()), H = Height(dib.get());
   if (W == 0) return true;
@@ -510,22 +627,38 @@ bool FillDIB(Dib& dib, std::int32_t colour) {
     }
     return true;
   }
-  // One row is filled by doubling, then copied to every other row.
+  // One row of the colour, made by doubling, then copied to every row on
+  // several threads (a canvas is large, and its memory may be touched for
+  // the first time here); rows through the hole get their two sides.
   const std::size_t bytesPerPixel = bpp / 8;
-  BYTE* first = FreeImage_GetScanLine(dib.get(), 0);
-  first[FI_RGBA_RED] = c.rgbRed;
-  first[FI_RGBA_GREEN] = c.rgbGreen;
-  first[FI_RGBA_BLUE] = c.rgbBlue;
-  if (bytesPerPixel == 4) first[FI_RGBA_ALPHA] = 255;
-  RepeatFirstBytes(first, bytesPerPixel, static_cast<std::size_t>(W) * bytesPerPixel);
-  // The rows on several threads: a canvas is large, and its memory may be
-  // touched for the first time here.
-  ParallelFor(H - 1, 256, [&](std::int64_t begin, std::int64_t end) {
-    for (std::int64_t y = begin + 1; y < end + 1 && !Quitting; ++y)
-      std::memcpy(FreeImage_GetScanLine(dib.get(), static_cast<int>(y)), first,
-                  static_cast<std::size_t>(W) * bytesPerPixel);
+  std::vector<BYTE> row(static_cast<std::size_t>(W) * bytesPerPixel);
+  row[FI_RGBA_RED] = c.rgbRed;
+  row[FI_RGBA_GREEN] = c.rgbGreen;
+  row[FI_RGBA_BLUE] = c.rgbBlue;
+  if (bytesPerPixel == 4) row[FI_RGBA_ALPHA] = 255;
+  RepeatFirstBytes(row.data(), bytesPerPixel, row.size());
+  const std::int64_t left = std::clamp<std::int64_t>(holeX, 0, W),
+                     right = std::clamp<std::int64_t>(holeX + holeW, 0, W);
+  ParallelFor(H, 256, [&](std::int64_t begin, std::int64_t end) {
+    for (std::int64_t y = begin; y < end && !Quitting; ++y) {
+      BYTE* line = TopRow(dib.get(), static_cast<int>(y));
+      if (y < holeY || y >= holeY + holeH || left >= right) {
+        std::memcpy(line, row.data(), row.size());
+        continue;
+      }
+      std::memcpy(line, row.data(), static_cast<std::size_t>(left) * bytesPerPixel);
+      std::memcpy(line + right * static_cast<std::int64_t>(bytesPerPixel), row.data(),
+                  static_cast<std::size_t>(W - right) * bytesPerPixel);
+    }
   });
   return !Quitting;
+}
+
+bool IsOpaque(FIBITMAP* image) {
+  if (!image) return false;
+  const unsigned bpp = FreeImage_GetBPP(image);
+  if (FreeImage_GetImageType(image) == FIT_BITMAP && bpp == 24) return true;
+  return IsPlain(image, 32) && AllOpaque(image);
 }
 
 bool AddBorderDIB(Dib& dib, std::int32_t colour) {

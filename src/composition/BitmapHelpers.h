@@ -71,8 +71,18 @@ bool TileBackground(const std::string& tilePath, Dib& canvas, std::string& failu
 // when it differs from the canvas's).
 bool TileBackgroundWith(FIBITMAP* tile, Dib& canvas, std::string& failure);
 
+// Sets every byte of the pixels to 0, rows shared among threads (memory
+// touched for the first time is faulted in on all of them at once).
+void ClearPixels(FIBITMAP* dib);
+
 // Fills the bitmap with the colour (0x00BBGGRR), alpha 255.
 bool FillDIB(Dib& dib, std::int32_t colour);
+// The same, leaving alone the rectangle holeW x holeH at holeX, holeY (from
+// the top left), which an opaque picture is about to cover.
+bool FillDIBAround(Dib& dib, std::int32_t colour, std::int64_t holeX, std::int64_t holeY, std::int64_t holeW,
+                   std::int64_t holeH);
+// Whether every pixel of a 24- or 32-bit bitmap is opaque.
+bool IsOpaque(FIBITMAP* image);
 
 // Frames the 32-bit image with 20 pixels of the colour on every side.
 bool AddBorderDIB(Dib& dib, std::int32_t colour);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "composition/BitmapHelpers.h"
@@ -91,9 +92,11 @@ std::int32_t NewCanvasHeight(const CompositionState& cs) {
 }
 
 // Step 14 for a new canvas: at least the size of the screen, covered with a
-// background picture or the background colour unless the image covers it.
-// Its memory comes from the pool as it was left: black is drawn, not given.
-Dib NewCanvas(CompositionState& cs) {
+// background picture or a colour unless the image covers it. Its memory
+// comes from the pool as it was left: the colour is drawn, not given, and
+// only once the image's place is known (`fill` holds it until then), so
+// that what the image covers is not drawn twice.
+Dib NewCanvas(CompositionState& cs, std::optional<std::int32_t>& fill) {
   cs.CanvasW = NewCanvasWidth(cs);
   cs.CanvasH = NewCanvasHeight(cs);
   ShowLog("The canvas DIB is " + std::to_string(cs.CanvasW) + " x " + std::to_string(cs.CanvasH));
@@ -103,13 +106,20 @@ Dib NewCanvas(CompositionState& cs) {
   if (cs.ImageFillsScreen) {
     // Black shows where the image is not opaque, and above an image placed
     // in the band all monitors show.
-    if (!FillDIB(canvas, 0)) ShowLog("Filldibwithcolour ERROR");
+    fill = 0;
     return canvas;
   }
   const bool background = cs.Settings.UseBackgroundImages && ApplyBackgroundToDIB(cs, canvas);
   if (Quitting) return nullptr;
-  if (!background && !FillDIB(canvas, cs.Settings.BackgroundColour)) ShowLog("Filldibwithcolour ERROR");
+  if (!background) fill = cs.Settings.BackgroundColour;
   return canvas;
+}
+
+// The colour of a new canvas, around the image when the image is opaque.
+void FillCanvas(Dib& canvas, std::int32_t colour, const Dib& image, std::int32_t X, std::int32_t Y) {
+  const bool filled = IsOpaque(image.get()) ? FillDIBAround(canvas, colour, X, Y, Width(image), Height(image))
+                                            : FillDIB(canvas, colour);
+  if (!filled) ShowLog("Filldibwithcolour ERROR");
 }
 
 // Step 15 for a four-up image: centred in a random free cell; the cell is
@@ -266,8 +276,9 @@ void AssembleCanvas(CompositionState& cs, std::int16_t Layout) {
   }
   mask.reset();
 
+  std::optional<std::int32_t> fill;
   if (newCanvas) {
-    canvas = NewCanvas(cs);
+    canvas = NewCanvas(cs, fill);
     if (Quitting) return;
   } else {
     canvas = cs.OnScreen ? cs.OnScreen->CopyPictureOnScreen() : nullptr;
@@ -277,7 +288,7 @@ void AssembleCanvas(CompositionState& cs, std::int16_t Layout) {
       // Without the picture on screen the image would be lost: it starts a
       // canvas of its own instead.
       ShowLog("(no picture on screen: new canvas)");
-      canvas = NewCanvas(cs);
+      canvas = NewCanvas(cs, fill);
       if (Quitting) return;
     }
   }
@@ -287,6 +298,10 @@ void AssembleCanvas(CompositionState& cs, std::int16_t Layout) {
     FourUpPosition(cs, X, Y);
   else
     GetOffsetsIfSmaller(cs, Width(image), Height(image), Width(canvas), Height(canvas), X, Y);
+  if (fill) {
+    FillCanvas(canvas, *fill, image, X, Y);
+    if (Quitting) return;
+  }
 
   std::string failure;
   if (shadow) {

@@ -277,10 +277,12 @@ SizingResult DecodeAndSize(const CompositionState::PendingDecode& pending, std::
   }
 
   // The rows go straight into the rescale, which keeps only those it still
-  // needs, when the picture needs no turning.
+  // needs, when the picture needs no turning; a picture shown at its own
+  // size is copied out of the rescale's ring the same way.
   const bool upright = orient < 2 || orient > 8;
-  if (upright && changed && (rows->Width() != newW || rows->Height() != newH) && !rows->NeedsWholePicture()) {
-    Dib sized = PooledBitmap(newW, newH, 32);
+  if (upright && !rows->NeedsWholePicture()) {
+    const int w = changed ? newW : rows->Width(), h = changed ? newH : rows->Height();
+    Dib sized = PooledBitmap(w, h, 32);
     if (!sized) {
       result.rescaleFailed = true;
       return result;
@@ -294,11 +296,15 @@ SizingResult DecodeAndSize(const CompositionState::PendingDecode& pending, std::
     result.ready = std::move(sized);
     return result;
   }
-  Dib decoded = PooledBitmap(rows->Width(), rows->Height(), 32);
+  bool fresh = false;
+  Dib decoded = PooledBitmap(rows->Width(), rows->Height(), 32, &fresh);
   if (!decoded) {
     result.decodeFailed = true;
     return result;
   }
+  // New memory is faulted in on all threads at once, not row by row by the
+  // decoder.
+  if (fresh) ClearPixels(decoded.get());
   const PixelRows pixels = RowsOf(decoded.get());
   PlainRowTarget target(pixels.Row(pixels.height - 1), -pixels.pitch, [&](int) { return !cancel; });
   if (!rows->Decode(target)) {

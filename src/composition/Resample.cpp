@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "composition/FixedPointRows.h"
 #include "platform/BitmapPool.h"
 
 namespace glim {
@@ -80,10 +81,6 @@ inline BYTE Level(double v) {
 // same order in double precision (values that lie on a half are common, and
 // any other arithmetic would round some of them the other way). Where the
 // processor has AVX2, four channels are worked out at once.
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
 
 // Four bytes as four doubles.
 __attribute__((target("avx2"))) inline __m256d Doubles(const BYTE* p) {
@@ -222,7 +219,9 @@ class Rescale {
         sameWidth_(dst.width == src.width),
         sameHeight_(dst.height == src.height),
         bandRows_(bandRows),
-        bands_((dst.height + bandRows - 1) / bandRows) {}
+        bands_((dst.height + bandRows - 1) / bandRows) {
+    if (channels == 4 && acrossFirst_ && HasAvx2()) UseIntegers();
+  }
 
   int Bands() const { return bands_; }
   // The source's rows live in a ring of `rows` rows at `bits`.
@@ -255,16 +254,101 @@ class Rescale {
     std::vector<BYTE> ring;
     std::vector<const BYTE*> rows;
     std::vector<double> wide;  // a source row as doubles
+    std::vector<std::int16_t> fixedRing;
+    std::vector<const std::int16_t*> fixedRows;
+    std::vector<std::int16_t> pairs;  // a source row taken apart into channels
   };
 
   void Band(int b, Scratch& s) const {
-    if (acrossFirst_)
+    if (sameWidth_ && sameHeight_) {
+      // Nothing to filter: the rows are only moved out of the ring.
+      for (int y = First(b); y < Last(b); ++y) std::memcpy(dst_.Row(y), src_.Row(y), Bytes(dst_.width));
+      return;
+    }
+    if (integers_)
+      AcrossThenDownInIntegers(First(b), Last(b), s);
+    else if (acrossFirst_)
       AcrossThenDown(First(b), Last(b), s);
     else
       DownThenAcross(First(b), Last(b), s);
   }
 
  private:
+  // Takes the integer way when the weights prove that every value stays
+  // within one level of FreeImage's. Its rows filtered across are FreeImage's
+  // rounded ones to within half a level, the weights' own error and 1/128;
+  // filtered down, those errors grow by the weights' absolute sum, and the
+  // weights' error adds its own.
+  void UseIntegers() {
+    if (!sameWidth_) {
+      acrossFixed_ = MakeFixedAxis(across_.left, across_.count, across_.offset, across_.weights, src_.width);
+      if (!acrossFixed_.usable) return;
+    }
+    if (!sameHeight_) {
+      downFixed_ = MakeFixedAxis(down_.left, down_.count, down_.offset, down_.weights, 0);
+      if (!downFixed_.usable) return;
+    }
+    // Rows are held to 0..255 between the passes, in both ways.
+    const double across = sameWidth_ ? 0.0 : acrossFixed_.error * 255.0;
+    double worst = across;
+    if (!sameHeight_) {
+      const double kept = sameWidth_ ? 0.0 : 0.5 + across + 1.0 / 128;
+      worst = downFixed_.absolute * kept + downFixed_.error * 255.0;
+    }
+    integers_ = worst < 0.99;
+  }
+
+  // AcrossThenDown in integers: the ring holds 16-bit rows.
+  void AcrossThenDownInIntegers(int first, int last, Scratch& s) const {
+    const std::size_t values = Bytes(dst_.width);
+    if (sameHeight_) {
+      for (int y = first; y < last; ++y) AcrossToLevels(src_.Row(y), dst_.Row(y), acrossFixed_, s.pairs);
+      return;
+    }
+    const int slots = down_.widest;
+    if (!sameWidth_) s.fixedRing.resize(values * static_cast<std::size_t>(slots));
+    s.fixedRows.resize(static_cast<std::size_t>(slots + 1));
+    s.rows.resize(static_cast<std::size_t>(slots + 1));
+    int made = -1;  // the highest source row filtered so far
+    for (int y = first; y < last; ++y) {
+      const std::size_t i = static_cast<std::size_t>(y);
+      const int count = down_.count[i];
+      WindowRows(y, s.fixedRing, values, made, s.fixedRows, s.rows,
+                 [&](const BYTE* in, std::int16_t* out) { AcrossToFixed(in, out, acrossFixed_, s.pairs); });
+      // An odd count pairs its last row with itself, weighted 0.
+      s.rows[static_cast<std::size_t>(count)] = s.rows[static_cast<std::size_t>(count - 1)];
+      s.fixedRows[static_cast<std::size_t>(count)] = s.fixedRows[static_cast<std::size_t>(count - 1)];
+      const std::int32_t* weight = downFixed_.weight.data() + downFixed_.offset[i];
+      if (sameWidth_)
+        DownLevelsToLevels(s.rows.data(), weight, downFixed_.pairs[i], dst_.Row(y), values);
+      else
+        DownFixedToLevels(s.fixedRows.data(), weight, downFixed_.pairs[i], dst_.Row(y), values);
+    }
+  }
+
+  // The rows destination row y is summed from, in `filtered`: rows of the
+  // ring filtered across (each source row once, `made` being the highest
+  // done), or, when the width is kept, the source's own rows in `plain`.
+  template <typename T, typename Filter>
+  void WindowRows(int y, std::vector<T>& ring, std::size_t rowValues, int& made, std::vector<const T*>& filtered,
+                  std::vector<const BYTE*>& plain, const Filter& filter) const {
+    const std::size_t i = static_cast<std::size_t>(y);
+    const int slots = down_.widest;
+    for (int k = 0; k < down_.count[i]; ++k) {
+      const int row = down_.left[i] + k;
+      if (sameWidth_) {
+        plain[static_cast<std::size_t>(k)] = src_.Row(row);
+        continue;
+      }
+      T* slot = ring.data() + rowValues * static_cast<std::size_t>(row % slots);
+      if (row > made) {
+        filter(src_.Row(row), slot);
+        made = row;
+      }
+      filtered[static_cast<std::size_t>(k)] = slot;
+    }
+  }
+
   int Last(int b) const { return dst_.height - b * bandRows_; }
   int First(int b) const { return std::max(0, Last(b) - bandRows_); }
   std::size_t Bytes(int width) const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(channels_); }
@@ -283,20 +367,9 @@ class Rescale {
     int made = -1;  // the highest source row filtered so far
     for (int y = first; y < last; ++y) {
       const std::size_t i = static_cast<std::size_t>(y);
-      const int left = down_.left[i], count = down_.count[i];
-      for (int k = 0; k < count; ++k) {
-        const int row = left + k;
-        if (sameWidth_) {
-          s.rows[static_cast<std::size_t>(k)] = src_.Row(row);
-          continue;
-        }
-        BYTE* slot = s.ring.data() + rowBytes * static_cast<std::size_t>(row % slots);
-        if (row > made) {
-          AcrossRow(channels_, src_.Row(row), slot, across_, s.wide);
-          made = row;
-        }
-        s.rows[static_cast<std::size_t>(k)] = slot;
-      }
+      const int count = down_.count[i];
+      WindowRows(y, s.ring, rowBytes, made, s.rows, s.rows,
+                 [&](const BYTE* in, BYTE* out) { AcrossRow(channels_, in, out, across_, s.wide); });
       DownRow(s.rows.data(), down_.weights.data() + down_.offset[i], count, dst_.Row(y), rowBytes);
     }
   }
@@ -327,6 +400,8 @@ class Rescale {
   bool acrossFirst_, sameWidth_, sameHeight_;
   int bandRows_;
   int bands_;
+  bool integers_ = false;
+  FixedAxis acrossFixed_, downFixed_;
 };
 
 int Workers() { return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)); }
@@ -334,7 +409,8 @@ int Workers() { return static_cast<int>(std::clamp(std::thread::hardware_concurr
 // The bands of one rescale shared out among threads, taken from the top in
 // order; with a decode, the rows it delivers, and the room it has in the
 // ring. A band is taken only once its rows are there, so a taken band never
-// waits. Everything that changes is guarded by one lock.
+// waits. Everything that changes is guarded by one lock; threads are woken
+// one at a time, and only when there is work for them.
 class BandWork final : public RowTarget {
  public:
   BandWork(const Rescale& rescale, const CancelFlag* cancel, int sourceHeight)
@@ -360,9 +436,11 @@ class BandWork final : public RowTarget {
     std::unique_lock lock(mutex_);
     for (;;) {
       if (Stopped() || next_ >= rescale_.Bands()) return;
-      if (delivered_ < rescale_.TopEnd(next_)) {
+      if (!NextIsReady()) {
         if (!decoding_) return;
-        changed_.wait(lock);
+        ++waiting_;
+        rowsReady_.wait(lock);
+        --waiting_;
         continue;
       }
       WorkNext(lock, scratch);
@@ -374,7 +452,7 @@ class BandWork final : public RowTarget {
     std::lock_guard lock(mutex_);
     decoding_ = false;
     if (!ok) failed_ = true;
-    changed_.notify_all();
+    rowsReady_.notify_all();
   }
 
   bool Failed() const { return failed_ || Cancelled(); }
@@ -388,42 +466,53 @@ class BandWork final : public RowTarget {
       if (Stopped()) return nullptr;
       if (frontier_ >= rescale_.Bands() || t < rescale_.TopFirst(frontier_) + ringRows_)
         return ring_ + rowBytes_ * static_cast<std::size_t>(t % ringRows_);
-      if (next_ < rescale_.Bands() && delivered_ >= rescale_.TopEnd(next_))
+      if (NextIsReady()) {
         WorkNext(lock, decoderScratch_);
-      else
-        changed_.wait(lock);
+      } else {
+        decoderWaits_ = true;
+        roomFreed_.wait(lock);
+        decoderWaits_ = false;
+      }
     }
   }
   bool Delivered(int rows) override {
     std::lock_guard lock(mutex_);
     delivered_ = rows;
-    changed_.notify_all();
+    if (waiting_ > 0 && NextIsReady()) rowsReady_.notify_one();
     return !Stopped();
   }
 
  private:
   bool Cancelled() const { return cancel_ && *cancel_; }
   bool Stopped() const { return failed_ || Cancelled(); }
+  bool NextIsReady() const { return next_ < rescale_.Bands() && delivered_ >= rescale_.TopEnd(next_); }
 
-  // Takes the next band and works it outside the lock.
+  // Takes the next band and works it outside the lock; another thread is
+  // woken first when the band after it is ready too.
   void WorkNext(std::unique_lock<std::mutex>& lock, Rescale::Scratch& scratch) {
     const int b = next_++;
+    if (waiting_ > 0 && NextIsReady()) rowsReady_.notify_one();
     lock.unlock();
     rescale_.Band(b, scratch);
     lock.lock();
     done_[static_cast<std::size_t>(b)] = true;
+    const int before = frontier_;
     while (frontier_ < rescale_.Bands() && done_[static_cast<std::size_t>(frontier_)]) ++frontier_;
-    changed_.notify_all();
+    if (frontier_ != before && decoderWaits_) roomFreed_.notify_one();
+    if (Cancelled()) rowsReady_.notify_all();
   }
 
   const Rescale& rescale_;
   const CancelFlag* cancel_;
   std::mutex mutex_;
-  std::condition_variable changed_;
+  std::condition_variable rowsReady_;  // for threads waiting for rows
+  std::condition_variable roomFreed_;  // for the decoder waiting for room
   std::vector<bool> done_;
   int next_ = 0;      // the next band to take
   int frontier_ = 0;  // the oldest band not done
   int delivered_;     // source rows there, from the top
+  int waiting_ = 0;   // threads waiting for rows
+  bool decoderWaits_ = false;
   bool decoding_ = false;
   bool failed_ = false;
   BYTE* ring_ = nullptr;

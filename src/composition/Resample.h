@@ -34,7 +34,8 @@ PixelRows RowsOf(FIBITMAP* dib);
 // empty.
 bool RescaleRows(const PixelRows& src, const PixelRows& dst, int channels, const CancelFlag* cancel = nullptr);
 
-// Rescales a 32-bit picture of srcWidth x srcHeight while it is decoded:
+// Rescales a 32-bit picture of srcWidth x srcHeight while it is decoded (a
+// picture of the same size is only copied, off the decoder's thread):
 // `decode` runs on one of the threads and writes the rows, top first, into
 // the target it is given, which holds only the few rows the bands still
 // need (the decoder waits for room, or works a band itself). False when the

@@ -38,7 +38,7 @@ class Pool {
  public:
   // The memory of a free block of at least `bytes`, the smallest there is,
   // or of a new one.
-  std::uint8_t* Take(std::size_t bytes) {
+  std::uint8_t* Take(std::size_t bytes, bool* fresh = nullptr) {
     const std::size_t capacity = (std::max<std::size_t>(bytes, 1) + kHugePage - 1) / kHugePage * kHugePage;
     std::lock_guard lock(mutex_);
     Block* best = nullptr;
@@ -49,6 +49,8 @@ class Pool {
       if (!memory) return nullptr;
       blocks_.push_back(Block{memory, capacity});
       best = &blocks_.back();
+      ++mapped_;
+      if (fresh) *fresh = true;
     } else if (!best->huge) {
       // Taken again, a block lives from frame to frame: the system may now
       // back it with huge pages, which it gathers in the background. Asking
@@ -103,6 +105,7 @@ class Pool {
   BitmapPoolState State() {
     std::lock_guard lock(mutex_);
     BitmapPoolState s;
+    s.mapped = mapped_;
     for (const Block& b : blocks_) {
       ++s.blocks;
       if (b.inUse) ++s.blocksInUse;
@@ -121,6 +124,7 @@ class Pool {
   std::mutex mutex_;
   std::vector<Block> blocks_;  // a few: searched from end to end
   unsigned trims_ = 0;
+  std::size_t mapped_ = 0;
 };
 
 Pool& ThePool() {
@@ -131,12 +135,13 @@ Pool& ThePool() {
 
 }  // namespace
 
-Dib PooledBitmap(int width, int height, int bpp) {
+Dib PooledBitmap(int width, int height, int bpp, bool* fresh) {
+  if (fresh) *fresh = false;
   if (width <= 0 || height <= 0 || (bpp != 8 && bpp != 24 && bpp != 32)) return nullptr;
   EnsureFreeImage();
   // FreeImage's own layout: rows padded to whole 32-bit words.
   const std::size_t pitch = (static_cast<std::size_t>(width) * static_cast<std::size_t>(bpp) + 31) / 32 * 4;
-  std::uint8_t* memory = ThePool().Take(pitch * static_cast<std::size_t>(height));
+  std::uint8_t* memory = ThePool().Take(pitch * static_cast<std::size_t>(height), fresh);
   if (!memory) return nullptr;
   // A bitmap over the block's pixels, which it does not own.
   FIBITMAP* dib = FreeImage_ConvertFromRawBitsEx(FALSE, memory, FIT_BITMAP, width, height, static_cast<int>(pitch),

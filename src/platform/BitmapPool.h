@@ -18,8 +18,9 @@ namespace glim {
 
 // A bitmap of FreeImage's standard layout (24 and 32 bits with its colour
 // masks; 8 bits with a grey palette) whose pixels are left as they were;
-// null when no memory can be had.
-Dib PooledBitmap(int width, int height, int bpp);
+// null when no memory can be had. `fresh` tells whether its memory is new to
+// the process (and zero).
+Dib PooledBitmap(int width, int height, int bpp, bool* fresh = nullptr);
 
 // A block of at least `bytes` bytes from the pool, kept until it goes.
 class PooledMemory {
@@ -49,6 +50,7 @@ struct BitmapPoolState {
   std::size_t blocks = 0;
   std::size_t blocksInUse = 0;
   std::size_t bytes = 0;
+  std::size_t mapped = 0;  // blocks asked of the system since the start
 };
 BitmapPoolState BitmapPoolNow();
 

@@ -204,6 +204,33 @@ TEST(FillDIB, WritesTheColourInItsByteOrder) {
   EXPECT_FALSE(FillDIB(dib, 255));
 }
 
+TEST(FillDIBAround, LeavesTheHoleAsItWas) {
+  test::QuitGuard guard;
+  struct Case {
+    int x, y, w, h;
+  } cases[] = {{3, 2, 4, 3}, {0, 0, 10, 8}, {-2, 5, 5, 9}, {8, -1, 9, 2}, {4, 4, 0, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h);
+    Dib dib = MakeDib(10, 8, 24);
+    ASSERT_TRUE(FillDIB(dib, 0x00010203));
+    ASSERT_TRUE(FillDIBAround(dib, 0x00332211, c.x, c.y, c.w, c.h));
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 10; ++x) {
+        const bool hole = x >= c.x && x < c.x + c.w && y >= c.y && y < c.y + c.h;
+        ASSERT_EQ(GetPixel(dib.get(), x, y), hole ? (Rgba{3, 2, 1, 255}) : (Rgba{0x11, 0x22, 0x33, 255}))
+            << x << "," << y;
+      }
+  }
+  // Only a fully opaque picture may cover a hole.
+  Dib image = MakeDib(3, 2, 32);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) SetPixel(image.get(), x, y, {1, 2, 3, 255});
+  EXPECT_TRUE(IsOpaque(image.get()));
+  SetPixel(image.get(), 2, 1, {1, 2, 3, 254});
+  EXPECT_FALSE(IsOpaque(image.get()));
+  EXPECT_TRUE(IsOpaque(MakeDib(3, 2, 24).get()));
+}
+
 TEST(AddBorderDIB, FramesA32BitImageAndKeepsAnyOtherOnFailure) {
   test::QuitGuard guard;
   Dib image = MakeDib(10, 6, 32);

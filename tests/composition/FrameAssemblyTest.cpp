@@ -2,6 +2,7 @@
 
 #include "FrameKit.h"
 #include "composition/FrameAssembly.h"
+#include "platform/BitmapPool.h"
 #include "services/Events.h"
 #include "startup/ProcessState.h"
 
@@ -375,6 +376,22 @@ TEST_F(FrameAssemblyTest, AContinuedPileWithoutAPictureOnScreenStartsACanvas) {
   EXPECT_EQ(cs.StackImageNumber, 2);
   EXPECT_TRUE(test::Like(CanvasAt(10, 10), kGrey));
   EXPECT_TRUE(test::Like(CanvasAt(79 + 160, 59 + 120), kBlue));
+}
+
+TEST_F(FrameAssemblyTest, FramesReuseTheMemoryOfTheFramesBefore) {
+  // Frames of the same size, with a shadow: once the first frames have
+  // gone, no frame asks the system for memory of its own.
+  settings.AddShadows = true;
+  for (int k = 0; k < 8; ++k) choice.supply.push_back(Picture("p" + std::to_string(k) + ".png", 800, 500, kRed));
+  BitmapPoolState after;
+  for (int k = 0; k < 8; ++k) {
+    ASSERT_TRUE(Compose(ShowLayout::Normal));
+    ShowFrame();
+    if (k == 2) after = BitmapPoolNow();
+    EXPECT_GE(BitmapPoolNow().blocksInUse, 1u);  // the canvas on screen
+  }
+  EXPECT_EQ(BitmapPoolNow().mapped, after.mapped);
+  EXPECT_EQ(BitmapPoolNow().bytes, after.bytes);
 }
 
 // ---- whole frames against frames drawn by the test ---------------------------------

@@ -239,6 +239,25 @@ TEST_F(ImageLoadingTest, LargeJpegsAreDecodedReducedButNotBelowTheTarget) {
   }
 }
 
+TEST_F(ImageLoadingTest, AJpegIsLoadedAsItsSizeAlone) {
+  // Its frame header gives the size; no scan is decoded until the size it
+  // is shown at is known, a progressive file's included.
+  Dib picture = test::MakeQuarters(640, 480, 24);
+  for (const int flags : {0, JPEG_PROGRESSIVE}) {
+    SCOPED_TRACE(flags);
+    Queue(dir.Write("photo.jpg", test::Encode(picture.get(), FIF_JPEG, flags)));
+    Dib dib;
+    bool noMask = false;
+    ASSERT_TRUE(LoadNextImageIntoDIB(cs, dib, noMask));
+    EXPECT_FALSE(FreeImage_HasPixels(dib.get()));
+    EXPECT_EQ(cs.ImageW, 640);
+    EXPECT_EQ(cs.ImageH, 480);
+    ASSERT_TRUE(ResizeDIBImage(cs, dib, 320, 240, true, false));
+    EXPECT_TRUE(FreeImage_HasPixels(dib.get()));
+    EXPECT_EQ(FreeImage_GetWidth(dib.get()), 320u);
+  }
+}
+
 TEST_F(ImageLoadingTest, OtherFormatsLoadWholeAndReportTheSteps) {
   Dib picture = test::MakeQuarters(300, 200, 24);
   Queue(dir.Write("pic.png", test::Encode(picture.get(), FIF_PNG)));

@@ -37,16 +37,20 @@ int LargestDifference(FIBITMAP* a, FIBITMAP* b) {
   return largest;
 }
 
-TEST(RescaleRows, IsFreeImagesBicubicRescaleToTheLastBit) {
+TEST(RescaleRows, IsFreeImagesBicubicRescaleWithinALevel) {
+  // Grey and 24-bit pictures come out as FreeImage's to the last bit;
+  // 32-bit ones (photos) are worked in integers where the processor allows,
+  // within one level.
   struct Case {
     int srcW, srcH, w, h, bpp;
   } cases[] = {
       {1500, 1000, 1200, 800, 32},
-      {2560, 1440, 1920, 1080, 32},  // shrinking
+      {2560, 1440, 1920, 1080, 32},
+      {6000, 400, 1620, 108, 32},  // shrinking
       {1200, 1001, 1000, 834, 24},
       {640, 480, 613, 400, 8},  // other depths
       {300, 200, 640, 450, 32},
-      {300, 200, 250, 350, 24},  // widening, and both at once
+      {300, 200, 250, 350, 24},  // widening, and both
       {640, 480, 640, 300, 32},
       {640, 480, 500, 480, 32},  // one side kept
       {5, 3, 1, 1, 32},
@@ -58,8 +62,16 @@ TEST(RescaleRows, IsFreeImagesBicubicRescaleToTheLastBit) {
     Dib theirs(FreeImage_Rescale(src.get(), c.w, c.h, FILTER_BICUBIC));
     Dib ours = test::MakeDib(c.w, c.h, c.bpp);
     ASSERT_TRUE(RescaleRows(RowsOf(src.get()), RowsOf(ours.get()), c.bpp / 8));
-    EXPECT_EQ(LargestDifference(ours.get(), theirs.get()), 0);
+    EXPECT_LE(LargestDifference(ours.get(), theirs.get()), c.bpp == 32 ? 1 : 0);
   }
+  // An opaque picture stays opaque.
+  Dib opaque = Noise(900, 600, 32);
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 900; ++x) FreeImage_GetScanLine(opaque.get(), y)[4 * x + FI_RGBA_ALPHA] = 255;
+  Dib sized = test::MakeDib(610, 407, 32);
+  ASSERT_TRUE(RescaleRows(RowsOf(opaque.get()), RowsOf(sized.get()), 4));
+  for (int y = 0; y < 407; ++y)
+    for (int x = 0; x < 610; ++x) ASSERT_EQ(FreeImage_GetScanLine(sized.get(), y)[4 * x + FI_RGBA_ALPHA], 255);
 }
 
 // Writes the rows of a picture into a target, top first, a few at a time,

@@ -87,6 +87,47 @@ TEST(BlurShadowMask, GivesTheValuesOfTheStraightforwardBlur) {
       }
     }
   }
+  // The mask of an opaque picture with a ragged edge: most of its rows hide
+  // all but a few points, which are summed another way.
+  for (const bool noMask : {false, true}) {
+    SCOPED_TRACE(noMask);
+    Dib mask = MakeDib(600, 41, 8);
+    for (int y = 0; y < 41; ++y)
+      for (int x = 0; x < 600; ++x) {
+        const bool inside = x >= 7 && x < 590 && y >= 7 && y < 36;
+        test::SetIndex(mask.get(), x, y, inside ? (rng() % 50 == 0 ? rng() % 256 : 255) : 0);
+      }
+    const auto want = NaiveBlur(mask.get(), 8, 8, 100, noMask);
+    BlurShadowMask(mask, 8, 8, 100, noMask, nullptr);
+    EXPECT_EQ(Pixels(mask.get()), want);
+  }
+}
+
+TEST(MakeShadowMask, OfAPictureIsTheBlurOfItsAlpha) {
+  test::QuitGuard guard;
+  // Opaque pictures take a shorter way to the same values; one translucent
+  // pixel takes the long way.
+  const std::pair<int, int> sizes[] = {{1, 1}, {3, 2}, {40, 30}, {100, 7}, {9, 60}};
+  for (const auto& [w, h] : sizes) {
+    for (const int d : {1, 3, 8}) {
+      for (const bool translucent : {false, true}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h << " d=" << d << " translucent=" << translucent);
+        Dib image = MakeDib(w, h, 32);
+        Dib alpha = MakeDib(w + 2 * d, h + 2 * d, 8);
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x) {
+            const std::uint8_t a = translucent && x == w / 2 && y == h / 2 ? 200 : 255;
+            test::SetPixel(image.get(), x, y, {10, 20, 30, a});
+            test::SetIndex(alpha.get(), x + d - 1, y + d - 1, a);
+          }
+        std::int32_t distance = d;
+        std::string failure;
+        Dib shadow = MakeShadowMask(image, distance, true, failure, nullptr);
+        ASSERT_TRUE(shadow);
+        EXPECT_EQ(Pixels(shadow.get()), NaiveBlur(alpha.get(), d, d, 100, true));
+      }
+    }
+  }
 }
 
 TEST(MakeShadowDIB, ShadowOfAnOpaqueRectangle) {
