@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -135,12 +136,14 @@ bool ScanWindowShown() {
   return false;
 }
 
-// Sends the exit to the show at the first event the scan lets through.
+// Sends the exit to the show at the first event the scan lets through once
+// `ready` holds (a busy machine may let events through before a request
+// has even reached the server).
 class ExitDuringScan {
  public:
-  ExitDuringScan(QWidget& show, Exit exit) {
-    QObject::connect(&watch_, &QTimer::timeout, [this, &show, exit] {
-      if (sent || !ScanWindowShown()) return;
+  ExitDuringScan(QWidget& show, Exit exit, std::function<bool()> ready = {}) {
+    QObject::connect(&watch_, &QTimer::timeout, [this, &show, exit, ready] {
+      if (sent || !ScanWindowShown() || (ready && !ready())) return;
       sent = true;
       SendExit(show, exit);
     });
@@ -203,7 +206,7 @@ TEST_P(ExitsDuringScans, CancelAPageThatDrips) {
   const std::string before = test::ReadFile(list);
 
   frmSlideShow window(host, ShowModulesFor(prefs));
-  ExitDuringScan exit(window, GetParam());
+  ExitDuringScan exit(window, GetParam(), [&server] { return server.RequestCount() > 0; });
   window.StartShow();
 
   EXPECT_TRUE(exit.sent);
