@@ -215,10 +215,7 @@ TEST_F(SaverTest, CaptionBoxHidesWithCAndTheNightKeySleepsAndWakes) {
 TEST_F(SaverTest, EscAndAMouseMoveEndTheShowWhileAWebPageDrips) {
   test::HttpTestServer web;
   ASSERT_TRUE(web.ok());
-  test::HttpReply drip = test::HttpReply::Text(std::string(3600, ' '));
-  drip.slowBytes = 1;
-  drip.slowIntervalMs = 1000;
-  web.Route("/page.html", drip);
+  web.Route("/page.html", test::HttpReply::Drip(std::string(3600, ' '), 1000));
   const std::string list = install + "/Imagelists/web.yil";
   ASSERT_TRUE(WriteTextLines(
       list, {"Imagelist for Tovo's Glimmerly", "------------------------------", "TITLE", "Dripping page", "PATH",

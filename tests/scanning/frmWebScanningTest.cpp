@@ -172,10 +172,7 @@ TEST_F(WebScanningTest, TheShowEndingOrAbortDuringTheFetchLeavesAtOnce) {
   silent.neverAnswer = true;
   server.Route("/silent.html", silent);
   // A page that drips one byte at a time: the transfer never falls silent.
-  HttpReply drip = HttpReply::Text(std::string(100000, 'x'));
-  drip.slowBytes = 1;
-  drip.slowIntervalMs = 100;
-  server.Route("/drip.html", drip);
+  server.Route("/drip.html", HttpReply::Drip(std::string(100000, 'x'), 100));
   const std::function<void()> stops[] = {[] { Quitting = true; }, [this] { window.cmdAbortScan_Click(); }};
   for (const char* page : {"/silent.html", "/drip.html"}) {
     for (const auto& stop : stops) {
