@@ -51,8 +51,7 @@ class SaverTest : public ::testing::Test {
   }
 
   std::unique_ptr<test::Process> RunSaver(const std::vector<std::string>& moreEnvironment = {}) {
-    std::vector<std::string> env{"QT_QPA_PLATFORM=xcb", "DISPLAY=" + server.display(),
-                                 "XDG_CONFIG_HOME=" + dir.path() + "/config", "GLIMMERLY_AUDIO_SINK=fakesink"};
+    std::vector<std::string> env = ProgramEnvironment(server.display(), dir.path() + "/config");
     env.insert(env.end(), moreEnvironment.begin(), moreEnvironment.end());
     return std::make_unique<test::Process>(std::vector<std::string>{test::ProgramPath(), "/s"}, env);
   }
