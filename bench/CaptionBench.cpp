@@ -17,6 +17,7 @@
 
 #include "ExifFixture.h"
 #include "ShowFakes.h"
+#include "WindowFakes.h"
 #include "compose/BenchPhoto.h"
 #include "composition/ExifReader.h"
 #include "show/Captions.h"
@@ -84,15 +85,8 @@ struct CaptionedWindow {
   std::unique_ptr<ShowCaptions> captions;
 
   CaptionedWindow() {
-    window = std::make_unique<frmSlideShow>(host, [](ShowState& s, frmSlideShow&) {
-      frmSlideShow::Modules m;
-      auto composer = std::make_unique<test::FakeComposer>();
-      composer->state = &s;
-      m.composer = std::move(composer);
-      m.pool = std::make_unique<test::FakePool>();
-      m.intake = std::make_unique<test::FakeIntake>();
-      return m;
-    });
+    window =
+        std::make_unique<frmSlideShow>(host, [](ShowState& s, frmSlideShow&) { return test::FakeWindowModules(s); });
     ShowState& s = window->State();
     s.mon = GetScreenSize({{0, 0, 1920, 1080, true, true}}, true, false, {0, 0, 1920, 1080});
     window->PrepScreen(s.mon, PlaceOverlays(s.mon, true, {4, 6}));

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ShowFakes.h"
+#include "WindowFakes.h"
 #include "platform/EventPump.h"
 #include "platform/GstAudioEngine.h"
 #include "services/Events.h"
@@ -54,13 +55,7 @@ struct FadingWindow {
   FadingWindow(int w, int h) {
     window = std::make_unique<frmSlideShow>(host, [this](ShowState& s, frmSlideShow&) {
       state = &s;
-      frmSlideShow::Modules m;
-      auto composer = std::make_unique<test::FakeComposer>();
-      composer->state = &s;
-      m.composer = std::move(composer);
-      m.pool = std::make_unique<test::FakePool>();
-      m.intake = std::make_unique<test::FakeIntake>();
-      return m;
+      return test::FakeWindowModules(s);
     });
     DisplayDevice d;
     d.width = w;
@@ -131,7 +126,6 @@ BENCHMARK(BM_WholeCrossfade)
 // sound effect held the show's thread, the longest gap between two steps, and
 // the steps later than twice the usual gap.
 
-
 // The show's sound, timing how long its sound effect holds the show's thread.
 class TimedSound : public ShowSound {
  public:
@@ -162,12 +156,7 @@ void BM_OneSecondCrossfadeWithSound(benchmark::State& state) {
   TimedSound* sound = nullptr;
   auto window = std::make_unique<frmSlideShow>(host, [&](ShowState& s, frmSlideShow&) {
     shown = &s;
-    frmSlideShow::Modules m;
-    auto composer = std::make_unique<test::FakeComposer>();
-    composer->state = &s;
-    m.composer = std::move(composer);
-    m.pool = std::make_unique<test::FakePool>();
-    m.intake = std::make_unique<test::FakeIntake>();
+    frmSlideShow::Modules m = test::FakeWindowModules(s);
     m.audio = &audio;
     auto timed = std::make_unique<TimedSound>(std::make_unique<ShowMusic>(
         s, audio, fade1, fade2, mode == 2 ? ShowMusic::SoundWork::Inline : ShowMusic::SoundWork::OnWorkerThread));

@@ -73,10 +73,8 @@ struct Install {
   }
 
   std::unique_ptr<test::Process> Run(const test::Xvfb& server) {
-    return std::make_unique<test::Process>(
-        std::vector<std::string>{g_program, "/s"},
-        std::vector<std::string>{"QT_QPA_PLATFORM=xcb", "DISPLAY=" + server.display(),
-                                 "XDG_CONFIG_HOME=" + dir.path() + "/config", "GLIMMERLY_AUDIO_SINK=fakesink"});
+    return std::make_unique<test::Process>(std::vector<std::string>{g_program, "/s"},
+                                           ProgramEnvironment(server.display(), dir.path() + "/config"));
   }
 };
 

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "configdialog/OptionRules.h"
+#include "platform/JpegHeader.h"
 
 namespace glim {
 
@@ -44,6 +45,15 @@ bool GifSize(const std::string& path, long long& w, long long& h) {
 // The stored size of a picture file without decoding its pixels.
 bool StoredSize(FREE_IMAGE_FORMAT fif, const std::string& path, long long& w, long long& h) {
   if (fif == FIF_GIF) return GifSize(path, w, h);
+  if (fif == FIF_JPEG) {
+    // The frame header alone: FreeImage's header load would decode every
+    // scan of a progressive file.
+    JpegFrame frame;
+    if (!ReadJpegFrameOfFile(path, frame)) return false;
+    w = frame.width;
+    h = frame.height;
+    return true;
+  }
   if (!FreeImage_FIFSupportsNoPixels(fif)) return false;
   Dib header(FreeImage_Load(fif, path.c_str(), FIF_LOAD_NOPIXELS));
   if (!header) return false;

@@ -1,13 +1,12 @@
 #include "configdialog/frmAddPrefix.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 #include "configdialog/ConfigWidgets.h"
 #include "configdialog/OptionRules.h"
+#include "scanning/ScanWindowParts.h"
 
 namespace glim {
 
@@ -38,10 +37,7 @@ frmAddPrefix::frmAddPrefix(QWidget* owner, std::function<void(const std::string&
 }
 
 void frmAddPrefix::Form_Load() {
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect g = screen->geometry();
-    move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
-  }
+  CentreOnScreen(*this);
   cmdOk->setEnabled(false);
   Text1->clear();
 }

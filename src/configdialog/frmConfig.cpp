@@ -100,6 +100,12 @@ class NoShow : public SlideShow {
 // being off.
 bool OwnEnabled(const QWidget* w) { return !w->testAttribute(Qt::WA_ForceDisabled); }
 
+// A line for the debug log and the program's error output.
+void LogLine(const std::string& line) {
+  BugLog(line);
+  std::fprintf(stderr, "glimmerly: %s\n", line.c_str());
+}
+
 }  // namespace
 
 frmConfig::Services frmConfig::DesktopServices() {
@@ -134,10 +140,7 @@ frmConfig::Services frmConfig::DesktopServices() {
     return screen ? screen->geometry().height() : 768;
   };
   s.shellOpen = [](const std::string& target) { return GShell(target, 10, "", "", "open", 0); };
-  s.log = [](const std::string& line) {
-    BugLog(line);
-    std::fprintf(stderr, "glimmerly: %s\n", line.c_str());
-  };
+  s.log = LogLine;
   s.audio = &TheAudioEngine();
   // showFactory stays empty: the show registered with the program is asked
   // for when a show starts.
@@ -473,21 +476,14 @@ void frmConfig::LoadImageList(const std::string& ilPath) { lvwFolderList->LoadIm
 
 void frmConfig::SetApplyEnabled(bool enabled) { cmdApply->setEnabled(enabled); }
 
-namespace {
 // Nobody answers a message box of the screen saver: the text is logged.
-void LogForTheSaver(const std::string& text) {
-  BugLog(text);
-  std::fprintf(stderr, "glimmerly: %s\n", text.c_str());
-}
-}  // namespace
-
 void frmConfig::MsgBox(const std::string& text) {
-  if (saverMode_) return LogForTheSaver(text);
+  if (saverMode_) return LogLine(text);
   services_.msgBox(text);
 }
 
 void frmConfig::ErrorBox(const std::string& text) {
-  if (saverMode_) return LogForTheSaver(text);
+  if (saverMode_) return LogLine(text);
   services_.errorBox(text);
 }
 

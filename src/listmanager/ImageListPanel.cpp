@@ -263,8 +263,9 @@ void ImageListPanel::cmdRescanNow_Click() {
 }
 
 void ImageListPanel::PruneCache(const ImageListRecord& row) {
+  // VetCache itself leaves a cache that is a symbolic link alone.
   const std::string cache = ListCacheFolder(row.FileName, JoinPath(InstallPath, "Imagelists"));
-  if (cache.empty() || !IsRealFolder(cache)) return;
+  if (cache.empty()) return;
   StringList lines;
   for (const std::string& line : row.Images) lines.AddItem(line);
   WebCache(services_.http()).VetCache(lines, cache, false);

@@ -31,11 +31,6 @@ std::string ListCacheFolder(const std::string& listFile, const std::string& imag
   return (file.parent_path() / stem).string();
 }
 
-bool IsRealFolder(const std::string& folder) {
-  std::error_code ec;
-  return fs::is_directory(fs::symlink_status(folder, ec));
-}
-
 bool KillCacheFolder(const std::string& listFile, const std::string& imagelistsFolder) {
   const std::string cache = ListCacheFolder(listFile, imagelistsFolder);
   if (cache.empty()) return true;

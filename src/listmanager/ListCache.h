@@ -19,8 +19,4 @@ std::string ListCacheFolder(const std::string& listFile, const std::string& imag
 // the cache is left (also when there was none to delete).
 bool KillCacheFolder(const std::string& listFile, const std::string& imagelistsFolder);
 
-// True when the folder is a real folder, not a symbolic link to one: the
-// only kind of cache whose files may be pruned.
-bool IsRealFolder(const std::string& folder);
-
 }  // namespace glim

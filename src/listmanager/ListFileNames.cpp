@@ -11,15 +11,13 @@ namespace glim {
 
 namespace {
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
-
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 // A character a list name must not hold: a separator, a control character,
 // or one the web cache refuses in a name.
 bool RefusedInStem(char c) {
   const auto u = static_cast<unsigned char>(c);
-  return u < 0x20 || u == 0x7F || IsSeparator(c) || std::strchr("<>:\"|?*", c) != nullptr;
+  return u < 0x20 || u == 0x7F || IsPathSeparator(c) || std::strchr("<>:\"|?*", c) != nullptr;
 }
 
 // At most maxChars characters and maxBytes bytes, never ending inside a
@@ -49,9 +47,9 @@ std::string CleanStem(std::string_view text) {
 
 std::string FolderListStem(const std::string& folderPath) {
   std::string_view path(folderPath);
-  while (!path.empty() && IsSeparator(path.back())) path.remove_suffix(1);
+  while (!path.empty() && IsPathSeparator(path.back())) path.remove_suffix(1);
   std::size_t start = path.size();
-  while (start > 0 && !IsSeparator(path[start - 1])) --start;
+  while (start > 0 && !IsPathSeparator(path[start - 1])) --start;
   const std::string stem = Utf8Prefix(CleanStem(path.substr(start)), std::string::npos, kMaxFolderStemBytes);
   return stem.empty() ? "list" : stem;
 }
@@ -89,14 +87,14 @@ std::string AbsoluteFolder(const std::string& text, const std::string& home, con
   std::string path = text;
   if (text == "~" || text.starts_with("~/"))
     path = home + text.substr(1);
-  else if (!IsSeparator(text.front()))
+  else if (!IsPathSeparator(text.front()))
     path = JoinPath(currentFolder, text);
   return std::filesystem::path(path).lexically_normal().string();
 }
 
 std::string FolderPathForList(const std::string& text, const std::string& home, const std::string& currentFolder) {
   std::string path = AbsoluteFolder(text, home, currentFolder);
-  if (!path.empty() && !IsSeparator(path.back())) path += '/';
+  if (!path.empty() && !IsPathSeparator(path.back())) path += '/';
   return path;
 }
 

@@ -153,11 +153,6 @@ bool frmAddFlickr::CanSave(int k) const {
   return !r.lines.empty() && (kFlickrKinds[static_cast<std::size_t>(k)].nsidOption == nullptr || !r.nsid.empty());
 }
 
-void frmAddFlickr::SetStatus(QLabel* label, const std::string& text) {
-  SetPlainText(label, text);
-  label->repaint();
-}
-
 void frmAddFlickr::optFlickr_Click(int k) {
   for (int i = 0; i < 3; ++i) {
     const auto j = static_cast<std::size_t>(i);
@@ -185,18 +180,18 @@ void frmAddFlickr::cmdGroupSearch_Click() {
 
 void frmAddFlickr::SearchGroups() {
   rtbWorking.clear();
-  SetStatus(lblGroupStat, "Looking for groups ... ");
+  SetAndRepaint(lblGroupStat, "Looking for groups ... ");
   const std::size_t before = GroupNames.size();
   const bool replied = GetGroups(services_.http(), LoadFlickrSettings(), txtGroup->text().toStdString(), GroupNames,
                                  GroupNSIDs, rtbWorking, [this] { return CloseRequested(); });
   if (CloseRequested()) return;
   for (std::size_t i = before; i < GroupNames.size(); ++i) lstGroups->addItem(QString::fromStdString(GroupNames[i]));
   if (!replied)
-    SetStatus(lblGroupStat, "Could not get groups. Check connection.");
+    SetAndRepaint(lblGroupStat, "Could not get groups. Check connection.");
   else if (GroupNames.empty())
-    SetStatus(lblGroupStat, "Found no matching groups");
+    SetAndRepaint(lblGroupStat, "Found no matching groups");
   else
-    SetStatus(lblGroupStat, "Please select the group you want, and press Scan");
+    SetAndRepaint(lblGroupStat, "Please select the group you want, and press Scan");
 }
 
 // ---- Scans ---------------------------------------------------------------------------
@@ -217,18 +212,18 @@ void frmAddFlickr::cmdScan_Click(int k) {
 
 void frmAddFlickr::ScanInterestingness() {
   std::string perPage = txtPerPage[0]->text().toStdString();
-  SetStatus(lblIntScanStat, "Getting latest list of photos ... ");
+  SetAndRepaint(lblIntScanStat, "Getting latest list of photos ... ");
   StringList lines = results_[0].lines;
   bool aborted = false;
   services_.scanners(this).RefreshInteresting(lines, perPage, aborted);
   if (CloseRequested()) return;
   if (aborted) {
-    SetStatus(lblIntScanStat, "Scan Aborted");
+    SetAndRepaint(lblIntScanStat, "Scan Aborted");
     results_[0] = {};
     return;
   }
   txtPerPage[0]->setText(QString::fromStdString(perPage));
-  SetStatus(lblIntScanStat, "Returned " + std::to_string(FlickrPhotoCount(lines)) + " photo links.");
+  SetAndRepaint(lblIntScanStat, "Returned " + std::to_string(FlickrPhotoCount(lines)) + " photo links.");
   results_[0] = {std::move(lines), "", "", perPage};
   SetPlainText(lblTitle[0], FlickrTitleAfterScan(0, ""));
 }
@@ -241,7 +236,7 @@ void frmAddFlickr::ScanGroups() {
         this);
     return;
   }
-  SetStatus(lblGroupStat, "Looking for public photos ... ");
+  SetAndRepaint(lblGroupStat, "Looking for public photos ... ");
   const std::string nsid = GroupNSIDs[static_cast<std::size_t>(selected)];
   const std::string name = GroupNames[static_cast<std::size_t>(selected)];
   SetPlainText(lblGroupNSID, nsid);
@@ -253,11 +248,11 @@ void frmAddFlickr::ScanGroups() {
   if (CloseRequested()) return;
   txtPerPage[1]->setText(QString::fromStdString(perPage));
   if (aborted) {
-    SetStatus(lblGroupStat, "Scan Aborted.");
+    SetAndRepaint(lblGroupStat, "Scan Aborted.");
     results_[1] = {};
     return;
   }
-  SetStatus(lblGroupStat, "Done.  Found " + std::to_string(found) + " photo links.");
+  SetAndRepaint(lblGroupStat, "Done.  Found " + std::to_string(found) + " photo links.");
   results_[1] = {std::move(lines), nsid, name, perPage};
   SetPlainText(lblTitle[1], FlickrTitleAfterScan(1, name));
 }
@@ -269,14 +264,14 @@ void frmAddFlickr::ScanUserPhotos() {
     services_.msgBox("Please enter a Flickr account user name.", this);
     return;
   }
-  SetStatus(lblUserScanStat, "Looking up user ... ");
+  SetAndRepaint(lblUserScanStat, "Looking up user ... ");
   const std::string nsid = GetNSIDFromUserName(services_.http(), LoadFlickrSettings(), user, rtbWorking,
                                                [this] { return CloseRequested(); });
   if (CloseRequested()) return;
   SetPlainText(lblUserNSID, nsid);
-  if (nsid == kUserNotFound) return SetStatus(lblUserScanStat, "User not found.");
-  if (nsid == kLookupNoConnection) return SetStatus(lblUserScanStat, "Cannot connect. Check connection.");
-  SetStatus(lblUserScanStat, "Looking for public photos ... ");
+  if (nsid == kUserNotFound) return SetAndRepaint(lblUserScanStat, "User not found.");
+  if (nsid == kLookupNoConnection) return SetAndRepaint(lblUserScanStat, "Cannot connect. Check connection.");
+  SetAndRepaint(lblUserScanStat, "Looking for public photos ... ");
   std::string perPage = txtPerPage[2]->text().toStdString();
   StringList lines = results_[2].lines;
   std::int64_t found = 0;
@@ -284,17 +279,17 @@ void frmAddFlickr::ScanUserPhotos() {
   services_.scanners(this).GetPublicUserPhotos(lines, nsid, perPage, user, found, aborted);
   if (CloseRequested()) return;
   if (aborted) {
-    SetStatus(lblUserScanStat, "Scan was aborted.");
+    SetAndRepaint(lblUserScanStat, "Scan was aborted.");
     results_[2] = {};
     return;
   }
   txtPerPage[2]->setText(QString::fromStdString(perPage));
-  SetStatus(lblUserScanStat, "Done.  Found ~" + std::to_string(FlickrPhotoCount(lines)) + " photo links.");
+  SetAndRepaint(lblUserScanStat, "Done.  Found ~" + std::to_string(FlickrPhotoCount(lines)) + " photo links.");
   results_[2] = {std::move(lines), nsid, user, perPage};
   SetPlainText(lblTitle[2], FlickrTitleAfterScan(2, user));
 }
 
-void frmAddFlickr::txtUserName_Change() { SetStatus(lblUserScanStat, "(entering user name)"); }
+void frmAddFlickr::txtUserName_Change() { SetAndRepaint(lblUserScanStat, "(entering user name)"); }
 
 // ---- Save ------------------------------------------------------------------------------
 

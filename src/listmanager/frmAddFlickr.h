@@ -93,7 +93,6 @@ class frmAddFlickr : public AddListWindow {
   void ScanUserPhotos();
   void SearchGroups();
   bool CanSave(int k) const;
-  void SetStatus(QLabel* label, const std::string& text);
   void SaveFlickrFile();
 
   ImageListTable& table_;

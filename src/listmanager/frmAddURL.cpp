@@ -108,10 +108,7 @@ void frmAddURL::Open() {
   activateWindow();
 }
 
-void frmAddURL::SetStatus(const std::string& text) {
-  SetPlainText(lblStatus, text);
-  lblStatus->repaint();
-}
+void frmAddURL::SetStatus(const std::string& text) { SetAndRepaint(lblStatus, text); }
 
 void frmAddURL::ClearPage() {
   rtbPageCode.clear();

@@ -5,14 +5,14 @@
 
 namespace glim {
 
-namespace {
+bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+namespace {
 
 // Position of the last separator, or npos.
 std::size_t LastSeparator(std::string_view s) {
   for (std::size_t i = s.size(); i > 0; --i)
-    if (IsSeparator(s[i - 1])) return i - 1;
+    if (IsPathSeparator(s[i - 1])) return i - 1;
   return std::string_view::npos;
 }
 
@@ -69,7 +69,7 @@ std::string GetQuotedValue(std::string_view text, std::int64_t start) {
 
 std::string JoinPath(std::string_view folder, std::string_view name) {
   std::string out(folder);
-  if (!out.empty() && !IsSeparator(out.back())) out += '/';
+  if (!out.empty() && !IsPathSeparator(out.back())) out += '/';
   out += name;
   return out;
 }

@@ -7,6 +7,9 @@
 
 namespace glim {
 
+// "\" or "/": either separates the parts of a path or a web address.
+bool IsPathSeparator(char c);
+
 // A file or a folder of that name exists. Never throws: False for the empty
 // path and wherever the file system cannot be asked.
 bool FileExists(const std::string& path);

@@ -2,9 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <exception>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <system_error>
 
@@ -87,16 +85,9 @@ int ReadValues(const std::string& path, std::map<std::string, std::string>& valu
   if (status.type() == fs::file_type::not_found) return ENOENT;
   if (!ec && status.type() != fs::file_type::regular) return ENOENT;
   errno = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return errno ? errno : ENOENT;
-  std::string data;
-  try {
-    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  } catch (const std::exception&) {
-    return EIO;
-  }
-  if (in.bad()) return EIO;
-  values = RegistryValuesOf(data);
+  const auto data = ReadWholeFile(path);
+  if (!data) return errno ? errno : EIO;
+  values = RegistryValuesOf(*data);
   return 0;
 }
 

@@ -19,8 +19,6 @@ bool Digits(std::string_view s) {
   return true;
 }
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
-
 }  // namespace
 
 std::string FormatDate(std::string_view datestring) {
@@ -59,7 +57,7 @@ bool IsWebPhoto(std::string_view captionPathPart, std::string_view currentImageP
   if (StartsWithNoCase(captionPathPart, "http://") || StartsWithNoCase(captionPathPart, "https://")) return true;
   if (imagelistsFolder.empty()) return false;
   std::string folder(imagelistsFolder);
-  while (!folder.empty() && IsSeparator(folder.back())) folder.pop_back();
+  while (!folder.empty() && IsPathSeparator(folder.back())) folder.pop_back();
   folder += "/";
   // A cached download lies in a list's cache folder, one level below.
   return currentImagePath.size() > folder.size() && currentImagePath.compare(0, folder.size(), folder) == 0 &&
@@ -72,7 +70,7 @@ std::string CutExtension(std::string_view name) {
   if (dot == std::string_view::npos) return std::string(name);
   std::size_t segment = 0;
   for (std::size_t i = name.size(); i > 0; --i)
-    if (IsSeparator(name[i - 1])) {
+    if (IsPathSeparator(name[i - 1])) {
       segment = i;
       break;
     }

@@ -12,14 +12,7 @@ namespace glim {
 std::vector<std::string> PlaylistLines(std::string_view bytes) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] != '\r' && bytes[i] != '\n') continue;
-    lines.push_back(Trim(bytes.substr(start, i - start)));
-    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < bytes.size()) lines.push_back(Trim(bytes.substr(start)));
+  for (const std::string_view line : SplitLineViews(bytes)) lines.push_back(Trim(line));
   return lines;
 }
 

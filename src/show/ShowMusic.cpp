@@ -3,9 +3,11 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "services/Common.h"
 #include "services/Conventions.h"
@@ -125,8 +127,7 @@ void ShowMusic::WaitForSoundWork() {
 }
 
 void ShowMusic::StopSound() {
-  jobs_->Drain();
-  FlushSoundLog();
+  WaitForSoundWork();
   volDown1_.SetEnabled(false);
   volDown2_.SetEnabled(false);
 }

@@ -10,12 +10,10 @@
 // its own, which alone touches channel 0 while the show runs. The decisions
 // (which file, whether anything plays) stay on the show's thread; the
 // worker's log lines reach the debug log at the next call from the show.
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "services/AudioEngine.h"
 #include "services/FileListing.h"
@@ -64,7 +62,6 @@ class ShowMusic : public ShowSound {
   void MarkLoaded(std::int16_t channel) { s_.SoundLoaded[static_cast<std::size_t>(channel)] = true; }
   // Stops the channel's fade and releases its track.
   void ReleaseChannel(std::int16_t channel);
-  void Play(std::int16_t channel, std::vector<std::string>& log);
   void FlushSoundLog();
 
   ShowState& s_;

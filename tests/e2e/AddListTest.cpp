@@ -31,10 +31,8 @@ class AddListEndToEnd : public ::testing::Test {
     if (display) XCloseDisplay(display);
   }
   std::unique_ptr<test::Process> Run(const char* mode) {
-    return std::make_unique<test::Process>(
-        std::vector<std::string>{test::ProgramPath(), mode},
-        std::vector<std::string>{"QT_QPA_PLATFORM=xcb", "DISPLAY=" + server.display(),
-                                 "XDG_CONFIG_HOME=" + dir.path() + "/config", "GLIMMERLY_AUDIO_SINK=fakesink"});
+    return std::make_unique<test::Process>(std::vector<std::string>{test::ProgramPath(), mode},
+                                           ProgramEnvironment(server.display(), dir.path() + "/config"));
   }
   void Xdotool(const std::vector<std::string>& args) {
     std::vector<std::string> argv{"xdotool"};

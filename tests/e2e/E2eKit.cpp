@@ -12,6 +12,11 @@
 
 namespace glim {
 
+std::vector<std::string> ProgramEnvironment(const std::string& display, const std::string& configHome) {
+  return {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display, "XDG_CONFIG_HOME=" + configHome,
+          "GLIMMERLY_AUDIO_SINK=fakesink"};
+}
+
 Window FindWindow(Display* d, const char* title) {
   Window root = 0, parent = 0, *kids = nullptr;
   unsigned n = 0;

@@ -27,6 +27,11 @@ bool Eventually(Pred p, int ms = 15000) {
   return p();
 }
 
+// The environment the program runs in under test: the X server `display`
+// (through the toolkit's X11 platform), its settings file below
+// `configHome`, and silent sound.
+std::vector<std::string> ProgramEnvironment(const std::string& display, const std::string& configHome);
+
 // The mapped top-level window with this title, or 0.
 Window FindWindow(Display* d, const char* title);
 

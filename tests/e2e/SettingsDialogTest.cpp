@@ -25,10 +25,7 @@ class SettingsDialog : public ::testing::Test {
   void TearDown() override {
     if (display) XCloseDisplay(display);
   }
-  std::vector<std::string> Env() const {
-    return {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + server.display(), "XDG_CONFIG_HOME=" + home.path() + "/config",
-            "GLIMMERLY_AUDIO_SINK=fakesink"};
-  }
+  std::vector<std::string> Env() const { return ProgramEnvironment(server.display(), home.path() + "/config"); }
   // Clicks at a point of the dialog (xdotool stands in for the user).
   void ClickAt(int x, int y) {
     const std::string cmd = "DISPLAY=" + server.display() + " xdotool mousemove " + std::to_string(x) + " " +

@@ -51,8 +51,7 @@ class SaverTest : public ::testing::Test {
   }
 
   std::unique_ptr<test::Process> RunSaver(const std::vector<std::string>& moreEnvironment = {}) {
-    std::vector<std::string> env{"QT_QPA_PLATFORM=xcb", "DISPLAY=" + server.display(),
-                                 "XDG_CONFIG_HOME=" + dir.path() + "/config", "GLIMMERLY_AUDIO_SINK=fakesink"};
+    std::vector<std::string> env = ProgramEnvironment(server.display(), dir.path() + "/config");
     env.insert(env.end(), moreEnvironment.begin(), moreEnvironment.end());
     return std::make_unique<test::Process>(std::vector<std::string>{test::ProgramPath(), "/s"}, env);
   }
@@ -215,10 +214,7 @@ TEST_F(SaverTest, CaptionBoxHidesWithCAndTheNightKeySleepsAndWakes) {
 TEST_F(SaverTest, EscAndAMouseMoveEndTheShowWhileAWebPageDrips) {
   test::HttpTestServer web;
   ASSERT_TRUE(web.ok());
-  test::HttpReply drip = test::HttpReply::Text(std::string(3600, ' '));
-  drip.slowBytes = 1;
-  drip.slowIntervalMs = 1000;
-  web.Route("/page.html", drip);
+  web.Route("/page.html", test::HttpReply::Drip(std::string(3600, ' '), 1000));
   const std::string list = install + "/Imagelists/web.yil";
   ASSERT_TRUE(WriteTextLines(
       list, {"Imagelist for Tovo's Glimmerly", "------------------------------", "TITLE", "Dripping page", "PATH",

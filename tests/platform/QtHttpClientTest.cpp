@@ -161,10 +161,7 @@ TEST(QtHttpClient, TheTransferTimeOutEndsASilentServer) {
 TEST(QtHttpClient, TheDeadlineEndsAServerThatDrips) {
   HttpTestServer server;
   // A byte every 50 ms: never silent long enough for the transfer time-out.
-  HttpReply drip = HttpReply::Text(std::string(100000, 'x'));
-  drip.slowBytes = 1;
-  drip.slowIntervalMs = 50;
-  server.Route("/drip", drip);
+  server.Route("/drip", HttpReply::Drip(std::string(100000, 'x'), 50));
   QtHttpClient http;
   http.SetTransferTimeout(2000);
   http.SetDeadline(600);

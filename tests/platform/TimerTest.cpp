@@ -1,20 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include "platform/Timer.h"
+#include "support/QtWait.h"
 
 namespace glim {
 namespace {
-
-// Runs the event loop until `done` or a generous bound of events.
-template <typename Pred>
-void RunUntil(Pred done) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
 
 TEST(Timer, TicksOnlyWhileEnabledWithAnInterval) {
   Timer timer(nullptr, 0, true);
@@ -24,7 +16,7 @@ TEST(Timer, TicksOnlyWhileEnabledWithAnInterval) {
   EXPECT_EQ(ticks, 0);  // interval 0: no ticks
 
   EXPECT_TRUE(timer.SetInterval(10));
-  RunUntil([&] { return ticks >= 2; });
+  test::WaitUntil([&] { return ticks >= 2; });
   EXPECT_GE(ticks, 2);
 
   timer.SetEnabled(false);

@@ -6,20 +6,13 @@
 
 #include "scanning/frmScanning.h"
 #include "startup/ProcessState.h"
+#include "support/QtWait.h"
 #include "support/TempDir.h"
 
 namespace glim {
 namespace {
 
 using test::TempDir;
-
-template <typename Pred>
-bool RunUntil(Pred done, int ms = 30000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
 
 void Wait(int ms) {
   QElapsedTimer t;
@@ -52,7 +45,7 @@ TEST_F(ScanWindow, AFinishedScanShowsItsResultAndClosesAfterItsPause) {
   EXPECT_FALSE(caller.isEnabled());
   EXPECT_EQ(form.lblScanningFolder->text().toStdString(), "Scan complete of " + dir.path());
   EXPECT_EQ(form.lblHits->text(), "3");
-  ASSERT_TRUE(RunUntil([&] { return !form.isVisible(); }));
+  ASSERT_TRUE(test::WaitUntil([&] { return !form.isVisible(); }));
   EXPECT_TRUE(caller.isEnabled());
   EXPECT_EQ(form.ScanningFormParent, &caller);
 }
@@ -86,7 +79,7 @@ TEST_F(ScanWindow, ANewScanIsNotCutShortByTheLastScansPause) {
   Wait(800);  // past the first scan's close
   EXPECT_TRUE(form.isVisible());
   EXPECT_FALSE(caller.isEnabled());
-  ASSERT_TRUE(RunUntil([&] { return !form.isVisible(); }));
+  ASSERT_TRUE(test::WaitUntil([&] { return !form.isVisible(); }));
   EXPECT_TRUE(caller.isEnabled());
 }
 

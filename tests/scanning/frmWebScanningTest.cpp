@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -14,20 +13,13 @@
 #include "scanning/frmWebScanning.h"
 #include "startup/ProcessState.h"
 #include "support/HttpTestServer.h"
+#include "support/QtWait.h"
 
 namespace glim {
 namespace {
 
 using test::HttpReply;
 using test::HttpTestServer;
-
-template <typename Pred>
-bool RunUntil(Pred done, int ms = 30000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
 
 std::vector<std::string> Lines(const StringList& list) {
   std::vector<std::string> out;
@@ -79,7 +71,7 @@ TEST_F(WebScanningTest, AScanHandsBackTheChosenLinesAndClosesAfterItsCountdown) 
   EXPECT_EQ(window.cmdAbortScan->text().toStdString(), "Closing (2)");
   EXPECT_EQ(window.PauseTimer->Interval(), 1000);
 
-  ASSERT_TRUE(RunUntil([&] { return !window.Loaded(); }));
+  ASSERT_TRUE(test::WaitUntil([&] { return !window.Loaded(); }));
   EXPECT_EQ(window.Countdown(), 0);
   EXPECT_FALSE(window.isVisible());
   EXPECT_TRUE(caller.isEnabled());
@@ -172,10 +164,7 @@ TEST_F(WebScanningTest, TheShowEndingOrAbortDuringTheFetchLeavesAtOnce) {
   silent.neverAnswer = true;
   server.Route("/silent.html", silent);
   // A page that drips one byte at a time: the transfer never falls silent.
-  HttpReply drip = HttpReply::Text(std::string(100000, 'x'));
-  drip.slowBytes = 1;
-  drip.slowIntervalMs = 100;
-  server.Route("/drip.html", drip);
+  server.Route("/drip.html", HttpReply::Drip(std::string(100000, 'x'), 100));
   const std::function<void()> stops[] = {[] { Quitting = true; }, [this] { window.cmdAbortScan_Click(); }};
   for (const char* page : {"/silent.html", "/drip.html"}) {
     for (const auto& stop : stops) {

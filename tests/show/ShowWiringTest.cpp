@@ -196,10 +196,7 @@ TEST_P(ExitsDuringScans, CancelAPageThatDrips) {
   test::HttpTestServer server;
   ASSERT_TRUE(server.ok());
   // One byte a second: without the cancel the fetch would take an hour.
-  test::HttpReply drip = test::HttpReply::Text(std::string(3600, ' '));
-  drip.slowBytes = 1;
-  drip.slowIntervalMs = 1000;
-  server.Route("/page.html", drip);
+  server.Route("/page.html", test::HttpReply::Drip(std::string(3600, ' '), 1000));
   const std::string list = dir / "Imagelists/web.yil";
   WriteDueList(list, "Web", server.Url("/page.html"),
                {"EXCLUDEGIF==False", "PAGEIMAGES==True", "LINKIMAGES==True", "none==none", "none==none"});

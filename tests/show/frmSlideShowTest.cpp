@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "ShowFakes.h"
+#include "WindowFakes.h"
 #include "services/Conventions.h"
 #include "show/CaptionBoxes.h"
 #include "show/frmSlideShow.h"
@@ -203,15 +204,7 @@ TEST_F(SlideShowWindowTest, KeyHelpRowsStandOnTheirLinesWhateverTheFont) {
     QFont font = QApplication::font();
     font.setPointSizeF(points);
     QApplication::setFont(font);
-    auto* box = new frmSlideShow(host, [this](ShowState& state, frmSlideShow&) {
-      frmSlideShow::Modules m;
-      auto composer = std::make_unique<test::FakeComposer>();
-      composer->state = &state;
-      m.composer = std::move(composer);
-      m.pool = std::make_unique<test::FakePool>();
-      m.intake = std::make_unique<test::FakeIntake>();
-      return m;
-    });
+    auto* box = new frmSlideShow(host, [](ShowState& state, frmSlideShow&) { return test::FakeWindowModules(state); });
     // Fonts bigger than the designed ones for every label.
     for (std::size_t r = 0; r < box->lblCommands1.size(); ++r) {
       QFont big = box->lblCommands1[r]->font();

@@ -143,6 +143,13 @@ HttpReply HttpReply::Text(std::string body, std::string contentType) {
   return r;
 }
 
+HttpReply HttpReply::Drip(std::string body, int intervalMs) {
+  HttpReply r = Text(std::move(body));
+  r.slowBytes = 1;
+  r.slowIntervalMs = intervalMs;
+  return r;
+}
+
 HttpReply HttpReply::Status(int status, std::string body) {
   HttpReply r = Text(std::move(body));
   r.status = status;

@@ -57,6 +57,9 @@ struct HttpReply {
 
   static HttpReply Text(std::string body, std::string contentType = "text/html");
   static HttpReply Status(int status, std::string body = "");
+  // The page sent one byte every `intervalMs`: the transfer never falls
+  // silent, yet takes as long as its bytes make it.
+  static HttpReply Drip(std::string body, int intervalMs);
 };
 
 class HttpTestServer {
