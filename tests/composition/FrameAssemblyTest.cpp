@@ -473,6 +473,23 @@ OneFrame ComposeOne(const std::string& file, const ShowSettings& settingsIn, con
   return frame;
 }
 
+// The frame made with `random`, which the frame may copy, against the
+// frame made with the same draws by a generator that cannot be copied.
+void ExpectTheSameFrame(const std::string& file, const ShowSettings& s, const MonitorTable& m,
+                        test::ScriptedRandom& random, const std::string& folder) {
+  UncopiedRandom uncopied;
+  uncopied.scripted.script = random.script;
+  const OneFrame laid = ComposeOne(file, s, m, random, folder);
+  const OneFrame kept = ComposeOne(file, s, m, uncopied, folder);
+  ASSERT_TRUE(laid.canvas);
+  ASSERT_TRUE(kept.canvas);
+  EXPECT_EQ(random.draws, uncopied.scripted.draws);
+  EXPECT_EQ(laid.shadowDistance, kept.shadowDistance);
+  EXPECT_EQ(FreeImage_GetWidth(laid.canvas.get()), FreeImage_GetWidth(kept.canvas.get()));
+  EXPECT_EQ(FreeImage_GetHeight(laid.canvas.get()), FreeImage_GetHeight(kept.canvas.get()));
+  EXPECT_TRUE(Bytes(laid.canvas.get()) == Bytes(kept.canvas.get()));
+}
+
 TEST_F(FrameAssemblyTest, APhotoLaidOnItsCanvasAsItIsDecodedMakesTheSameFrame) {
   // Frames whose photo goes straight onto the canvas against frames made
   // the way that keeps a sized image of its own: the same pixels, the same
@@ -514,18 +531,8 @@ TEST_F(FrameAssemblyTest, APhotoLaidOnItsCanvasAsItIsDecodedMakesTheSameFrame) {
         NoisePicture(dir, std::string(c.name) + (c.fif == FIF_JPEG ? ".jpg" : ".png"), c.w, c.h, c.bpp, c.fif);
     test::ScriptedRandom copied;
     copied.script = {0.3f, 0.7f};
-    UncopiedRandom uncopied;
-    uncopied.scripted.script = copied.script;
-    const OneFrame straight = ComposeOne(file, s, m, copied, dir.path());
-    const OneFrame kept = ComposeOne(file, s, m, uncopied, dir.path());
-    ASSERT_TRUE(straight.canvas);
-    ASSERT_TRUE(kept.canvas);
+    ExpectTheSameFrame(file, s, m, copied, dir.path());
     EXPECT_EQ(copied.copies > 0, c.straight);
-    EXPECT_EQ(copied.draws, uncopied.scripted.draws);
-    EXPECT_EQ(straight.shadowDistance, kept.shadowDistance);
-    EXPECT_EQ(FreeImage_GetWidth(straight.canvas.get()), FreeImage_GetWidth(kept.canvas.get()));
-    EXPECT_EQ(FreeImage_GetHeight(straight.canvas.get()), FreeImage_GetHeight(kept.canvas.get()));
-    EXPECT_TRUE(Bytes(straight.canvas.get()) == Bytes(kept.canvas.get()));
   }
 }
 
@@ -537,13 +544,7 @@ TEST_F(FrameAssemblyTest, APlaceDrawnOtherwiseThanPlannedStillMakesTheSameFrame)
   ChangingRandom changing;
   changing.script = {0.9f, 0.1f};
   changing.copyScript = {0.0f, 0.6f};
-  UncopiedRandom uncopied;
-  uncopied.scripted.script = changing.script;
-  const OneFrame moved = ComposeOne(file, settings, monitors, changing, dir.path());
-  const OneFrame kept = ComposeOne(file, settings, monitors, uncopied, dir.path());
-  ASSERT_TRUE(moved.canvas);
-  ASSERT_TRUE(kept.canvas);
-  EXPECT_TRUE(Bytes(moved.canvas.get()) == Bytes(kept.canvas.get()));
+  ExpectTheSameFrame(file, settings, monitors, changing, dir.path());
 }
 
 // ---- whole frames against frames drawn by the test ---------------------------------
