@@ -2,19 +2,18 @@
 #include <gst/gst.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "platform/GstAudioEngine.h"
 #include "support/TempDir.h"
 #include "support/ToneWav.h"
+#include "support/WaitFor.h"
 
 // ---- A sink that measures what reaches it -----------------------------------
 // Each instance keeps the peak of the last buffer it rendered and a count of
@@ -117,15 +116,7 @@ bool ProbePaused(std::size_t index) {
   return paused;
 }
 
-// Polls until `done`, within a generous bound; false when it never came.
-template <typename Pred>
-bool WaitFor(Pred done, int boundMs = 30000) {
-  for (int waited = 0; waited < boundMs; waited += 10) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return done();
-}
+using test::WaitFor;
 
 // A mono 16-bit PCM WAV of `frames` samples at `rate`: a square wave of half
 // full scale, so every buffer's peak is 0.5 at full volume. `tail` ends the
