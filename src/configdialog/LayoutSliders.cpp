@@ -24,6 +24,11 @@ LayoutSliders::LayoutSliders(frmConfig& dialog) : OptionPage(dialog) {
             [this, k] { chkLayout_Click(k); });
 }
 
+void LayoutSliders::ShowShare(std::size_t i) {
+  d.lblLayoutSetting[i]->setText(QString::number(static_cast<long long>(std::floor(Prefs().LayoutSetting[i]))) + " %");
+  d.lblLayoutSetting[i]->repaint();
+}
+
 SliderTrack LayoutSliders::Track(int Index) const {
   const QRect bar = d.LayoutSliderBar[static_cast<std::size_t>(Index)]->geometry();
   return SliderTrackFor(bar.x(), bar.width());
@@ -33,8 +38,7 @@ void LayoutSliders::SetLayoutSlider(std::int16_t Index, std::int16_t Percent) {
   if (Index < 0 || Index >= static_cast<std::int16_t>(d.imgLayoutSlider.size())) return;
   const auto i = static_cast<std::size_t>(Index);
   if (!d.imgLayoutSlider[i]) return;
-  d.lblLayoutSetting[i]->setText(QString::number(static_cast<long long>(std::floor(Prefs().LayoutSetting[i]))) + " %");
-  d.lblLayoutSetting[i]->repaint();
+  ShowShare(i);
   d.imgLayoutSlider[i]->move(KnobLeftForShare(Percent, Track(Index)), d.imgLayoutSlider[i]->y());
 }
 
@@ -79,8 +83,7 @@ void LayoutSliders::imgLayoutSlider_MouseMove(int Index, Qt::MouseButtons button
   // pressed keeps the share it had, not one less.
   p.LayoutSetting[i] =
       left == drag.KnobStartLeft ? drag.KnobStartValue : static_cast<float>(ShareForKnobLeft(left, track));
-  d.lblLayoutSetting[i]->setText(QString::number(static_cast<long long>(std::floor(p.LayoutSetting[i]))) + " %");
-  d.lblLayoutSetting[i]->repaint();
+  ShowShare(i);
   d.imgLayoutSlider[i]->move(left, d.imgLayoutSlider[i]->y());
   if (Index < 3) BalanceLayoutSettings(Index);
 }

@@ -3,6 +3,7 @@
 // masks 10 and black-and-white 12 on the effects page, background images 11
 // on the background page) and the layout check boxes, which keep the three
 // layout shares balanced.
+#include <cstddef>
 #include <cstdint>
 
 #include "configdialog/OptionPage.h"
@@ -26,6 +27,8 @@ class LayoutSliders : public OptionPage {
 
  private:
   SliderTrack Track(int Index) const;
+  // The stored share of slider i in its label, whole per cent rounded down.
+  void ShowShare(std::size_t i);
 };
 
 }  // namespace glim

@@ -389,6 +389,14 @@ namespace fs = std::filesystem;
 std::mutex g_stagingMutex;
 std::set<std::string> g_stagingNow;
 
+void NoteStaging(const std::string& temp, bool staging) {
+  std::lock_guard lock(g_stagingMutex);
+  if (staging)
+    g_stagingNow.insert(temp);
+  else
+    g_stagingNow.erase(temp);
+}
+
 // The temporary name of a staging for `target`: "." + its name + "." and six
 // letters or digits, as mkstemp fills them in.
 std::string TempPattern(const fs::path& target) {
@@ -496,10 +504,7 @@ bool StagedFile::Stage(const std::string& path, std::string_view contents) {
   const int fd = ::mkstemp(name.data());
   if (fd < 0) return false;
   const std::string temp(name.data());
-  {
-    std::lock_guard lock(g_stagingMutex);
-    g_stagingNow.insert(temp);
-  }
+  NoteStaging(temp, true);
   mode_t mode = st.st_mode & 07777;
   if (!exists) {
     const mode_t mask = ::umask(0);
@@ -514,8 +519,7 @@ bool StagedFile::Stage(const std::string& path, std::string_view contents) {
   }
   if (!ok) {
     ::unlink(temp.c_str());
-    std::lock_guard lock(g_stagingMutex);
-    g_stagingNow.erase(temp);
+    NoteStaging(temp, false);
     errno = err;
     return false;
   }
@@ -531,10 +535,7 @@ bool StagedFile::Commit() {
   const bool ok = std::rename(temp_.c_str(), target_.c_str()) == 0;
   const int err = errno;
   if (!ok) ::unlink(temp_.c_str());
-  {
-    std::lock_guard lock(g_stagingMutex);
-    g_stagingNow.erase(temp_);
-  }
+  NoteStaging(temp_, false);
   temp_.clear();
   errno = err;
   return ok;
@@ -544,10 +545,7 @@ void StagedFile::Discard() {
   if (temp_.empty()) return;
   const int err = errno;
   ::unlink(temp_.c_str());
-  {
-    std::lock_guard lock(g_stagingMutex);
-    g_stagingNow.erase(temp_);
-  }
+  NoteStaging(temp_, false);
   temp_.clear();
   errno = err;
 }

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "composition/ExifReader.h"
+#include "scanning/HttpClient.h"
 #include "services/Common.h"
 #include "services/Conventions.h"
 #include "show/ShowLog.h"
@@ -54,7 +55,7 @@ bool DSCFiltered(std::string_view filnam, bool filterOn, const std::vector<std::
 
 bool IsWebPhoto(std::string_view captionPathPart, std::string_view currentImagePath,
                 std::string_view imagelistsFolder) {
-  if (StartsWithNoCase(captionPathPart, "http://") || StartsWithNoCase(captionPathPart, "https://")) return true;
+  if (IsWebAddress(std::string(captionPathPart))) return true;
   if (imagelistsFolder.empty()) return false;
   std::string folder(imagelistsFolder);
   while (!folder.empty() && IsPathSeparator(folder.back())) folder.pop_back();

@@ -2,18 +2,18 @@
 #include <gst/gst.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "platform/GstAudioEngine.h"
 #include "support/TempDir.h"
+#include "support/ToneWav.h"
+#include "support/WaitFor.h"
 
 // ---- A sink that measures what reaches it -----------------------------------
 // Each instance keeps the peak of the last buffer it rendered and a count of
@@ -116,45 +116,20 @@ bool ProbePaused(std::size_t index) {
   return paused;
 }
 
-// Polls until `done`, within a generous bound; false when it never came.
-template <typename Pred>
-bool WaitFor(Pred done, int boundMs = 30000) {
-  for (int waited = 0; waited < boundMs; waited += 10) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return done();
-}
-
-void Put16(std::string& s, std::uint16_t v) {
-  s += static_cast<char>(v & 0xFF);
-  s += static_cast<char>(v >> 8);
-}
-void Put32(std::string& s, std::uint32_t v) {
-  Put16(s, static_cast<std::uint16_t>(v & 0xFFFF));
-  Put16(s, static_cast<std::uint16_t>(v >> 16));
-}
+using test::WaitFor;
 
 // A mono 16-bit PCM WAV of `frames` samples at `rate`: a square wave of half
 // full scale, so every buffer's peak is 0.5 at full volume. `tail` ends the
 // data chunk (bytes that make no whole sample).
 std::string Wav(std::uint32_t rate, std::uint32_t frames, std::string_view tail = {}) {
   std::string data;
-  for (std::uint32_t i = 0; i < frames; ++i) Put16(data, static_cast<std::uint16_t>((i / 10) % 2 ? 16384 : -16384));
+  for (std::uint32_t i = 0; i < frames; ++i) {
+    const auto v = static_cast<std::uint16_t>((i / 10) % 2 ? 16384 : -16384);
+    data += static_cast<char>(v & 0xFF);
+    data += static_cast<char>(v >> 8);
+  }
   data += tail;
-  std::string w = "RIFF";
-  Put32(w, static_cast<std::uint32_t>(36 + data.size()));
-  w += "WAVEfmt ";
-  Put32(w, 16);
-  Put16(w, 1);  // PCM
-  Put16(w, 1);  // mono
-  Put32(w, rate);
-  Put32(w, rate * 2);
-  Put16(w, 2);
-  Put16(w, 16);
-  w += "data";
-  Put32(w, static_cast<std::uint32_t>(data.size()));
-  return w + data;
+  return test::PcmWav(data, rate, 1);
 }
 
 bool HaveElement(const char* name) {

@@ -3,12 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include "ShowFakes.h"
 #include "platform/GstAudioEngine.h"
@@ -16,6 +14,7 @@
 #include "startup/ProcessState.h"
 #include "support/TempDir.h"
 #include "support/ToneWav.h"
+#include "support/WaitFor.h"
 
 namespace glim {
 namespace {
@@ -36,16 +35,6 @@ class CountingEngine : public GstAudioEngine {
   }
   std::atomic<int> loads{0}, plays{0};
 };
-
-template <typename Pred>
-bool Eventually(Pred p, int ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < end) {
-    if (p()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return p();
-}
 
 TEST(ShowSound, TheSoundEffectPlaysAtEachPhotoChange) {
   test::TempDir dir;
@@ -77,7 +66,7 @@ TEST(ShowSound, TheSoundEffectPlaysAtEachPhotoChange) {
     EXPECT_EQ(audio.loads, change);
     EXPECT_EQ(audio.plays, change);
     // It plays: its position moves on from the start, in real time.
-    EXPECT_TRUE(Eventually([&] { return audio.GetTrackposition(0) >= 100; }, 20000)) << "change " << change;
+    EXPECT_TRUE(test::WaitFor([&] { return audio.GetTrackposition(0) >= 100; }, 20000)) << "change " << change;
     EXPECT_LT(audio.GetTrackposition(0), 3000);
   }
   rig.e().Form_KeyDown(vk::Escape);

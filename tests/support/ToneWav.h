@@ -1,12 +1,27 @@
 #pragma once
-// A sine tone as a 16-bit PCM WAV file, for the tests and benchmarks that
-// play sound.
+// 16-bit PCM WAV files for the tests and benchmarks that play sound: the
+// file around given samples, and a sine tone.
 #include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 namespace glim::test {
+
+// A WAV file of 16-bit samples (`data`: little-endian, channels interleaved;
+// whatever it holds counts as the data chunk).
+inline std::string PcmWav(std::string_view data, std::uint32_t rate, std::uint16_t channels) {
+  auto u32 = [](std::uint32_t v) {
+    return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 24)};
+  };
+  auto u16 = [](std::uint16_t v) { return std::string{static_cast<char>(v), static_cast<char>(v >> 8)}; };
+  const std::uint16_t block = static_cast<std::uint16_t>(channels * 2);
+  return "RIFF" + u32(36 + static_cast<std::uint32_t>(data.size())) + "WAVEfmt " + u32(16) + u16(1) + u16(channels) +
+         u32(rate) + u32(rate * block) + u16(block) + u16(16) + "data" + u32(static_cast<std::uint32_t>(data.size())) +
+         std::string(data);
+}
 
 inline void WriteToneWav(const std::string& path, double seconds, std::uint32_t rate = 8000, std::uint16_t channels = 1,
                          double hertz = 440.0) {
@@ -20,16 +35,7 @@ inline void WriteToneWav(const std::string& path, double seconds, std::uint32_t 
       data += static_cast<char>((v >> 8) & 0xFF);
     }
   }
-  auto u32 = [](std::uint32_t v) {
-    return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
-                       static_cast<char>(v >> 24)};
-  };
-  auto u16 = [](std::uint16_t v) { return std::string{static_cast<char>(v), static_cast<char>(v >> 8)}; };
-  const std::uint16_t block = static_cast<std::uint16_t>(channels * 2);
-  std::ofstream out(path, std::ios::binary);
-  out << "RIFF" << u32(36 + static_cast<std::uint32_t>(data.size())) << "WAVEfmt " << u32(16) << u16(1) << u16(channels)
-      << u32(rate) << u32(rate * block) << u16(block) << u16(16) << "data"
-      << u32(static_cast<std::uint32_t>(data.size())) << data;
+  std::ofstream(path, std::ios::binary) << PcmWav(data, rate, channels);
 }
 
 }  // namespace glim::test
