@@ -171,38 +171,48 @@ bool AllOpaque(FIBITMAP* image) {
 }
 
 // What BlurPixels makes, without a mask and with radius and shift d, of a
-// cleared mask holding nothing but an opaque w x h rectangle d - 1 from its
-// left and top: a window's sum is 255 for each of its points in the
-// rectangle, so each value follows from how much of the rectangle the
-// window holds. Only points near the rectangle and not hidden by it are
-// written; the rest stay 0.
-void BlurOpaqueRectangle(FIBITMAP* mask, std::int64_t w, std::int64_t h, std::int64_t d) {
-  const std::int64_t MW = Width(mask), MH = Height(mask);
+// cleared (w + 2d) x (h + 2d) mask holding nothing but an opaque w x h
+// rectangle d - 1 from its left and top: a window's sum is 255 for each of
+// its points in the rectangle, so each value follows from how much of the
+// rectangle the window holds. `put(x, value)` gets the values of mask row y
+// (FreeImage's order) from x = from to x < to, for the points near the
+// rectangle and not hidden by it; the others are 0.
+template <typename Put>
+void OpaqueRectangleBlurRow(std::int64_t w, std::int64_t h, std::int64_t d, std::int64_t y, std::int64_t from,
+                            std::int64_t to, const Put& put) {
+  const std::int64_t MW = w + 2 * d, MH = h + 2 * d;
   // The rectangle in the mask's own rows (row 0 at the bottom).
   const std::int64_t left = d - 1, right = w + d - 2, bottom = d + 1, top = h + d;
   auto overlap = [](std::int64_t a0, std::int64_t a1, std::int64_t b0, std::int64_t b1) {
     return std::max<std::int64_t>(0, std::min(a1, b1) - std::max(a0, b0) + 1);
   };
-  ParallelFor(MH, 64, [&](std::int64_t first, std::int64_t last) {
+  const std::int64_t y0 = std::max<std::int64_t>(y - d, 0), y1 = std::min(y + d, MH - 1);
+  const std::int64_t inRows = overlap(y0, y1, bottom, top);
+  if (inRows == 0) return;
+  // Hidden: the point d right and d lower on the screen is in the
+  // rectangle.
+  const bool hiddenRow = y - d >= bottom && y - d <= top;
+  const std::int64_t hidden0 = left - d, hidden1 = right - d;
+  const std::int64_t last = std::min({right + d, MW - 1, to - 1});
+  for (std::int64_t x = std::max({left - d, std::int64_t{0}, from}); x <= last; ++x) {
+    if (hiddenRow && x >= hidden0 && x <= hidden1) {
+      x = hidden1;  // on past the hidden stretch
+      continue;
+    }
+    const std::int64_t x0 = std::max<std::int64_t>(x - d, 0), x1 = std::min(x + d, MW - 1);
+    const std::uint64_t sum = 255u * static_cast<std::uint64_t>(overlap(x0, x1, left, right) * inRows);
+    const std::uint64_t n = static_cast<std::uint64_t>((x1 - x0 + 1) * (y1 - y0 + 1));
+    put(x, static_cast<BYTE>(std::min<std::uint64_t>(sum / n, 255) * 9 / 10));
+  }
+}
+
+// The blur of OpaqueRectangleBlurRow into the whole (cleared) mask.
+void BlurOpaqueRectangle(FIBITMAP* mask, std::int64_t w, std::int64_t h, std::int64_t d) {
+  const std::int64_t MW = Width(mask);
+  ParallelFor(Height(mask), 64, [&](std::int64_t first, std::int64_t last) {
     for (std::int64_t y = first; y < last; ++y) {
-      const std::int64_t y0 = std::max<std::int64_t>(y - d, 0), y1 = std::min(y + d, MH - 1);
-      const std::int64_t inRows = overlap(y0, y1, bottom, top);
-      if (inRows == 0) continue;
-      // Hidden: the point d right and d lower on the screen is in the
-      // rectangle.
-      const bool hiddenRow = y - d >= bottom && y - d <= top;
-      const std::int64_t hidden0 = left - d, hidden1 = right - d;
       BYTE* out = FreeImage_GetScanLine(mask, static_cast<int>(y));
-      for (std::int64_t x = std::max<std::int64_t>(left - d, 0); x <= std::min(right + d, MW - 1); ++x) {
-        if (hiddenRow && x >= hidden0 && x <= hidden1) {
-          x = hidden1;  // on past the hidden stretch
-          continue;
-        }
-        const std::int64_t x0 = std::max<std::int64_t>(x - d, 0), x1 = std::min(x + d, MW - 1);
-        const std::uint64_t sum = 255u * static_cast<std::uint64_t>(overlap(x0, x1, left, right) * inRows);
-        const std::uint64_t n = static_cast<std::uint64_t>((x1 - x0 + 1) * (y1 - y0 + 1));
-        out[x] = static_cast<BYTE>(std::min<std::uint64_t>(sum / n, 255) * 9 / 10);
-      }
+      OpaqueRectangleBlurRow(w, h, d, y, 0, MW, [&](std::int64_t x, BYTE v) { out[x] = v; });
     }
   });
 }
@@ -508,6 +518,46 @@ bool ShadowPasteDIB(const Dib& mask, Dib& canvas, std::int32_t Px, std::int32_t 
   BlendOnto(mask.get(), true, canvas.get(), Px, Py, clipW, clipH);
   failure = "(alpha paste ok)";
   return true;
+}
+
+void PaintOpaqueShadowAround(FIBITMAP* canvas, std::int64_t X, std::int64_t Y, std::int64_t w, std::int64_t h,
+                             std::int32_t distance) {
+  if (!canvas || !IsPlain(canvas, 24) || X < 0 || Y < 0 || w <= 0 || h <= 0) return;
+  const std::int64_t d = std::clamp(distance, 1, 100);
+  const std::int64_t MW = w + 2 * d, MH = h + 2 * d;
+  const std::int64_t clipW = std::min<std::int64_t>(MW, Width(canvas) - X),
+                     clipH = std::min<std::int64_t>(MH, Height(canvas) - Y);
+  // The mask's rows from the top, as ShadowPasteDIB lays them; beside the
+  // picture only the points right of it show.
+  for (std::int64_t t = 0; t < clipH; ++t) {
+    BYTE* row = TopRow(canvas, static_cast<int>(Y + t)) + 3 * X;
+    OpaqueRectangleBlurRow(w, h, d, MH - 1 - t, t < h ? w : 0, clipW, [&](std::int64_t x, BYTE a) {
+      if (a == 0) return;
+      BYTE* p = row + 3 * x;
+      p[0] = Blend(0, p[0], a);
+      p[1] = Blend(0, p[1], a);
+      p[2] = Blend(0, p[2], a);
+    });
+  }
+}
+
+Dib OpaqueImageOnCanvas(FIBITMAP* canvas, std::int64_t X, std::int64_t Y, std::int64_t w, std::int64_t h) {
+  if (!canvas || !IsPlain(canvas, 24) || X < 0 || Y < 0 || w <= 0 || h <= 0 || X + w > Width(canvas) ||
+      Y + h > Height(canvas))
+    return nullptr;
+  Dib image = PooledBitmap(static_cast<int>(w), static_cast<int>(h), 32);
+  if (!image) return nullptr;
+  ParallelFor(h, 64, [&](std::int64_t first, std::int64_t last) {
+    for (std::int64_t y = first; y < last; ++y) {
+      const BYTE* from = TopRow(canvas, static_cast<int>(Y + y)) + 3 * X;
+      BYTE* to = TopRow(image.get(), static_cast<int>(y));
+      for (std::int64_t x = 0; x < w; ++x) {
+        std::memcpy(to + 4 * x, from + 3 * x, 3);
+        to[4 * x + 3] = 255;
+      }
+    }
+  });
+  return image;
 }
 
 void BlurShadowMask(Dib& mask, std::int16_t radius, std::int32_t shift, std::int16_t percent, bool noMask,

@@ -56,6 +56,17 @@ Dib MakeShadowMask(const Dib& image, std::int32_t& distance, bool noMask, std::s
 // AlphaPasteDIB lays MakeShadowDIB's black picture.
 bool ShadowPasteDIB(const Dib& mask, Dib& canvas, std::int32_t Px, std::int32_t Py, std::string& failure);
 
+// What MakeShadowMask and ShadowPasteDIB lay on a 24-bit canvas for an
+// opaque w x h picture without a mask at X, Y, outside the picture itself:
+// the shadow of a picture that is already on the canvas, or is still to
+// come (the picture's own place is left alone).
+void PaintOpaqueShadowAround(FIBITMAP* canvas, std::int64_t X, std::int64_t Y, std::int64_t w, std::int64_t h,
+                             std::int32_t distance);
+// The w x h opaque picture at X, Y of a 24-bit canvas, as a 32-bit bitmap
+// (alpha 255) in pool memory: what AlphaPasteDIB laid there. Null when it
+// does not lie wholly on the canvas.
+Dib OpaqueImageOnCanvas(FIBITMAP* canvas, std::int64_t X, std::int64_t Y, std::int64_t w, std::int64_t h);
+
 // Blurs an 8-bit mask in place: each point becomes the mean of the cubed
 // weights of its (2 radius + 1)^2 window (fewer at the edges), and points
 // whose neighbour `shift` pixels right and down (in screen terms) is opaque

@@ -161,7 +161,25 @@ void DownTail(const Row* const* rows, const std::int32_t* weight, int pairs, BYT
   }
 }
 
+// Four pixels at a time: 16 bytes in, 12 out.
+__attribute__((target("avx2"))) std::size_t ColoursOfFours(const BYTE* in, BYTE* out, std::size_t pixels) {
+  const __m128i order = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+  std::size_t i = 0;
+  for (; i + 4 <= pixels; i += 4) {
+    const __m128i bgr = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * i)), order);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 3 * i), bgr);
+    const std::int32_t last = _mm_extract_epi32(bgr, 2);
+    std::memcpy(out + 3 * i + 8, &last, 4);
+  }
+  return i;
+}
+
 }  // namespace
+
+void ColoursOf(const BYTE* in, BYTE* out, std::size_t pixels) {
+  for (std::size_t i = HasAvx2() ? ColoursOfFours(in, out, pixels) : 0; i < pixels; ++i)
+    std::memcpy(out + 3 * i, in + 4 * i, 3);
+}
 
 bool HasAvx2() {
   static const bool has = __builtin_cpu_supports("avx2");

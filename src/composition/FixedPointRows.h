@@ -53,4 +53,8 @@ void DownFixedToLevels(const std::int16_t* const* rows, const std::int32_t* weig
 // The same from rows of levels (a rescale that keeps the width).
 void DownLevelsToLevels(const BYTE* const* rows, const std::int32_t* weight, int pairs, BYTE* out, std::size_t values);
 
+// The colours of `pixels` 4-byte pixels (blue, green, red, alpha) as 3-byte
+// ones; nothing past the last is written.
+void ColoursOf(const BYTE* in, BYTE* out, std::size_t pixels);
+
 }  // namespace glim

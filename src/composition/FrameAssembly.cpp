@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "composition/BitmapHelpers.h"
 #include "composition/ImageEffects.h"
 #include "composition/ImageLoading.h"
+#include "composition/Resample.h"
 #include "platform/BitmapPool.h"
 #include "services/Conventions.h"
 #include "show/ShowLog.h"
@@ -152,6 +155,96 @@ void SetProgressFlags(CompositionState& cs) {
   }
 }
 
+// GetOffsetsIfSmaller with the draws of `rng` (0 without one), logged when
+// `log`.
+void DrawOffsets(CompositionState& cs, RandomSource* rng, bool log, std::int32_t origW, std::int32_t origH,
+                 std::int32_t limitW, std::int32_t limitH, std::int32_t& a, std::int32_t& b) {
+  const ShowSettings& s = cs.Settings;
+  const MonitorTable& m = cs.Monitors;
+  // floor(room x a draw): 0 to room - 1.
+  auto draw = [&](std::int64_t room) {
+    const float r = rng ? rng->Rnd() : 0.0f;
+    const auto v = static_cast<std::int64_t>(std::floor(static_cast<double>(room) * static_cast<double>(r)));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, 0, room - 1));
+  };
+  auto note = [&](const std::string& line) {
+    if (log) ShowLog(line);
+  };
+  note("Get Offsets if smaller :");
+  a = 0;
+  b = 0;
+  if (limitW > origW) {
+    a = draw(static_cast<std::int64_t>(limitW) - origW);
+    note("   width is smaller than screen");
+  }
+  if (cs.NextScreen == 0 && s.UseMinHeight) {
+    if (m.CommonHeight > origH) {
+      b = draw(static_cast<std::int64_t>(m.CommonHeight) - origH) + m.CommonTop;
+      note("   height is smaller than minheight of screen(s)");
+    } else {
+      b = m.CommonTop;
+    }
+  } else if (limitH > origH) {
+    b = draw(static_cast<std::int64_t>(limitH) - origH);
+    note("   height is smaller than screen");
+  }
+  note("   offsets are " + std::to_string(a) + "," + std::to_string(b));
+}
+
+// A Normal frame whose photo goes onto its new canvas as it is decoded,
+// with no bitmap of its own: the canvas, coloured around the photo's place
+// and with its shadow, is planned before the decode, the place drawn from
+// a copy of the random generator. The frame's steps then run as for any
+// frame and, with the same draws, find everything done.
+struct StraightFrame {
+  Dib canvas;
+  std::int32_t colour = 0;  // around the image
+  bool shadow = false;
+  std::int32_t X = 0, Y = 0, w = 0, h = 0;
+};
+
+// Whether, as far as the settings tell before the image is sized, no step
+// after the sizing works on the image's pixels (black and white, a border,
+// a mask) or draws before its place is drawn.
+bool MayLayStraight(CompositionState& cs) {
+  const ShowSettings& s = cs.Settings;
+  return cs.CurrentLayout == ShowLayout::Normal && cs.Random && !s.BlackAndWhite &&
+         (cs.NoMaskThisImage || !s.UseImageMasks) && !(cs.Choice && cs.Choice->NoValidImages());
+}
+
+// Plans the canvas for an image of w x h (ImageFillsScreen is known by
+// now): the new canvas, the image's place, and the colour and the shadow
+// around it to be drawn while the image is decoded.
+bool PlanStraightFrame(CompositionState& cs, int w, int h, StraightFrame& frame, CanvasPlace& place,
+                       std::function<void()>& alongside) {
+  const ShowSettings& s = cs.Settings;
+  // A background picture is drawn under the image, with draws of its own.
+  if (!cs.ImageFillsScreen && s.UseBackgroundImages) return false;
+  const std::unique_ptr<RandomSource> ahead = cs.Random->Clone();
+  if (!ahead) return false;
+  const std::size_t screen = ScreenIndex(cs.NextScreen);
+  const std::int32_t canvasW = std::max(w, cs.Monitors.MonWidth[screen]),
+                     canvasH = std::max(h, cs.Monitors.MonHeight[screen]);
+  DrawOffsets(cs, ahead.get(), false, w, h, canvasW, canvasH, frame.X, frame.Y);
+  // The image must lie wholly on the canvas, so that it can be taken back
+  // off when a step turns out to need its pixels after all.
+  if (static_cast<std::int64_t>(frame.X) + w > canvasW || static_cast<std::int64_t>(frame.Y) + h > canvasH)
+    return false;
+  frame.canvas = PooledBitmap(canvasW, canvasH, 24);
+  if (!frame.canvas) return false;
+  frame.w = w;
+  frame.h = h;
+  frame.colour = cs.ImageFillsScreen ? 0 : s.BackgroundColour;
+  frame.shadow = s.AddShadows && !cs.ImageFillsScreen;
+  place = {RowsOf(frame.canvas.get()), frame.X, frame.Y};
+  const std::int32_t distance = s.ShadowDistance;
+  alongside = [&frame, distance] {
+    FillDIBAround(frame.canvas, frame.colour, frame.X, frame.Y, frame.w, frame.h);
+    if (frame.shadow) PaintOpaqueShadowAround(frame.canvas.get(), frame.X, frame.Y, frame.w, frame.h, distance);
+  };
+  return true;
+}
+
 }  // namespace
 
 void AssembleCanvas(CompositionState& cs, std::int16_t Layout) {
@@ -222,7 +315,23 @@ void AssembleCanvas(CompositionState& cs, std::int16_t Layout) {
     targetH = cs.FourUpCellH;
     forceFit = true;
   }
-  if (!ResizeDIBImage(cs, image, targetW, targetH, false, forceFit) || Quitting) return;
+  StraightFrame straightFrame;
+  StraightToCanvas straight;
+  if (MayLayStraight(cs))
+    straight.plan = [&](int w, int h, CanvasPlace& place, std::function<void()>& alongside) {
+      return PlanStraightFrame(cs, w, h, straightFrame, place, alongside);
+    };
+  if (!ResizeDIBImage(cs, image, targetW, targetH, false, forceFit, &straight) || Quitting) return;
+  // A step that works on the image's pixels takes the image back off the
+  // canvas, and the frame goes on as any other.
+  auto takeImageOff = [&] {
+    if (!straight.laid) return;
+    straight.laid = false;
+    const StraightFrame& f = straightFrame;
+    image = OpaqueImageOnCanvas(f.canvas ? f.canvas.get() : canvas.get(), f.X, f.Y, f.w, f.h);
+    // Before the canvas step, the frame makes a canvas of its own.
+    straightFrame.canvas.reset();
+  };
   cs.ImageW = Width(image);
   cs.ImageH = Height(image);
   ShowLog(" ");
@@ -230,6 +339,7 @@ void AssembleCanvas(CompositionState& cs, std::int16_t Layout) {
 
   if (UseBlackAndWhite(cs)) {
     SetBootStatus(cs, "Converting to black and white ");
+    takeImageOff();
     if (!ConvertToBlackAndWhite(cs, image)) {
       if (Quitting) return;
       ShowLog("ERROR - changing picture to B&W ");
@@ -241,6 +351,7 @@ void AssembleCanvas(CompositionState& cs, std::int16_t Layout) {
   // The images of a bordered pile stay full rectangles: no mask after it.
   if (cs.BorderThisStack && cs.CurrentLayout == ShowLayout::ImageStack) {
     SetBootStatus(cs, "Adding border ");
+    takeImageOff();
     if (AddBorderDIB(image, s.BorderColour)) {
       ShowLog("Added Border to the image");
       cs.NoMaskThisImage = true;
@@ -253,6 +364,7 @@ void AssembleCanvas(CompositionState& cs, std::int16_t Layout) {
   const bool masked = UseAMask(cs, mask, cs.ImageW, cs.ImageH);
   if (Quitting) return;
   if (masked) {
+    takeImageOff();
     if (FreeImage_SetChannel(image.get(), mask.get(), FICC_ALPHA)) {
       // A masked image always gets the canvas background and its shadow.
       cs.ImageFillsScreen = false;
@@ -262,10 +374,21 @@ void AssembleCanvas(CompositionState& cs, std::int16_t Layout) {
     }
   }
 
-  if (!s.AddShadows || cs.ImageFillsScreen) {
-    ShowLog("(no shadow)");
-  } else {
+  // The shadow: made here, or already on the canvas that the image was
+  // laid on.
+  auto makeShadow = [&] {
+    if (!s.AddShadows || cs.ImageFillsScreen) {
+      ShowLog("(no shadow)");
+      return;
+    }
     SetBootStatus(cs, "Making Shadow ... ");
+    if (straight.laid) {
+      // The distance it was drawn at, as MakeShadowMask holds it.
+      cs.Settings.ShadowDistance = std::clamp(cs.Settings.ShadowDistance, 1, 100);
+      if (cs.Status) cs.Status->SetBootStatus("Creating Shadow ... 100 %");
+      ShowLog("Shadow DIB created successfully");
+      return;
+    }
     std::string failure;
     shadow = MakeImageShadow(cs, image, masked, failure);
     if (Quitting) return;
@@ -273,11 +396,19 @@ void AssembleCanvas(CompositionState& cs, std::int16_t Layout) {
       ShowLog("Shadow DIB created successfully");
     else
       ShowLog("ERROR making shadow DIB : " + failure);
-  }
+  };
+  makeShadow();
+  if (Quitting) return;
   mask.reset();
 
   std::optional<std::int32_t> fill;
-  if (newCanvas) {
+  if (straight.laid) {
+    canvas = std::move(straightFrame.canvas);
+    cs.CanvasW = Width(canvas);
+    cs.CanvasH = Height(canvas);
+    ShowLog("The canvas DIB is " + std::to_string(cs.CanvasW) + " x " + std::to_string(cs.CanvasH));
+    ShowLog("Canvas DIB created");
+  } else if (newCanvas) {
     canvas = NewCanvas(cs, fill);
     if (Quitting) return;
   } else {
@@ -298,12 +429,30 @@ void AssembleCanvas(CompositionState& cs, std::int16_t Layout) {
     FourUpPosition(cs, X, Y);
   else
     GetOffsetsIfSmaller(cs, Width(image), Height(image), Width(canvas), Height(canvas), X, Y);
+  if (straight.laid && (X != straightFrame.X || Y != straightFrame.Y)) {
+    // Something drew from the generator during the decode: the place
+    // drawn now is another. The image moves there, with its shadow.
+    takeImageOff();
+    makeShadow();
+    if (Quitting) return;
+    fill = straightFrame.colour;
+  }
   if (fill) {
     FillCanvas(canvas, *fill, image, X, Y);
     if (Quitting) return;
   }
 
   std::string failure;
+  if (straight.laid) {
+    // Coloured around, shadowed and pasted while it was decoded.
+    if (straightFrame.shadow) ShowLog("Shadow pasted onto canvas OK");
+    image.reset();
+    ShowLog("Image Pasted onto CanvasDIB " + std::to_string(Width(canvas)) + " x " + std::to_string(Height(canvas)));
+    cs.NextFrameReady = true;
+    SetProgressFlags(cs);
+    cs.CanvasDIB = std::move(canvas);
+    return;
+  }
   if (shadow) {
     if (ShadowPasteDIB(shadow, canvas, X, Y, failure)) {
       ShowLog("Shadow pasted onto canvas OK");
@@ -430,32 +579,7 @@ void ReloadFourUpPoints(CompositionState& cs) {
 
 void GetOffsetsIfSmaller(CompositionState& cs, std::int32_t origW, std::int32_t origH, std::int32_t limitW,
                          std::int32_t limitH, std::int32_t& a, std::int32_t& b) {
-  const ShowSettings& s = cs.Settings;
-  const MonitorTable& m = cs.Monitors;
-  // floor(room x a draw): 0 to room - 1.
-  auto draw = [&](std::int64_t room) {
-    const auto v = static_cast<std::int64_t>(std::floor(static_cast<double>(room) * static_cast<double>(Rnd(cs))));
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, 0, room - 1));
-  };
-  ShowLog("Get Offsets if smaller :");
-  a = 0;
-  b = 0;
-  if (limitW > origW) {
-    a = draw(static_cast<std::int64_t>(limitW) - origW);
-    ShowLog("   width is smaller than screen");
-  }
-  if (cs.NextScreen == 0 && s.UseMinHeight) {
-    if (m.CommonHeight > origH) {
-      b = draw(static_cast<std::int64_t>(m.CommonHeight) - origH) + m.CommonTop;
-      ShowLog("   height is smaller than minheight of screen(s)");
-    } else {
-      b = m.CommonTop;
-    }
-  } else if (limitH > origH) {
-    b = draw(static_cast<std::int64_t>(limitH) - origH);
-    ShowLog("   height is smaller than screen");
-  }
-  ShowLog("   offsets are " + std::to_string(a) + "," + std::to_string(b));
+  DrawOffsets(cs, cs.Random, true, origW, origH, limitW, limitH, a, b);
 }
 
 }  // namespace glim

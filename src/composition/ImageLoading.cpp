@@ -200,6 +200,7 @@ struct SizingResult {
   bool decodeFailed = false;
   bool rescaleFailed = false;
   bool convertFailed = false;
+  bool laid = false;  // the image went onto the canvas planned for it
 };
 
 bool IsPlain(FIBITMAP* dib, unsigned bpp) {
@@ -252,19 +253,32 @@ SizingResult SizeDecoded(FIBITMAP* from, Dib owned, bool changed, std::int32_t n
   return result;
 }
 
+// The row decoder of a file whose size alone was loaded, a JPEG at the
+// largest reduction that still gives needW x needH; null when FreeImage is
+// to decode it.
+std::unique_ptr<RowDecoder> OpenRowsCovering(const CompositionState::PendingDecode& pending, std::int64_t storedW,
+                                             std::int64_t storedH, std::int64_t needW, std::int64_t needH) {
+  std::unique_ptr<RowDecoder> rows = pending.format == FIF_JPEG
+                                         ? OpenJpegRows(pending.path, JpegReduction(storedW, storedH, needW, needH))
+                                         : OpenPngRows(pending.path);
+  if (rows && (rows->Width() < needW || rows->Height() < needH)) rows.reset();
+  return rows;
+}
+
 // Decodes a file whose size alone was loaded and sizes it. The row decoders
 // write into pool memory and, for an upright picture, the rescale takes the
-// rows as they come; files they leave alone are decoded by FreeImage.
-SizingResult DecodeAndSize(const CompositionState::PendingDecode& pending, std::int64_t storedW, std::int64_t storedH,
-                           int orient, bool changed, std::int32_t newW, std::int32_t newH, const CancelFlag& cancel) {
+// rows as they come (onto `place` when there is one, with `alongside`
+// worked meanwhile); files they leave alone (`rows` null) are decoded by
+// FreeImage.
+SizingResult DecodeAndSize(const CompositionState::PendingDecode& pending, std::unique_ptr<RowDecoder> rows,
+                           std::int64_t storedW, std::int64_t storedH, int orient, bool changed, std::int32_t newW,
+                           std::int32_t newH, const CanvasPlace* place, const std::function<void()>& alongside,
+                           const CancelFlag& cancel) {
   SizingResult result;
   const bool turned = orient >= 5 && orient <= 8;
   const std::int64_t needW = changed ? (turned ? newH : newW) : storedW;
   const std::int64_t needH = changed ? (turned ? newW : newH) : storedH;
-  std::unique_ptr<RowDecoder> rows = pending.format == FIF_JPEG
-                                         ? OpenJpegRows(pending.path, JpegReduction(storedW, storedH, needW, needH))
-                                         : OpenPngRows(pending.path);
-  if (!rows || rows->Width() < needW || rows->Height() < needH) {
+  if (!rows) {
     Dib decoded = pending.format == FIF_JPEG ? DecodeJpegCovering(pending.path, storedW, storedH, needW, needH)
                                              : LoadPicture(pending.format, pending.path);
     if (!decoded) {
@@ -282,14 +296,21 @@ SizingResult DecodeAndSize(const CompositionState::PendingDecode& pending, std::
   const bool upright = orient < 2 || orient > 8;
   if (upright && !rows->NeedsWholePicture()) {
     const int w = changed ? newW : rows->Width(), h = changed ? newH : rows->Height();
+    auto decode = [&](RowTarget& target) { return rows->Decode(target); };
+    if (place) {
+      if (!RescaleWhileDecoding(rows->Width(), rows->Height(), w, h, *place, decode, &cancel, alongside)) {
+        result.decodeFailed = !cancel;
+        return result;
+      }
+      result.laid = true;
+      return result;
+    }
     Dib sized = PooledBitmap(w, h, 32);
     if (!sized) {
       result.rescaleFailed = true;
       return result;
     }
-    if (!RescaleWhileDecoding(
-            rows->Width(), rows->Height(), RowsOf(sized.get()), [&](RowTarget& target) { return rows->Decode(target); },
-            &cancel)) {
+    if (!RescaleWhileDecoding(rows->Width(), rows->Height(), RowsOf(sized.get()), decode, &cancel)) {
       result.decodeFailed = !cancel;
       return result;
     }
@@ -354,7 +375,7 @@ bool ApplyEXIFOrientationToDIB(CompositionState& cs, Dib& oDIB, std::int16_t Ori
 }
 
 bool ResizeDIBImage(CompositionState& cs, Dib& rDIB, std::int32_t WLimit, std::int32_t HLimit, bool noXAR,
-                    bool ForceFit) {
+                    bool ForceFit, StraightToCanvas* straight) {
   if (!rDIB) return false;
   const bool pending = cs.Pending.header == rDIB.get() && !FreeImage_HasPixels(rDIB.get());
   const int orient = cs.EXIFOrientation;
@@ -377,12 +398,28 @@ bool ResizeDIBImage(CompositionState& cs, Dib& rDIB, std::int32_t WLimit, std::i
   // the size needed, and turned upright before it is shrunk: FreeImage's
   // rescale rounds differently on a turned image, so turning later would
   // change pixels.
+  // The decoder is opened here, so that the frame can plan its canvas
+  // for a picture that it can lay there.
+  const CompositionState::PendingDecode file = cs.Pending;
+  std::unique_ptr<RowDecoder> rows;
+  std::optional<CanvasPlace> place;
+  std::function<void()> alongside;
+  if (pending) {
+    rows = OpenRowsCovering(file, storedW, storedH, changed ? (turned ? newH : newW) : storedW,
+                            changed ? (turned ? newW : newH) : storedH);
+    const bool upright = orient < 2 || orient > 8;
+    if (straight && straight->plan && rows && upright && !rows->NeedsWholePicture() && rows->Opaque()) {
+      CanvasPlace planned;
+      if (straight->plan(changed ? newW : rows->Width(), changed ? newH : rows->Height(), planned, alongside))
+        place = planned;
+    }
+  }
   SizingResult result;
   FIBITMAP* source = rDIB.get();
-  const CompositionState::PendingDecode file = cs.Pending;
   auto work = [&](const CancelFlag& cancel) {
     if (pending)
-      result = DecodeAndSize(file, storedW, storedH, orient, changed, newW, newH, cancel);
+      result = DecodeAndSize(file, std::move(rows), storedW, storedH, orient, changed, newW, newH,
+                             place ? &*place : nullptr, alongside, cancel);
     else
       result = SizeDecoded(source, nullptr, changed, newW, newH, cancel);
   };
@@ -412,7 +449,12 @@ bool ResizeDIBImage(CompositionState& cs, Dib& rDIB, std::int32_t WLimit, std::i
     ShowLog("Resize error - no dib returned when converting to 32 bits");
     return false;
   }
-  rDIB = std::move(result.ready);
+  if (result.laid) {
+    rDIB = SizeOnlyBitmap(changed ? newW : static_cast<int>(storedW), changed ? newH : static_cast<int>(storedH));
+    straight->laid = true;
+  } else {
+    rDIB = std::move(result.ready);
+  }
   if (changed) AppendBootStatus2(cs, " ... resized to (" + std::to_string(newW) + "x" + std::to_string(newH) + ")");
   return true;
 }

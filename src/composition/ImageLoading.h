@@ -11,9 +11,11 @@
 // Between the two only the bitmap's size may be read. The bitmaps made on
 // the way take their memory from the bitmap pool.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "composition/CompositionState.h"
+#include "composition/Resample.h"
 #include "platform/FreeImageSupport.h"
 
 namespace glim {
@@ -29,13 +31,27 @@ std::int16_t GetEXIFOrientation(CompositionState& cs, const std::string& chkFile
 // Turns the bitmap upright for the EXIF orientation `Orient`.
 bool ApplyEXIFOrientationToDIB(CompositionState& cs, Dib& oDIB, std::int16_t Orient);
 
+// A canvas that the sized image may go onto straight away, as it is
+// decoded, instead of into a bitmap of its own: frame assembly offers one
+// when nothing between the sizing and the paste needs the image's pixels.
+// It is taken for an upright, opaque picture decoded row by row.
+struct StraightToCanvas {
+  // Asked on the calling thread once the image's size (width x height) is
+  // known: true when its rows are to go to `place`; `alongside`, if set,
+  // is worked on another thread during the decode (RescaleWhileDecoding).
+  std::function<bool(int width, int height, CanvasPlace& place, std::function<void()>& alongside)> plan;
+  // The image is on the canvas: the bitmap holds only its size.
+  bool laid = false;
+};
+
 // Orients the image, sizes it for the box WLimit x HLimit (with the
 // widescreen correction unless noXAR; fitted whole when ForceFit) and
 // converts it to 32 bits per pixel. Records DimensionsText and
 // ImageFillsScreen. False when the bitmap could not be made ready; the
-// handle then still holds a bitmap (or what it held).
+// handle then still holds a bitmap (or what it held). With `straight`, the
+// image may be laid on a canvas instead (see above).
 bool ResizeDIBImage(CompositionState& cs, Dib& rDIB, std::int32_t WLimit, std::int32_t HLimit, bool noXAR,
-                    bool ForceFit);
+                    bool ForceFit, StraightToCanvas* straight = nullptr);
 
 // The displayed size of the bitmap for the box: true when it differs from
 // the stored size. `Orient` is not used.

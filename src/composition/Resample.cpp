@@ -3,6 +3,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -209,9 +210,12 @@ struct SourceRows {
 // The rescale of one source into one destination, band by band.
 class Rescale {
  public:
-  Rescale(const SourceRows& src, const PixelRows& dst, int channels, int bandRows)
+  // `place`: the destination rows go onto that canvas (4 channels); `dst`
+  // then gives only their size.
+  Rescale(const SourceRows& src, const PixelRows& dst, int channels, int bandRows, const CanvasPlace* place = nullptr)
       : src_(src),
         dst_(dst),
+        place_(place),
         channels_(channels),
         across_(MakeAxis(dst.width, src.width)),
         down_(MakeAxis(dst.height, src.height)),
@@ -257,12 +261,18 @@ class Rescale {
     std::vector<std::int16_t> fixedRing;
     std::vector<const std::int16_t*> fixedRows;
     std::vector<std::int16_t> pairs;  // a source row taken apart into channels
+    std::vector<BYTE> out;            // a destination row on its way to the canvas
   };
 
   void Band(int b, Scratch& s) const {
     if (sameWidth_ && sameHeight_) {
       // Nothing to filter: the rows are only moved out of the ring.
-      for (int y = First(b); y < Last(b); ++y) std::memcpy(dst_.Row(y), src_.Row(y), Bytes(dst_.width));
+      for (int y = First(b); y < Last(b); ++y) {
+        if (place_)
+          Lay(y, src_.Row(y));
+        else
+          std::memcpy(dst_.Row(y), src_.Row(y), Bytes(dst_.width));
+      }
       return;
     }
     if (integers_)
@@ -302,7 +312,10 @@ class Rescale {
   void AcrossThenDownInIntegers(int first, int last, Scratch& s) const {
     const std::size_t values = Bytes(dst_.width);
     if (sameHeight_) {
-      for (int y = first; y < last; ++y) AcrossToLevels(src_.Row(y), dst_.Row(y), acrossFixed_, s.pairs);
+      for (int y = first; y < last; ++y) {
+        AcrossToLevels(src_.Row(y), Out(y, s), acrossFixed_, s.pairs);
+        Put(y, s);
+      }
       return;
     }
     const int slots = down_.widest;
@@ -320,9 +333,10 @@ class Rescale {
       s.fixedRows[static_cast<std::size_t>(count)] = s.fixedRows[static_cast<std::size_t>(count - 1)];
       const std::int32_t* weight = downFixed_.weight.data() + downFixed_.offset[i];
       if (sameWidth_)
-        DownLevelsToLevels(s.rows.data(), weight, downFixed_.pairs[i], dst_.Row(y), values);
+        DownLevelsToLevels(s.rows.data(), weight, downFixed_.pairs[i], Out(y, s), values);
       else
-        DownFixedToLevels(s.fixedRows.data(), weight, downFixed_.pairs[i], dst_.Row(y), values);
+        DownFixedToLevels(s.fixedRows.data(), weight, downFixed_.pairs[i], Out(y, s), values);
+      Put(y, s);
     }
   }
 
@@ -349,6 +363,25 @@ class Rescale {
     }
   }
 
+  // Where destination row y is worked out: in the picture, or on its way
+  // to the canvas.
+  BYTE* Out(int y, Scratch& s) const {
+    if (!place_) return dst_.Row(y);
+    s.out.resize(Bytes(dst_.width));
+    return s.out.data();
+  }
+  void Put(int y, const Scratch& s) const {
+    if (place_) Lay(y, s.out.data());
+  }
+  // Destination row y's colours, at their place on the canvas.
+  void Lay(int y, const BYTE* row) const {
+    const PixelRows& c = place_->canvas;
+    const int top = place_->y + (dst_.height - 1 - y);
+    const int n = std::min(dst_.width, c.width - place_->x);
+    if (top >= c.height || n <= 0) return;
+    ColoursOf(row, c.Row(c.height - 1 - top) + 3 * static_cast<std::ptrdiff_t>(place_->x), static_cast<std::size_t>(n));
+  }
+
   int Last(int b) const { return dst_.height - b * bandRows_; }
   int First(int b) const { return std::max(0, Last(b) - bandRows_); }
   std::size_t Bytes(int width) const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(channels_); }
@@ -358,7 +391,10 @@ class Rescale {
   void AcrossThenDown(int first, int last, Scratch& s) const {
     const std::size_t rowBytes = Bytes(dst_.width);
     if (sameHeight_) {
-      for (int y = first; y < last; ++y) AcrossRow(channels_, src_.Row(y), dst_.Row(y), across_, s.wide);
+      for (int y = first; y < last; ++y) {
+        AcrossRow(channels_, src_.Row(y), Out(y, s), across_, s.wide);
+        Put(y, s);
+      }
       return;
     }
     const int slots = down_.widest;
@@ -370,7 +406,8 @@ class Rescale {
       const int count = down_.count[i];
       WindowRows(y, s.ring, rowBytes, made, s.rows, s.rows,
                  [&](const BYTE* in, BYTE* out) { AcrossRow(channels_, in, out, across_, s.wide); });
-      DownRow(s.rows.data(), down_.weights.data() + down_.offset[i], count, dst_.Row(y), rowBytes);
+      DownRow(s.rows.data(), down_.weights.data() + down_.offset[i], count, Out(y, s), rowBytes);
+      Put(y, s);
     }
   }
 
@@ -389,12 +426,14 @@ class Rescale {
         DownRow(s.rows.data(), down_.weights.data() + down_.offset[i], count, s.ring.data(), rowBytes);
         narrow = s.ring.data();
       }
-      AcrossRow(channels_, narrow, dst_.Row(y), across_, s.wide);
+      AcrossRow(channels_, narrow, Out(y, s), across_, s.wide);
+      Put(y, s);
     }
   }
 
   SourceRows src_;
   PixelRows dst_;
+  const CanvasPlace* place_;
   int channels_;
   Axis across_, down_;
   bool acrossFirst_, sameWidth_, sameHeight_;
@@ -546,13 +585,15 @@ bool RescaleRows(const PixelRows& src, const PixelRows& dst, int channels, const
   return !work.Failed();
 }
 
-bool RescaleWhileDecoding(int srcWidth, int srcHeight, const PixelRows& dst,
-                          const std::function<bool(RowTarget&)>& decode, const CancelFlag* cancel) {
-  if (srcWidth <= 0 || srcHeight <= 0 || !Usable(dst)) return false;
+namespace {
+
+bool RescaleWhileDecoding(int srcWidth, int srcHeight, const PixelRows& dst, const CanvasPlace* place,
+                          const std::function<bool(RowTarget&)>& decode, const CancelFlag* cancel,
+                          const std::function<void()>& alongside) {
   // Small bands, so that the rows they hold between them stay few.
   const int bandRows = std::clamp(dst.height / 96, 8, 32);
   const std::size_t rowBytes = 4 * static_cast<std::size_t>(srcWidth);
-  Rescale rescale({nullptr, static_cast<std::ptrdiff_t>(rowBytes), srcWidth, srcHeight, 0}, dst, 4, bandRows);
+  Rescale rescale({nullptr, static_cast<std::ptrdiff_t>(rowBytes), srcWidth, srcHeight, 0}, dst, 4, bandRows, place);
   // Room for the bands of every thread at once, and a batch of the
   // decoder's beyond the widest of them.
   const int ringRows = std::min(srcHeight, rescale.WidestBand() * (Workers() + 1) + 32);
@@ -561,15 +602,36 @@ bool RescaleWhileDecoding(int srcWidth, int srcHeight, const PixelRows& dst,
   rescale.UseRing(memory.data(), ringRows);
   BandWork work(rescale, cancel, srcHeight);
   work.Decoding(memory.data(), rowBytes, ringRows);
+  std::atomic<bool> alongsideTaken{!alongside};
   ParallelFor(Workers(), 1, [&](std::int64_t begin, std::int64_t) {
     if (begin == 0) {
       work.DecodeEnded(decode(work));
       // The slices are not all sure to run at once: what is left is worked
       // here.
+    } else if (!alongsideTaken.exchange(true)) {
+      alongside();
     }
     work.TakeBands();
   });
+  if (!alongsideTaken.exchange(true)) alongside();
   return !work.Failed();
+}
+
+}  // namespace
+
+bool RescaleWhileDecoding(int srcWidth, int srcHeight, const PixelRows& dst,
+                          const std::function<bool(RowTarget&)>& decode, const CancelFlag* cancel) {
+  if (srcWidth <= 0 || srcHeight <= 0 || !Usable(dst)) return false;
+  return RescaleWhileDecoding(srcWidth, srcHeight, dst, nullptr, decode, cancel, {});
+}
+
+bool RescaleWhileDecoding(int srcWidth, int srcHeight, int width, int height, const CanvasPlace& place,
+                          const std::function<bool(RowTarget&)>& decode, const CancelFlag* cancel,
+                          const std::function<void()>& alongside) {
+  if (srcWidth <= 0 || srcHeight <= 0 || width <= 0 || height <= 0 || !Usable(place.canvas) || place.x < 0 ||
+      place.y < 0)
+    return false;
+  return RescaleWhileDecoding(srcWidth, srcHeight, {nullptr, 0, width, height}, &place, decode, cancel, alongside);
 }
 
 Dib TurnedQuarter(FIBITMAP* src, int angle) {

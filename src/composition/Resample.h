@@ -43,6 +43,25 @@ bool RescaleRows(const PixelRows& src, const PixelRows& dst, int channels, const
 bool RescaleWhileDecoding(int srcWidth, int srcHeight, const PixelRows& dst,
                           const std::function<bool(RowTarget&)>& decode, const CancelFlag* cancel = nullptr);
 
+// Where an opaque picture is laid on a 24-bit canvas: its top-left corner
+// at x, y (counted from the canvas's top-left, never negative), cut off
+// where it leaves the canvas. Only its colours are written there: over an
+// opaque picture, the alpha paste gives just these.
+struct CanvasPlace {
+  PixelRows canvas;
+  int x = 0;
+  int y = 0;
+};
+
+// The same rescale of an opaque picture to width x height, laid straight
+// onto a canvas instead of a picture of its own. `alongside`, when given,
+// runs once on another thread while the decode goes on (or after it, when
+// no other thread is to be had); it may write anything of the canvas but
+// the picture's place.
+bool RescaleWhileDecoding(int srcWidth, int srcHeight, int width, int height, const CanvasPlace& place,
+                          const std::function<bool(RowTarget&)>& decode, const CancelFlag* cancel = nullptr,
+                          const std::function<void()>& alongside = {});
+
 // A 32-bit bitmap turned a quarter counter-clockwise (`angle` 90) or
 // clockwise (270), into pool memory: the pixels FreeImage_Rotate gives.
 // Null for any other bitmap or angle.

@@ -148,7 +148,8 @@ class PngRows final : public RowDecoder {
     if (png_get_gAMA(png_, info_, &gamma)) png_set_gamma(png_, 2.2, gamma);
     if (type == PNG_COLOR_TYPE_GRAY) png_set_gray_to_rgb(png_);
     png_set_bgr(png_);
-    if (type != PNG_COLOR_TYPE_RGB_ALPHA) png_set_filler(png_, 0xFF, PNG_FILLER_AFTER);
+    opaque_ = type != PNG_COLOR_TYPE_RGB_ALPHA;
+    if (opaque_) png_set_filler(png_, 0xFF, PNG_FILLER_AFTER);
     passes_ = png_set_interlace_handling(png_);
     whole_ = passes_ > 1;
     png_read_update_info(png_, info_);

@@ -37,6 +37,8 @@ class RowDecoder {
   // Whether every row must stay where it was written until the end (an
   // interlaced file fills its rows in several passes).
   bool NeedsWholePicture() const { return whole_; }
+  // Whether every pixel it delivers has alpha 255 (the file has no alpha).
+  bool Opaque() const { return opaque_; }
 
   // Decodes every row, top first, into the target. False when the file
   // turned out broken or the target stopped the decode.
@@ -46,6 +48,7 @@ class RowDecoder {
   int width_ = 0;
   int height_ = 0;
   bool whole_ = false;
+  bool opaque_ = true;
 };
 
 // A target of whole pictures: row t at top + t * pitch.

@@ -4,6 +4,7 @@
 // their own or none.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -20,6 +21,10 @@ class RandomSource {
  public:
   virtual ~RandomSource() = default;
   virtual float Rnd() = 0;
+  // A generator that gives the draws this one will give from now on,
+  // leaving this one as it is: work done ahead of time can learn where
+  // its draws will fall. Null for a generator that cannot be copied.
+  virtual std::unique_ptr<RandomSource> Clone() const { return nullptr; }
 };
 
 // The generator the show uses, seeded once at each show start.
@@ -31,6 +36,7 @@ class SeededRandomSource : public RandomSource {
     // 24 random bits give every float of [0, 1) on a grid of 2^-24, never 1.
     return static_cast<float>(engine_() >> 8) * (1.0f / 16777216.0f);
   }
+  std::unique_ptr<RandomSource> Clone() const override { return std::make_unique<SeededRandomSource>(*this); }
 
  private:
   std::mt19937 engine_;

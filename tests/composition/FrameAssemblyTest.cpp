@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <memory>
+#include <random>
+#include <string>
+
 #include "FrameKit.h"
+#include "composition/CompositionServices.h"
 #include "composition/FrameAssembly.h"
 #include "platform/BitmapPool.h"
 #include "services/Events.h"
@@ -392,6 +398,153 @@ TEST_F(FrameAssemblyTest, FramesReuseTheMemoryOfTheFramesBefore) {
   }
   EXPECT_EQ(BitmapPoolNow().mapped, after.mapped);
   EXPECT_EQ(BitmapPoolNow().bytes, after.bytes);
+}
+
+// ---- a photo laid on its canvas as it is decoded --------------------------------------
+
+// Draws from a script, and cannot be copied: frames work the way they
+// always did.
+class UncopiedRandom : public RandomSource {
+ public:
+  float Rnd() override { return scripted.Rnd(); }
+  test::ScriptedRandom scripted;
+};
+
+// Its copies draw from another script, as when something draws from the
+// generator while the photo is decoded.
+class ChangingRandom : public test::ScriptedRandom {
+ public:
+  std::unique_ptr<RandomSource> Clone() const override {
+    auto copy = std::make_unique<test::ScriptedRandom>();
+    copy->script = copyScript;
+    return copy;
+  }
+  std::deque<float> copyScript;
+};
+
+// The pixels of a bitmap, row by row.
+std::string Bytes(FIBITMAP* dib) {
+  std::string out;
+  for (unsigned y = 0; y < FreeImage_GetHeight(dib); ++y)
+    out.append(reinterpret_cast<const char*>(FreeImage_GetScanLine(dib, static_cast<int>(y))),
+               FreeImage_GetWidth(dib) * FreeImage_GetBPP(dib) / 8);
+  return out;
+}
+
+// A picture of noise over a gradient (grey, RGB, or RGBA with a
+// see-through corner), in a file of the format.
+std::string NoisePicture(test::TempDir& dir, const std::string& name, int w, int h, int bpp, FREE_IMAGE_FORMAT fif) {
+  Dib dib = test::MakeDib(w, h, bpp);
+  std::mt19937 rng(static_cast<unsigned>(w * 31 + h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const auto v = [&](int base) { return static_cast<std::uint8_t>((base + x + 2 * y + rng() % 24) % 256); };
+      if (bpp == 8)
+        test::SetIndex(dib.get(), x, y, v(0));
+      else
+        test::SetPixel(dib.get(), x, y, {v(0), v(80), v(160), static_cast<std::uint8_t>(x < 5 && y < 5 ? 90 : 255)});
+    }
+  return dir.Write(name, test::Encode(dib.get(), fif));
+}
+
+struct OneFrame {
+  Dib canvas;
+  int draws = 0;
+  std::int32_t shadowDistance = 0;
+};
+
+// One Normal frame of `file` from a fresh show with the monitor and
+// settings of the test.
+OneFrame ComposeOne(const std::string& file, const ShowSettings& settingsIn, const MonitorTable& monitors,
+                    RandomSource& random, const std::string& exifFolder) {
+  ShowSettings settings = settingsIn;
+  StringList queue;
+  test::QueueChoice choice(queue);
+  choice.supply = {file};
+  KeptCanvas onScreen;
+  CompositionState cs(settings, monitors, nullptr, &random, &queue);
+  cs.Choice = &choice;
+  cs.OnScreen = &onScreen;
+  cs.ExifIniFolder = exifFolder;
+  AssembleCanvas(cs, ShowLayout::Normal);
+  OneFrame frame;
+  if (cs.NextFrameReady) frame.canvas = std::move(cs.CanvasDIB);
+  frame.shadowDistance = settings.ShadowDistance;
+  return frame;
+}
+
+// The frame made with `random`, which the frame may copy, against the
+// frame made with the same draws by a generator that cannot be copied.
+void ExpectTheSameFrame(const std::string& file, const ShowSettings& s, const MonitorTable& m,
+                        test::ScriptedRandom& random, const std::string& folder) {
+  UncopiedRandom uncopied;
+  uncopied.scripted.script = random.script;
+  const OneFrame laid = ComposeOne(file, s, m, random, folder);
+  const OneFrame kept = ComposeOne(file, s, m, uncopied, folder);
+  ASSERT_TRUE(laid.canvas);
+  ASSERT_TRUE(kept.canvas);
+  EXPECT_EQ(random.draws, uncopied.scripted.draws);
+  EXPECT_EQ(laid.shadowDistance, kept.shadowDistance);
+  EXPECT_EQ(FreeImage_GetWidth(laid.canvas.get()), FreeImage_GetWidth(kept.canvas.get()));
+  EXPECT_EQ(FreeImage_GetHeight(laid.canvas.get()), FreeImage_GetHeight(kept.canvas.get()));
+  EXPECT_TRUE(Bytes(laid.canvas.get()) == Bytes(kept.canvas.get()));
+}
+
+TEST_F(FrameAssemblyTest, APhotoLaidOnItsCanvasAsItIsDecodedMakesTheSameFrame) {
+  // Frames whose photo goes straight onto the canvas against frames made
+  // the way that keeps a sized image of its own: the same pixels, the same
+  // draws, over the sizes, places, shadows and kinds of file there are.
+  struct Case {
+    const char* name;
+    int w, h, bpp;
+    FREE_IMAGE_FORMAT fif;
+    bool shadows, minHeight, straight;
+    float xAR = 1.0f;
+    std::int32_t distance = 8;
+  } cases[] = {
+      {"fills the screen", 640, 480, 24, FIF_JPEG, true, false, true},
+      {"shrunk, placed down", 500, 260, 24, FIF_JPEG, true, false, true},
+      {"grey JPEG", 520, 300, 8, FIF_JPEG, true, false, true},
+      {"smaller than the screen", 301, 199, 24, FIF_PNG, true, false, true},
+      {"without shadow", 301, 199, 24, FIF_PNG, false, false, true},
+      {"grey PNG panorama", 900, 200, 8, FIF_PNG, true, false, true},
+      {"a far shadow", 200, 150, 24, FIF_PNG, true, false, true, 1.0f, 150},
+      {"widescreen", 700, 500, 24, FIF_JPEG, true, false, true, 1.2f},
+      {"band all monitors show", 1000, 600, 24, FIF_JPEG, true, true, true},
+      {"see-through PNG", 301, 199, 32, FIF_PNG, true, false, false},
+  };
+  SetMonitors({{0, 0, 400, 300}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShowSettings s = settings;
+    s.AddShadows = c.shadows;
+    s.xAR = c.xAR;
+    s.ShadowDistance = c.distance;
+    MonitorTable m = monitors;
+    if (c.minHeight) {
+      s.UseMinHeight = true;
+      s.MultiMonitors = false;
+      m.CommonTop = 50;
+      m.CommonHeight = 200;
+    }
+    const std::string file =
+        NoisePicture(dir, std::string(c.name) + (c.fif == FIF_JPEG ? ".jpg" : ".png"), c.w, c.h, c.bpp, c.fif);
+    test::ScriptedRandom copied;
+    copied.script = {0.3f, 0.7f};
+    ExpectTheSameFrame(file, s, m, copied, dir.path());
+    EXPECT_EQ(copied.copies > 0, c.straight);
+  }
+}
+
+TEST_F(FrameAssemblyTest, APlaceDrawnOtherwiseThanPlannedStillMakesTheSameFrame) {
+  // Something drew from the generator while the photo was decoded: the
+  // place drawn after it is not the one planned, and the image moves there.
+  settings.AddShadows = true;
+  const std::string file = NoisePicture(dir, "moved.png", 301, 199, 24, FIF_PNG);
+  ChangingRandom changing;
+  changing.script = {0.9f, 0.1f};
+  changing.copyScript = {0.0f, 0.6f};
+  ExpectTheSameFrame(file, settings, monitors, changing, dir.path());
 }
 
 // ---- whole frames against frames drawn by the test ---------------------------------

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,18 @@ class ScriptedRandom : public RandomSource {
     script.pop_front();
     return v;
   }
+  // The frames draw ahead from a copy; the copy's draws are not counted.
+  std::unique_ptr<RandomSource> Clone() const override {
+    ++copies;
+    auto copy = std::make_unique<ScriptedRandom>();
+    copy->script = script;
+    copy->fallback = fallback;
+    return copy;
+  }
   std::deque<float> script;
   float fallback = 0.5f;
   int draws = 0;
+  mutable int copies = 0;
 };
 
 // Queues the prepared entries, a batch at a time.

@@ -4,10 +4,12 @@
 #include <cstring>
 #include <random>
 #include <set>
+#include <string>
 #include <thread>
 #include <utility>
 
 #include "TestImages.h"
+#include "composition/BitmapHelpers.h"
 #include "composition/Resample.h"
 
 namespace glim {
@@ -129,6 +131,54 @@ TEST(RescaleWhileDecoding, TakesRowsAsTheyComeAndKeepsOnlyAFew) {
       900, 2100, RowsOf(got.get()), [&](RowTarget& target) { return decoder.Decode(target); }, &cancel));
   EXPECT_FALSE(RescaleRows(RowsOf(whole.get()), RowsOf(got.get()), 4, &cancel));
   EXPECT_FALSE(RescaleRows(PixelRows{}, RowsOf(got.get()), 4));
+}
+
+TEST(RescaleWhileDecoding, LaysAnOpaquePictureOnACanvasAsThePasteDoes) {
+  // The rescale onto a canvas against the rescale into a picture of its
+  // own, pasted there: the same canvas, byte for byte, whatever else it
+  // holds; parts beyond the canvas are cut off.
+  test::QuitGuard guard;
+  Dib whole = Noise(900, 700, 32, 5);
+  for (int y = 0; y < 700; ++y)
+    for (int x = 0; x < 900; ++x) FreeImage_GetScanLine(whole.get(), y)[4 * x + FI_RGBA_ALPHA] = 255;
+  struct Case {
+    int w, h, x, y;
+  } cases[] = {
+      {600, 466, 0, 0},    {600, 466, 37, 120},   // shrinking, at a corner and inside
+      {900, 700, 5, 3},    {900, 310, 0, 9},      // kept, and one side kept
+      {1300, 1011, 2, 1},  {1250, 700, 0, 0},     // widening
+      {600, 466, 250, 80}, {900, 700, 400, 300},  // cut off right and below
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " at " << c.x << "," << c.y);
+    Dib sized = test::MakeDib(c.w, c.h, 32);
+    FakeDecoder first(whole.get());
+    ASSERT_TRUE(
+        RescaleWhileDecoding(900, 700, RowsOf(sized.get()), [&](RowTarget& target) { return first.Decode(target); }));
+    Dib expected = Noise(800, 600, 24, 9);
+    std::string failure;
+    ASSERT_TRUE(AlphaPasteDIB(sized, expected, c.x, c.y, failure));
+
+    Dib canvas = Noise(800, 600, 24, 9);
+    FakeDecoder second(whole.get());
+    int alongside = 0;
+    ASSERT_TRUE(RescaleWhileDecoding(
+        900, 700, c.w, c.h, {RowsOf(canvas.get()), c.x, c.y}, [&](RowTarget& target) { return second.Decode(target); },
+        nullptr, [&] { ++alongside; }));
+    EXPECT_EQ(LargestDifference(canvas.get(), expected.get()), 0);
+    EXPECT_EQ(alongside, 1);
+  }
+  // Failures and cancels, and places that are not on the canvas.
+  Dib canvas = test::MakeDib(800, 600, 24);
+  FakeDecoder failing(whole.get(), 300);
+  EXPECT_FALSE(RescaleWhileDecoding(900, 700, 600, 466, {RowsOf(canvas.get()), 0, 0},
+                                    [&](RowTarget& target) { return failing.Decode(target); }));
+  CancelFlag cancel{true};
+  FakeDecoder decoder(whole.get());
+  auto decode = [&](RowTarget& target) { return decoder.Decode(target); };
+  EXPECT_FALSE(RescaleWhileDecoding(900, 700, 600, 466, {RowsOf(canvas.get()), 0, 0}, decode, &cancel));
+  EXPECT_FALSE(RescaleWhileDecoding(900, 700, 600, 466, {RowsOf(canvas.get()), -1, 0}, decode));
+  EXPECT_FALSE(RescaleWhileDecoding(900, 700, 600, 466, {PixelRows{}, 0, 0}, decode));
 }
 
 TEST(TurnedQuarter, TurnsAsFreeImageDoes) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "TestImages.h"
@@ -126,6 +127,53 @@ TEST(MakeShadowMask, OfAPictureIsTheBlurOfItsAlpha) {
         ASSERT_TRUE(shadow);
         EXPECT_EQ(Pixels(shadow.get()), NaiveBlur(alpha.get(), d, d, 100, true));
       }
+    }
+  }
+}
+
+TEST(PaintOpaqueShadowAround, IsTheShadowPasteOutsideThePicture) {
+  // An opaque picture's shadow painted around it against the mask pasted
+  // before the picture: the same canvas, cut off at its edges alike.
+  test::QuitGuard guard;
+  std::mt19937 rng(11);
+  struct Case {
+    int w, h, x, y, d;
+  } cases[] = {{40, 30, 10, 20, 8}, {1, 1, 0, 0, 1},    {100, 7, 3, 0, 3}, {9, 60, 55, 2, 100},
+               {40, 30, 50, 60, 8}, {60, 50, 0, 10, 1}, {3, 2, 77, 47, 4}, {80, 70, 0, 0, 150}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " at " << c.x << "," << c.y << " d=" << c.d);
+    Dib image = MakeDib(c.w, c.h, 32);
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x)
+        test::SetPixel(image.get(), x, y,
+                       {static_cast<std::uint8_t>(rng()), static_cast<std::uint8_t>(rng()),
+                        static_cast<std::uint8_t>(rng()), 255});
+    Dib background = MakeDib(80, 70, 24);
+    for (int y = 0; y < 70; ++y)
+      for (int x = 0; x < 80; ++x)
+        test::SetPixel(
+            background.get(), x, y,
+            {static_cast<std::uint8_t>(rng()), static_cast<std::uint8_t>(rng()), static_cast<std::uint8_t>(rng())});
+    Dib expected(FreeImage_Clone(background.get())), painted(FreeImage_Clone(background.get()));
+    std::int32_t distance = c.d;
+    std::string failure;
+    Dib mask = MakeShadowMask(image, distance, true, failure, nullptr);
+    ASSERT_TRUE(mask);
+    ASSERT_TRUE(ShadowPasteDIB(mask, expected, c.x, c.y, failure));
+    ASSERT_TRUE(AlphaPasteDIB(image, expected, c.x, c.y, failure));
+
+    ASSERT_TRUE(AlphaPasteDIB(image, painted, c.x, c.y, failure));
+    PaintOpaqueShadowAround(painted.get(), c.x, c.y, c.w, c.h, c.d);
+    EXPECT_EQ(test::Encode(painted.get(), FIF_BMP), test::Encode(expected.get(), FIF_BMP));
+
+    // What was pasted can be taken back off, where it lies wholly on the
+    // canvas.
+    Dib off = OpaqueImageOnCanvas(painted.get(), c.x, c.y, c.w, c.h);
+    if (c.x + c.w <= 80 && c.y + c.h <= 70) {
+      ASSERT_TRUE(off);
+      EXPECT_EQ(test::Encode(off.get(), FIF_BMP), test::Encode(image.get(), FIF_BMP));
+    } else {
+      EXPECT_FALSE(off);
     }
   }
 }
