@@ -13,6 +13,8 @@
 #include <system_error>
 #include <vector>
 
+#include "services/Conventions.h"
+
 namespace glim::fuzz {
 
 // The folder is made on first use and removed when the process ends normally.
@@ -45,10 +47,7 @@ inline std::string WriteScratch(const std::string& name, std::string_view bytes)
   return path;
 }
 
-inline std::string ReadScratch(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+inline std::string ReadScratch(const std::string& path) { return ReadWholeFile(path).value_or(""); }
 
 inline void RemoveScratch(const std::string& name) {
   std::error_code ignored;

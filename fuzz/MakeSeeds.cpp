@@ -31,10 +31,7 @@ void Seed(const std::string& target, const std::string& name, const std::string&
       .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+std::string Slurp(const fs::path& path) { return ReadWholeFile(path.string()).value_or(""); }
 
 std::string Joined(const std::vector<std::string>& lines) {
   std::string text;
