@@ -174,10 +174,12 @@ class PlainPngRows final : public RowDecoder {
   // Reads up to the image data; false for a file libpng is to decode.
   bool Open(const std::string& path) {
     file_ = std::fopen(path.c_str(), "rb");
-    if (!file_) return false;
+    if (!file_ || std::fseek(file_, 0, SEEK_END) != 0) return false;
+    left_ = std::ftell(file_);
+    if (left_ < 0 || std::fseek(file_, 0, SEEK_SET) != 0) return false;
     std::uint8_t signature[8];
     static const std::uint8_t kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
-    if (std::fread(signature, 1, 8, file_) != 8 || std::memcmp(signature, kSignature, 8) != 0) return false;
+    if (!Read(signature, 8) || std::memcmp(signature, kSignature, 8) != 0) return false;
     bool header = false;
     for (;;) {
       if (!ReadChunk()) return false;
@@ -231,17 +233,23 @@ class PlainPngRows final : public RowDecoder {
   }
 
  private:
-  // The next chunk: its type, and its data checked against its CRC.
+  bool Read(void* to, std::size_t bytes) {
+    if (bytes > static_cast<unsigned long>(left_) || std::fread(to, 1, bytes, file_) != bytes) return false;
+    left_ -= static_cast<long>(bytes);
+    return true;
+  }
+
+  // The next chunk: its type, and its data checked against its CRC. A
+  // length beyond the end of the file is never allocated.
   bool ReadChunk() {
     std::uint8_t head[8];
-    if (std::fread(head, 1, 8, file_) != 8) return false;
+    if (!Read(head, 8)) return false;
     const std::uint32_t length = BigEndian(head);
-    if (length > 0x7FFFFFFFu) return false;
+    if (length > static_cast<unsigned long>(left_)) return false;
     std::memcpy(type_, head + 4, 4);
     data_.resize(length);
     std::uint8_t crc[4];
-    if ((length > 0 && std::fread(data_.data(), 1, length, file_) != length) || std::fread(crc, 1, 4, file_) != 4)
-      return false;
+    if (!Read(data_.data(), length) || !Read(crc, 4)) return false;
     return crc32_gzip_refl(crc32_gzip_refl(0, type_, 4), data_.data(), length) == BigEndian(crc);
   }
 
@@ -262,6 +270,7 @@ class PlainPngRows final : public RowDecoder {
   }
 
   std::FILE* file_ = nullptr;
+  long left_ = 0;  // bytes of the file not read yet
   std::uint8_t type_[4] = {};
   std::vector<std::uint8_t> data_;  // the chunk last read
   int bpp_ = 0;

@@ -289,6 +289,9 @@ TEST(RowDecoders, PlainPngsAreReadWithoutLibpngAsLibpngReadsThem) {
   std::string badHeaderCrc = good;
   badHeaderCrc[8 + 8 + 13] ^= 1;
   EXPECT_FALSE(OpenPlainPngRows(dir.Write("header-crc.png", badHeaderCrc)));
+  // A length past the end of the file is never taken at its word.
+  const std::string huge = BigEndian(0x7FFFFFF0u);
+  EXPECT_FALSE(OpenPlainPngRows(dir.Write("long-text.png", PngFile(png, 64, huge + "tEXtTitle"))));
   Dib interlaced = Photo(33, 20);
   EXPECT_FALSE(OpenPlainPngRows(dir.Write("interlaced.png", test::Encode(interlaced.get(), FIF_PNG, PNG_INTERLACED))));
   EXPECT_FALSE(OpenPlainPngRows(dir.Write("text.png", "not a picture")));
@@ -297,13 +300,17 @@ TEST(RowDecoders, PlainPngsAreReadWithoutLibpngAsLibpngReadsThem) {
   // Broken image data fails the decode: a CRC that does not hold further
   // on, a file cut short, a filter type that does not exist, too few rows.
   std::string badCrc = good;
-  badCrc[8 + 25 + (12 + 64) + 12 + 8 + 10] ^= 1;  // in the third IDAT's data, past an empty one
+  const std::size_t third = 8 + 25 + (12 + 64) + 12;  // the third IDAT, past an empty one
+  badCrc[third + 8 + 10] ^= 1;
+  std::string longData = good;
+  longData.replace(third, 4, huge);
   HandMadePng badFilter = png;
   badFilter.filtered[10 * (1 + 33 * 3)] = 5;
   HandMadePng short_ = png;
   short_.filtered.resize(15 * (1 + 33 * 3));
   const std::pair<const char*, std::string> broken[] = {
       {"crc", badCrc},
+      {"length", longData},
       {"cut", good.substr(0, good.size() / 2)},
       {"filter", PngFile(badFilter, 64)},
       {"short", PngFile(short_, 64)},
