@@ -150,6 +150,10 @@ void PictureSeeds() {
   Seed("picture-fuzz", "gif", std::string(1, '\2') + test::Encode(palette.get(), FIF_GIF));
   Seed("picture-fuzz", "tiff", std::string(1, '\3') + test::Encode(quarters.get(), FIF_TIFF));
   Seed("picture-fuzz", "bmp", std::string(1, '\4') + test::Encode(palette.get(), FIF_BMP));
+  Dib withAlpha = test::MakeQuarters(12, 8, 32);
+  Seed("plain-png-fuzz", "rgb", test::Encode(quarters.get(), FIF_PNG));
+  Seed("plain-png-fuzz", "grey", test::Encode(grey.get(), FIF_PNG));
+  Seed("plain-png-fuzz", "rgba", test::Encode(withAlpha.get(), FIF_PNG));
 }
 
 }  // namespace
