@@ -8,6 +8,8 @@
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
 
+#include "platform/PlainPngRows.h"
+
 namespace glim {
 
 namespace {
@@ -174,6 +176,7 @@ std::unique_ptr<RowDecoder> OpenJpegRows(const std::string& path, int reduction)
 }
 
 std::unique_ptr<RowDecoder> OpenPngRows(const std::string& path) {
+  if (auto plain = OpenPlainPngRows(path)) return plain;
   auto decoder = std::make_unique<PngRows>();
   if (!decoder->Open(path)) return nullptr;
   return decoder;

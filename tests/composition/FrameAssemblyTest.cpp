@@ -527,8 +527,9 @@ TEST_F(FrameAssemblyTest, APhotoLaidOnItsCanvasAsItIsDecodedMakesTheSameFrame) {
       m.CommonTop = 50;
       m.CommonHeight = 200;
     }
-    const std::string file =
-        NoisePicture(dir, std::string(c.name) + (c.fif == FIF_JPEG ? ".jpg" : ".png"), c.w, c.h, c.bpp, c.fif);
+    std::string name = c.name;
+    name += c.fif == FIF_JPEG ? ".jpg" : ".png";
+    const std::string file = NoisePicture(dir, name, c.w, c.h, c.bpp, c.fif);
     test::ScriptedRandom copied;
     copied.script = {0.3f, 0.7f};
     ExpectTheSameFrame(file, s, m, copied, dir.path());

@@ -1,0 +1,278 @@
+#include "platform/PlainPngRows.h"
+
+#include <immintrin.h>
+#include <isa-l/crc.h>
+#include <isa-l/igzip_lib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace glim {
+
+namespace {
+
+constexpr int kBatch = 16;        // rows reported at a time, as the other decoders do
+constexpr std::size_t kPad = 16;  // past a row's end, for loads of whole pixels
+
+std::uint32_t BigEndian(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+         static_cast<std::uint32_t>(p[2]) << 8 | p[3];
+}
+
+bool IsType(const std::uint8_t* type, const char* name) { return std::memcmp(type, name, 4) == 0; }
+
+// Chunks before the image data that libpng reads without changing the
+// pixels it delivers (with the transforms the show asks for) are skipped;
+// any other known chunk, or an unknown one that must be understood, sends
+// the file to libpng.
+bool LeavesPixelsAlone(const std::uint8_t* type) {
+  for (const char* changing : {"PLTE", "gAMA", "sRGB", "iCCP", "cHRM", "tRNS"})
+    if (IsType(type, changing)) return false;
+  return (type[0] & 0x20) != 0;  // ancillary
+}
+
+// Four bytes from p into the low lane of a vector.
+inline __m128i Load4(const std::uint8_t* p) {
+  std::int32_t v;
+  std::memcpy(&v, p, 4);
+  return _mm_cvtsi32_si128(v);
+}
+template <int Bpp>
+inline void StorePixel(std::uint8_t* p, __m128i v) {
+  const std::int32_t bytes = _mm_cvtsi128_si32(v);
+  std::memcpy(p, &bytes, Bpp);
+}
+inline __m128i Widen(__m128i v) { return _mm_unpacklo_epi8(v, _mm_setzero_si128()); }
+inline __m128i Narrow(__m128i v) { return _mm_packus_epi16(v, v); }
+inline __m128i Abs16(__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v)); }
+
+// The row's bytes before filtering, from its filtered bytes and the row
+// above (unfiltered), for pixels of `Bpp` bytes. False for a filter type
+// that does not exist.
+template <int Bpp>
+bool Unfilter(int filter, std::uint8_t* row, const std::uint8_t* above, std::size_t n) {
+  constexpr int bpp = Bpp;
+  constexpr std::size_t step = Bpp;
+  switch (filter) {
+    case 0:
+      return true;
+    case 2:
+      for (std::size_t i = 0; i < n; ++i) row[i] = static_cast<std::uint8_t>(row[i] + above[i]);
+      return true;
+    case 1:
+      if constexpr (bpp == 1) {
+        for (std::size_t i = 1; i < n; ++i) row[i] = static_cast<std::uint8_t>(row[i] + row[i - 1]);
+      } else {
+        __m128i left = _mm_setzero_si128();
+        for (std::size_t i = 0; i < n; i += step) {
+          left = _mm_add_epi8(left, Load4(row + i));
+          StorePixel<Bpp>(row + i, left);
+        }
+      }
+      return true;
+    case 3:
+      if constexpr (bpp == 1) {
+        row[0] = static_cast<std::uint8_t>(row[0] + (above[0] >> 1));
+        for (std::size_t i = 1; i < n; ++i) row[i] = static_cast<std::uint8_t>(row[i] + ((row[i - 1] + above[i]) >> 1));
+      } else {
+        const __m128i ones = _mm_set1_epi8(1);
+        __m128i left = _mm_setzero_si128();
+        for (std::size_t i = 0; i < n; i += step) {
+          const __m128i up = Load4(above + i);
+          // (left + up) / 2 rounded down, in bytes.
+          const __m128i mean = _mm_sub_epi8(_mm_avg_epu8(left, up), _mm_and_si128(_mm_xor_si128(left, up), ones));
+          left = _mm_add_epi8(Load4(row + i), mean);
+          StorePixel<Bpp>(row + i, left);
+        }
+      }
+      return true;
+    case 4:
+      if constexpr (bpp == 1) {
+        auto paeth = [](int a, int b, int c) {
+          const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+          return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+        };
+        row[0] = static_cast<std::uint8_t>(row[0] + above[0]);
+        for (std::size_t i = 1; i < n; ++i)
+          row[i] = static_cast<std::uint8_t>(row[i] + paeth(row[i - 1], above[i], above[i - 1]));
+      } else {
+        // Left a, above b, above left c, in 16-bit lanes.
+        __m128i a = _mm_setzero_si128(), c = _mm_setzero_si128();
+        for (std::size_t i = 0; i < n; i += step) {
+          const __m128i b = Widen(Load4(above + i));
+          const __m128i pa = Abs16(_mm_sub_epi16(b, c)), pb = Abs16(_mm_sub_epi16(a, c));
+          const __m128i pc = Abs16(_mm_add_epi16(_mm_sub_epi16(b, c), _mm_sub_epi16(a, c)));
+          const __m128i smallest = _mm_min_epi16(pa, _mm_min_epi16(pb, pc));
+          const __m128i isA = _mm_cmpeq_epi16(smallest, pa), isB = _mm_cmpeq_epi16(smallest, pb);
+          const __m128i bOrC = _mm_or_si128(_mm_and_si128(isB, b), _mm_andnot_si128(isB, c));
+          const __m128i nearest = _mm_or_si128(_mm_and_si128(isA, a), _mm_andnot_si128(isA, bOrC));
+          const __m128i pixel = _mm_add_epi8(Load4(row + i), Narrow(nearest));
+          StorePixel<Bpp>(row + i, pixel);
+          a = Widen(pixel);
+          c = b;
+        }
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool Unfilter(int filter, std::uint8_t* row, const std::uint8_t* above, std::size_t n, int bpp) {
+  switch (bpp) {
+    case 1:
+      return Unfilter<1>(filter, row, above, n);
+    case 3:
+      return Unfilter<3>(filter, row, above, n);
+    default:
+      return Unfilter<4>(filter, row, above, n);
+  }
+}
+
+// Four pixels at a time: 16 bytes are read from `in` (a row with room past
+// its end) for each four.
+__attribute__((target("ssse3"))) int ToBgraFours(const std::uint8_t* in, std::uint8_t* out, int width, int bpp) {
+  const __m128i order = bpp == 3   ? _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1)
+                        : bpp == 4 ? _mm_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15)
+                                   : _mm_setr_epi8(0, 0, 0, -1, 1, 1, 1, -1, 2, 2, 2, -1, 3, 3, 3, -1);
+  const __m128i opaque = bpp == 4 ? _mm_setzero_si128() : _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  int x = 0;
+  for (; x + 4 <= width; x += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + static_cast<std::ptrdiff_t>(x) * bpp));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), _mm_or_si128(_mm_shuffle_epi8(v, order), opaque));
+  }
+  return x;
+}
+
+// A row of grey, RGB or RGBA bytes as blue, green, red, alpha.
+void ToBgra(const std::uint8_t* in, std::uint8_t* out, int width, int bpp) {
+  static const bool shuffles = __builtin_cpu_supports("ssse3");
+  for (int x = shuffles ? ToBgraFours(in, out, width, bpp) : 0; x < width; ++x) {
+    const std::uint8_t* p = in + static_cast<std::ptrdiff_t>(x) * bpp;
+    std::uint8_t* q = out + 4 * x;
+    if (bpp == 1) {
+      q[0] = q[1] = q[2] = p[0];
+      q[3] = 255;
+    } else {
+      q[0] = p[2];
+      q[1] = p[1];
+      q[2] = p[0];
+      q[3] = bpp == 4 ? p[3] : 255;
+    }
+  }
+}
+
+class PlainPngRows final : public RowDecoder {
+ public:
+  ~PlainPngRows() override {
+    if (file_) std::fclose(file_);
+  }
+
+  // Reads up to the image data; false for a file libpng is to decode.
+  bool Open(const std::string& path) {
+    file_ = std::fopen(path.c_str(), "rb");
+    if (!file_) return false;
+    std::uint8_t signature[8];
+    static const std::uint8_t kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+    if (std::fread(signature, 1, 8, file_) != 8 || std::memcmp(signature, kSignature, 8) != 0) return false;
+    bool header = false;
+    for (;;) {
+      if (!ReadChunk()) return false;
+      if (!header) {
+        if (!IsType(type_, "IHDR") || !ReadHeader()) return false;
+        header = true;
+      } else if (IsType(type_, "IDAT")) {
+        return true;
+      } else if (!LeavesPixelsAlone(type_)) {
+        return false;
+      }
+    }
+  }
+
+  bool Decode(RowTarget& target) override {
+    const std::size_t bytes = static_cast<std::size_t>(width_) * static_cast<std::size_t>(bpp_);
+    std::vector<std::uint8_t> rows(2 * (1 + bytes + kPad), 0);
+    std::uint8_t* row = rows.data();
+    std::uint8_t* above = rows.data() + 1 + bytes + kPad;
+    inflate_state state;
+    isal_inflate_init(&state);
+    state.crc_flag = ISAL_ZLIB;
+    state.next_in = data_.data();
+    state.avail_in = static_cast<std::uint32_t>(data_.size());
+    for (int y = 0; y < height_; ++y) {
+      state.next_out = row;
+      state.avail_out = static_cast<std::uint32_t>(1 + bytes);
+      while (state.avail_out > 0) {
+        const std::uint32_t in = state.avail_in, out = state.avail_out;
+        if (isal_inflate(&state) < 0) return false;
+        if (state.avail_in < in || state.avail_out < out) continue;
+        // Nothing more comes of the data so far (the inflater may hold some
+        // back): the stream goes on in the next chunk, which must be more
+        // image data, unless it has ended too soon.
+        if (state.block_state == ISAL_BLOCK_FINISH) return false;
+        do {
+          if (!ReadChunk() || !IsType(type_, "IDAT")) return false;
+        } while (data_.empty());
+        state.next_in = data_.data();
+        state.avail_in = static_cast<std::uint32_t>(data_.size());
+      }
+      // Row 0's row above is all zeros, as the rows' memory starts.
+      if (!Unfilter(row[0], row + 1, above + 1, bytes, bpp_)) return false;
+      std::uint8_t* out = target.RowAt(y);
+      if (!out) return false;
+      ToBgra(row + 1, out, width_, bpp_);
+      if (((y + 1) % kBatch == 0 || y + 1 == height_) && !target.Delivered(y + 1)) return false;
+      std::swap(row, above);
+    }
+    return true;
+  }
+
+ private:
+  // The next chunk: its type, and its data checked against its CRC.
+  bool ReadChunk() {
+    std::uint8_t head[8];
+    if (std::fread(head, 1, 8, file_) != 8) return false;
+    const std::uint32_t length = BigEndian(head);
+    if (length > 0x7FFFFFFFu) return false;
+    std::memcpy(type_, head + 4, 4);
+    data_.resize(length);
+    std::uint8_t crc[4];
+    if ((length > 0 && std::fread(data_.data(), 1, length, file_) != length) || std::fread(crc, 1, 4, file_) != 4)
+      return false;
+    return crc32_gzip_refl(crc32_gzip_refl(0, type_, 4), data_.data(), length) == BigEndian(crc);
+  }
+
+  // 8 bits a channel, grey, RGB or RGBA, not interlaced.
+  bool ReadHeader() {
+    if (data_.size() != 13) return false;
+    const std::uint32_t w = BigEndian(data_.data()), h = BigEndian(data_.data() + 4);
+    const int depth = data_[8], colour = data_[9];
+    // libpng's limits on the size, and the depth.
+    if (w == 0 || h == 0 || w > 1000000 || h > 1000000 || depth != 8) return false;
+    if (data_[10] != 0 || data_[11] != 0 || data_[12] != 0) return false;  // deflate, filters, no interlace
+    bpp_ = colour == 0 ? 1 : colour == 2 ? 3 : colour == 6 ? 4 : 0;
+    if (bpp_ == 0) return false;
+    width_ = static_cast<int>(w);
+    height_ = static_cast<int>(h);
+    opaque_ = bpp_ != 4;
+    return true;
+  }
+
+  std::FILE* file_ = nullptr;
+  std::uint8_t type_[4] = {};
+  std::vector<std::uint8_t> data_;  // the chunk last read
+  int bpp_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<RowDecoder> OpenPlainPngRows(const std::string& path) {
+  auto decoder = std::make_unique<PlainPngRows>();
+  if (!decoder->Open(path)) return nullptr;
+  return decoder;
+}
+
+}  // namespace glim
