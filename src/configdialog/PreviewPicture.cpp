@@ -76,7 +76,9 @@ Dib LoadPreviewBitmap(const std::string& path, int boxW, int boxH) {
   // libjpeg decodes straight to a half, quarter or eighth of the stored size
   // that still covers the request.
   const int request = std::clamp(std::max(boxW, boxH), 1, 0x7FFF);
-  Dib decoded(FreeImage_Load(fif, path.c_str(), fif == FIF_JPEG ? request << 16 : 0));
+  // The show's own loader, so that what it shows (16-bit greyscale made
+  // 8-bit grey) has a preview too.
+  Dib decoded = LoadPicture(fif, path, fif == FIF_JPEG ? request << 16 : 0);
   if (!decoded) return nullptr;
   Dib full(FreeImage_ConvertTo32Bits(decoded.get()));
   if (!full) return nullptr;

@@ -4,7 +4,9 @@
 // check with a size that can be decoded, and it is decoded reduced to what
 // the box shows. A path typed by hand or stored in the preferences can name
 // anything: a folder, a FIFO (which would block the reader), a text file
-// named ".jpg" or a header claiming a giant image all give no picture.
+// named ".jpg" or a header claiming a giant image all give no picture. The
+// decode is the show's own (LoadPicture), so a picture the show takes, such
+// as a 16-bit greyscale mask, has a preview.
 #include <string>
 
 #include "platform/FreeImageSupport.h"

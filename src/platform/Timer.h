@@ -19,6 +19,9 @@ class Timer : public QObject {
   bool SetInterval(int ms);
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool on);
+  // Milliseconds until the next tick: 0 once it is due (it arrives when
+  // events next run), -1 while no tick is coming.
+  int RemainingMs() const { return timer_.remainingTime(); }
 
   // Called at every tick.
   std::function<void()> OnTimer;

@@ -15,6 +15,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <set>
 
 #include "DialogFixture.h"
@@ -87,15 +88,46 @@ bool Opaque(const QWidget* w) {
   return true;
 }
 
+// Counts the paints a widget gets while the counter lives.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
 class OptionPagesOnScreen : public DialogTest {
  protected:
-  // Brings the page to the top of the viewport and waits until it is drawn.
-  void ShowPage(int page) {
+  // The part of `w` inside the dialog's viewport.
+  QRect InView(QWidget* w) const {
+    return QRect(w->mapTo(dlg->Portal, QPoint(0, 0)), w->size()).intersected(dlg->Portal->rect());
+  }
+
+  // Brings the page to the top of the viewport and waits until it is drawn:
+  // the page stands where the scroll bar puts it, and each of `pictures`
+  // that lies in the viewport has been painted since and shows drawn on the
+  // screen.
+  void ShowPage(int page, const std::vector<QWidget*>& pictures) {
     QWidget* p = dlg->setPage[static_cast<std::size_t>(page)];
+    std::vector<std::unique_ptr<PaintCounter>> counters;
+    for (QWidget* w : pictures) counters.push_back(std::make_unique<PaintCounter>(w));
     dlg->portalScroll->setValue(std::min(p->y(), dlg->portalScroll->maximum()));
     QApplication::processEvents();
     dlg->repaint();
-    WaitUntil([] { return false; }, 300);  // let the X server take the paints
+    WaitUntil([&] {
+      if (dlg->PageHolder->y() != -dlg->portalScroll->value()) return false;
+      for (std::size_t i = 0; i < pictures.size(); ++i) {
+        QWidget* w = pictures[i];
+        if (!w->isVisibleTo(p) || InView(w).isEmpty()) continue;  // the checks below report it
+        if (counters[i]->paints == 0 || !LooksDrawn(OnScreen(w))) return false;
+      }
+      return true;
+    });
   }
 };
 
@@ -123,7 +155,10 @@ TEST_F(OptionPagesOnScreen, EveryPageShowsItsIllustrationsAndNothingIsCutOff) {
   };
   for (int page = 0; page < PageStack::kPages; ++page) {
     SCOPED_TRACE("page " + std::to_string(page));
-    ShowPage(page);
+    std::vector<QWidget*> pagePictures;
+    for (const auto& [number, pictures] : illustrated)
+      if (number == page) pagePictures = pictures;
+    ShowPage(page, pagePictures);
     QWidget* p = dlg->setPage[static_cast<std::size_t>(page)];
     // To look at the pages: GLIMMERLY_SCREENSHOTS=<folder>.
     if (const char* folder = std::getenv("GLIMMERLY_SCREENSHOTS"))
@@ -157,7 +192,7 @@ TEST_F(OptionPagesOnScreen, EveryPageShowsItsIllustrationsAndNothingIsCutOff) {
       for (QWidget* w : pictures) {
         EXPECT_TRUE(w->isVisibleTo(p)) << w->objectName().toStdString();
         // The part of the picture inside the viewport is what the user sees.
-        const QRect inView = QRect(w->mapTo(dlg->Portal, QPoint(0, 0)), w->size()).intersected(dlg->Portal->rect());
+        const QRect inView = InView(w);
         ASSERT_FALSE(inView.isEmpty()) << w->objectName().toStdString() << " is outside the viewport";
         EXPECT_TRUE(LooksDrawn(OnScreen(w))) << w->objectName().toStdString() << " is blank on the screen";
       }
@@ -216,7 +251,10 @@ TEST_F(OptionPagesOnScreen, TheDetailsPanelKeepsItsPartsApartWithAListShown) {
   const std::string click = "xdotool mousemove " + std::to_string(row.x()) + " " + std::to_string(row.y()) + " click 1";
   ASSERT_EQ(std::system(click.c_str()), 0);
   ASSERT_TRUE(WaitUntil([this] { return dlg->cmdRescanNow->isVisible(); }, 30000));
-  WaitUntil([] { return false; }, 300);
+  // The panel on the screen: its link button painted and drawn there.
+  PaintCounter linkPaints(dlg->cmdOpenURLinBrowser);
+  dlg->update();
+  WaitUntil([&] { return linkPaints.paints > 0 && LooksDrawn(OnScreen(dlg->cmdOpenURLinBrowser)); });
   if (const char* folder = std::getenv("GLIMMERLY_SCREENSHOTS"))
     OnScreen(dlg.get()).save(QString("%1/details.png").arg(folder));
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "configdialog/OptionRules.h"
 #include "configdialog/PreviewPicture.h"
@@ -201,6 +202,19 @@ void WritePicture(const std::string& path, int w, int h, FREE_IMAGE_FORMAT fif) 
   ASSERT_TRUE(dib && FreeImage_Save(fif, dib.get(), path.c_str(), 0));
 }
 
+// A 16-bit greyscale picture (as ImageMagick writes a gradient): black at the
+// left to white at the right.
+void WriteGrey16(const std::string& path, int w, int h, FREE_IMAGE_FORMAT fif) {
+  EnsureFreeImage();
+  Dib dib(FreeImage_AllocateT(FIT_UINT16, w, h));
+  ASSERT_TRUE(dib);
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<std::uint16_t*>(FreeImage_GetScanLine(dib.get(), y));
+    for (int x = 0; x < w; ++x) row[x] = static_cast<std::uint16_t>(x * 65535 / (w - 1));
+  }
+  ASSERT_TRUE(FreeImage_Save(fif, dib.get(), path.c_str(), 0));
+}
+
 std::string Le16(int v) { return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; }
 std::string Le32(long v) { return Le16(static_cast<int>(v & 0xFFFF)) + Le16(static_cast<int>((v >> 16) & 0xFFFF)); }
 
@@ -209,6 +223,8 @@ TEST(Previews, OnlyPicturesOfADecodableSizeAreReadAndThenReduced) {
   WritePicture(dir.path() + "/wide.jpg", 400, 300, FIF_JPEG);
   WritePicture(dir.path() + "/tall.png", 300, 400, FIF_PNG);
   WritePicture(dir.path() + "/small.gif", 20, 10, FIF_GIF);
+  WriteGrey16(dir.path() + "/gradient.png", 200, 100, FIF_PNG);
+  WriteGrey16(dir.path() + "/gradient.tif", 100, 200, FIF_TIFF);
   dir.Write("notes.jpg", "These are not the pixels you are looking for.\n");
   dir.MakeDir("folder.jpg");
   ASSERT_EQ(mkfifo((dir.path() + "/pipe.jpg").c_str(), 0600), 0);
@@ -228,8 +244,23 @@ TEST(Previews, OnlyPicturesOfADecodableSizeAreReadAndThenReduced) {
   EXPECT_EQ(size("wide.jpg", 65, 65), (std::pair<int, int>(65, 49)));
   EXPECT_EQ(size("tall.png", 79, 69), (std::pair<int, int>(52, 69)));
   EXPECT_EQ(size("small.gif", 65, 65), (std::pair<int, int>(65, 33)));
+  EXPECT_EQ(size("gradient.png", 65, 65), (std::pair<int, int>(65, 33)));
+  EXPECT_EQ(size("gradient.tif", 79, 69), (std::pair<int, int>(35, 69)));
   for (const char* refused : {"notes.jpg", "folder.jpg", "pipe.jpg", "giant.bmp", "giant.gif", "missing.jpg", ""})
     EXPECT_EQ(size(refused, 65, 65), (std::pair<int, int>(0, 0))) << refused;
+
+  // The 16-bit grey picture shows as grey, dark at the left, light at the right.
+  const Dib gradient = LoadPreviewBitmap(dir.path() + "/gradient.png", 65, 65);
+  ASSERT_TRUE(gradient);
+  RGBQUAD left{}, right{};
+  ASSERT_TRUE(FreeImage_GetPixelColor(gradient.get(), 0, 16, &left));
+  ASSERT_TRUE(FreeImage_GetPixelColor(gradient.get(), 64, 16, &right));
+  EXPECT_LT(left.rgbRed, 20);
+  EXPECT_GT(right.rgbRed, 235);
+  for (const RGBQUAD& c : {left, right}) {
+    EXPECT_EQ(c.rgbGreen, c.rgbRed);
+    EXPECT_EQ(c.rgbBlue, c.rgbRed);
+  }
 }
 
 TEST(CaptionFonts, ListedFamilies) {

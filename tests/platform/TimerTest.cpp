@@ -25,6 +25,26 @@ TEST(Timer, TicksOnlyWhileEnabledWithAnInterval) {
   EXPECT_EQ(ticks, seen);
 }
 
+TEST(Timer, TellsWhenItsNextTickIsDue) {
+  Timer timer(nullptr, 20000, false);
+  int ticks = 0;
+  timer.OnTimer = [&] { ++ticks; };
+  EXPECT_EQ(timer.RemainingMs(), -1);  // disabled: no tick coming
+  timer.SetEnabled(true);
+  EXPECT_GT(timer.RemainingMs(), 0);
+  EXPECT_LE(timer.RemainingMs(), 20000);
+
+  // A short interval runs out while no events run: the tick is due, and
+  // arrives with the next events.
+  EXPECT_TRUE(timer.SetInterval(1));
+  EXPECT_TRUE(test::PollUntil([&] { return timer.RemainingMs() == 0; }));
+  EXPECT_EQ(ticks, 0);
+  EXPECT_TRUE(test::WaitUntil([&] { return ticks >= 1; }));
+
+  timer.SetEnabled(false);
+  EXPECT_EQ(timer.RemainingMs(), -1);
+}
+
 TEST(Timer, RefusesANegativeInterval) {
   Timer timer(nullptr, 20000, false);
   EXPECT_FALSE(timer.SetInterval(-5));

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include "scanning/frmScanning.h"
@@ -13,12 +11,6 @@ namespace glim {
 namespace {
 
 using test::TempDir;
-
-void Wait(int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 struct ScanWindow : ::testing::Test {
   TempDir dir;
@@ -74,11 +66,20 @@ TEST_F(ScanWindow, AbortStopsAfterTheFolderBeingRead) {
 
 TEST_F(ScanWindow, ANewScanIsNotCutShortByTheLastScansPause) {
   form.RescanFolder(dir.path(), false, list, found, aborted);
-  Wait(1000);
+  ASSERT_TRUE(form.isVisible());
+  ASSERT_TRUE(form.PauseTimer.Enabled());
+  // The first scan's pause runs out before the next scan starts: its tick is
+  // due and arrives as soon as events run, which the new scan's walk lets
+  // them do after every folder.
+  ASSERT_TRUE(form.PauseTimer.SetInterval(1));
+  ASSERT_TRUE(test::PollUntil([&] { return form.PauseTimer.RemainingMs() == 0; }));
   form.RescanFolder(dir.path(), false, list, found, aborted);
-  Wait(800);  // past the first scan's close
+  EXPECT_FALSE(aborted);
   EXPECT_TRUE(form.isVisible());
   EXPECT_FALSE(caller.isEnabled());
+  // The pause now counting is the new scan's own, in full.
+  EXPECT_TRUE(form.PauseTimer.Enabled());
+  EXPECT_EQ(form.PauseTimer.Interval(), 1500);
   ASSERT_TRUE(test::WaitUntil([&] { return !form.isVisible(); }));
   EXPECT_TRUE(caller.isEnabled());
 }

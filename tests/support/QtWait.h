@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <functional>
+#include <thread>
 
 namespace glim::test {
 
@@ -15,6 +16,18 @@ inline bool WaitUntil(const std::function<bool()>& done, int ms = 30000) {
   while (!done()) {
     if (t.elapsed() > ms) return false;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+// Polls `done` without letting events run (a timer that falls due meanwhile
+// keeps its tick pending) until it holds or `ms` have passed.
+inline bool PollUntil(const std::function<bool()>& done, int ms = 30000) {
+  QElapsedTimer t;
+  t.start();
+  while (!done()) {
+    if (t.elapsed() > ms) return false;
+    std::this_thread::yield();
   }
   return true;
 }
