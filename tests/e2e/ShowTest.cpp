@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "E2eKit.h"
+#include "ProgramOnXvfb.h"
 #include "services/Conventions.h"
 #include "settings/Preferences.h"
 #include "startup/ProcessState.h"
@@ -27,19 +27,13 @@ namespace {
 
 constexpr int kScreenW = 800, kScreenH = 600;
 
-class SaverTest : public ::testing::Test {
+class SaverTest : public ProgramOnXvfb {
  protected:
+  SaverTest() : ProgramOnXvfb(kScreenW, kScreenH) {}
   void SetUp() override {
-    ASSERT_TRUE(server.ok());
-    display = XOpenDisplay(server.display().c_str());
-    ASSERT_NE(display, nullptr);
-    install = dir.MakeDir("install");
-    dir.MakeDir("install/Imagelists");
-    dir.Write("config/Tallowmoor/Glimmerly.conf", "installDir=" + install + "\r\n");
+    ProgramOnXvfb::SetUp();
+    if (HasFatalFailure()) return;
     WritePrefs();
-  }
-  void TearDown() override {
-    if (display) XCloseDisplay(display);
   }
 
   void WritePrefs(const std::function<void(Preferences&)>& change = {}) {
@@ -51,9 +45,7 @@ class SaverTest : public ::testing::Test {
   }
 
   std::unique_ptr<test::Process> RunSaver(const std::vector<std::string>& moreEnvironment = {}) {
-    std::vector<std::string> env = ProgramEnvironment(server.display(), dir.path() + "/config");
-    env.insert(env.end(), moreEnvironment.begin(), moreEnvironment.end());
-    return std::make_unique<test::Process>(std::vector<std::string>{test::ProgramPath(), "/s"}, env);
+    return Start({"/s"}, moreEnvironment);
   }
 
   std::uint32_t Pixel(int x, int y) { return ScreenPixel(display, x, y); }
@@ -68,15 +60,7 @@ class SaverTest : public ::testing::Test {
       if (!Near(Pixel(x, y), colour)) return false;
     return true;
   }
-  void PressKey(const char* key) {
-    test::Process press({"xdotool", "key", key}, {"DISPLAY=" + server.display()});
-    ASSERT_TRUE(press.Wait(10000));
-  }
-
-  test::Xvfb server{std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24"};
-  Display* display = nullptr;
-  test::TempDir dir;
-  std::string install;
+  void PressKey(const char* key) { Xdotool({"key", key}); }
 };
 
 TEST_F(SaverTest, ShowsThePhotosInTurnEndsOnEscAndResumesThePass) {
@@ -103,7 +87,7 @@ TEST_F(SaverTest, ShowsThePhotosInTurnEndsOnEscAndResumesThePass) {
   EXPECT_NE(remain.find("p1.jpg"), std::string::npos);  // on screen at the stop
   EXPECT_NE(remain.find("p3.jpg"), std::string::npos);  // never shown
   EXPECT_EQ(remain.find("p0.jpg"), std::string::npos);  // shown and done
-  EXPECT_NE(test::ReadFile(dir.path() + "/config/Tallowmoor/Glimmerly.conf").find("xFadeStepTime="), std::string::npos);
+  EXPECT_NE(test::ReadFile(SettingsFile()).find("xFadeStepTime="), std::string::npos);
 
   // The next run resumes: the photo on screen at the stop comes first, then
   // the rest of the pass; the first photo does not come back.
