@@ -47,7 +47,7 @@ void ShowEngine::FadeToNight() {
   if (!nightPicture) {
     ShowLog("Error making ZZZ dib in fade to night");
   } else {
-    NewCrossfade(nightPicture, 0, 0, s_.mon.ShowWidth, s_.mon.ShowHeight, 0, 0, 0, 1.0f);
+    NewCrossfade(nightPicture, 0, 0, s_.mon.ShowWidth, s_.mon.ShowHeight, 0, 0, 0, 1.0f, CrossfadeKind::Night);
     if (StopIfQuitting()) return;
   }
   // FreeImage allocates black.
@@ -59,7 +59,7 @@ void ShowEngine::FadeToNight() {
     view_.SetBootStatus("");
     view_.SetBootStatus2("");
     view_.ShowStatusPanel(false);
-    NewCrossfade(black, 0, 0, s_.mon.ShowWidth, s_.mon.ShowHeight, 0, 0, 0, 10.0f);
+    NewCrossfade(black, 0, 0, s_.mon.ShowWidth, s_.mon.ShowHeight, 0, 0, 0, 10.0f, CrossfadeKind::Night);
     if (StopIfQuitting()) return;
   }
   view_.ShowStatusPanel(false);
