@@ -27,6 +27,11 @@ bool ShowEngine::NightModeShouldBeOn() {
 
 void ShowEngine::FadeToNight() {
   p_.ScrollTimer->SetEnabled(false);
+  // A jump still waiting for its frame is dropped with its sign: at night
+  // only the night key or the end of the night brings a photo back.
+  s_.Jumping = false;
+  s_.JumpPending = false;
+  HideSigns(SignKind::JumpingForward);
   s_.NightModeChanging = true;
   s_.NightModeOn = true;
   p_.MainTimer->SetEnabled(false);
