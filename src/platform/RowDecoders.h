@@ -5,8 +5,8 @@
 // alpha; alpha 255 where the file has none), and whoever waits for them
 // hears of each batch. They give exactly the pixels FreeImage's loaders
 // give (and its conversion to 32 bits after them); a file they cannot
-// decode that way (CMYK, 16 bits a channel, palettes, ...) is left to
-// FreeImage: opening it gives no decoder.
+// decode that way (a CMYK JPEG, a gamma-corrected 16-bit or palette PNG)
+// is left to FreeImage: opening it gives no decoder.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -75,8 +75,10 @@ class PlainRowTarget : public RowTarget {
 // be opened, is no JPEG, or is one FreeImage decodes otherwise (CMYK).
 std::unique_ptr<RowDecoder> OpenJpegRows(const std::string& path, int reduction);
 
-// A PNG of 8 bits a channel in grey, RGB or RGB with alpha, without a
-// transparent colour. Null otherwise.
+// A PNG of any kind, 16-bit samples reduced to their high byte, palettes
+// and transparency as FreeImage gives them (but for a transparent grey,
+// which is transparent as the PNG rules say). Null for a file that is no
+// PNG or that FreeImage decodes otherwise.
 std::unique_ptr<RowDecoder> OpenPngRows(const std::string& path);
 // The same, read by libpng even when the file is a plain one.
 std::unique_ptr<RowDecoder> OpenPngRowsWithLibpng(const std::string& path);

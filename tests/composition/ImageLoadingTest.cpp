@@ -258,6 +258,38 @@ TEST_F(ImageLoadingTest, AJpegIsLoadedAsItsSizeAlone) {
   }
 }
 
+TEST_F(ImageLoadingTest, PngsOfEveryKindAreLoadedAsTheirSizeAloneAndDecodedRowByRow) {
+  // No whole picture is made of a 16-bit, palette or grey PNG: its rows
+  // are decoded only once the size they are needed at is known.
+  Dib picture = test::MakeQuarters(300, 200, 24);
+  Dib deep(FreeImage_ConvertToType(picture.get(), FIT_RGB16));
+  Dib palette(FreeImage_ColorQuantizeEx(picture.get(), FIQ_NNQUANT, 16));
+  Dib grey(FreeImage_ConvertToGreyscale(picture.get()));
+  struct Case {
+    const char* name;
+    FIBITMAP* dib;
+    int flags;
+  } cases[] = {
+      {"16-bit.png", deep.get(), 0},
+      {"palette.png", palette.get(), 0},
+      {"interlaced-palette.png", palette.get(), PNG_INTERLACED},
+      {"grey.png", grey.get(), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Queue(dir.Write(c.name, test::Encode(c.dib, FIF_PNG, c.flags)));
+    bool noMask = false;
+    ASSERT_TRUE(LoadNextImageIntoDIB(cs, image, noMask));
+    EXPECT_FALSE(FreeImage_HasPixels(image.get()));
+    ASSERT_TRUE(ResizeDIBImage(cs, image, 150, 100, true, false));
+    ASSERT_EQ(FreeImage_GetWidth(image.get()), 150u);
+    EXPECT_EQ(FreeImage_GetBPP(image.get()), 32u);
+    Dib expected(FreeImage_ConvertTo32Bits(c.dib));
+    const std::vector<Rgba> got = test::QuarterColours(image.get()), want = test::QuarterColours(expected.get());
+    for (int q = 0; q < 4; ++q) EXPECT_EQ(got[q], want[q]) << "quarter " << q;
+  }
+}
+
 TEST_F(ImageLoadingTest, OtherFormatsLoadWholeAndReportTheSteps) {
   Dib picture = test::MakeQuarters(300, 200, 24);
   Queue(dir.Write("pic.png", test::Encode(picture.get(), FIF_PNG)));
