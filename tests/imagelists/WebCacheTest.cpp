@@ -258,6 +258,39 @@ TEST_F(WebCacheTest, ProgressFollowsTheBytesReceived) {
   EXPECT_EQ(bar.widths, (std::vector<float>{0.0f, 1024.0f / 2500, 2048.0f / 2500, 1.0f}));
 }
 
+TEST_F(WebCacheTest, AListWhoseImagesDoNotArriveIsReportedOnce) {
+  HttpReply picture;
+  picture.body = PictureBytes(FIF_JPEG);
+  server.Route("/good.jpg", picture);
+  server.Route("/page.jpg", HttpReply::Text("<html>not a picture</html>"));
+  struct Step {
+    const char* list;
+    const char* path;  // anything without a route is 404
+    bool stopping;     // the show is ending
+  };
+  const Step steps[] = {
+      {"dead", "/gone1.jpg", false}, {"dead", "/gone2.jpg", false}, {"dead", "/page.jpg", false},
+      {"fine", "/good.jpg", false},  {"fine", "/gone1.jpg", false}, {"junk", "/page.jpg", false},
+      {"late", "/gone1.jpg", true},
+  };
+  testing::internal::CaptureStderr();
+  for (const Step& s : steps) {
+    Quitting = s.stopping;
+    std::string cached;
+    cache.WebImageExists(std::string("web::") + s.list + "::" + server.Url(s.path) + ":: Photos of " + s.list, cached);
+    Quitting = false;
+  }
+  const std::string dead =
+      "Could not download the images of the list \"Photos of dead\" (dead): " + server.Url("/gone1.jpg") +
+      ": 404 Not Found";
+  const std::string junk =
+      "Could not download the images of the list \"Photos of junk\" (junk): " + server.Url("/page.jpg") +
+      ": the file is not a picture";
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "glimmerly: " + dead + "\nglimmerly: " + junk + "\n");
+  EXPECT_TRUE(log.Has(dead));
+  EXPECT_TRUE(log.Has(junk));
+}
+
 TEST(CachedFileIsAPicture, AcceptsTheShownFormatsByContent) {
   TempDir dir;
   Lines log;
