@@ -373,11 +373,12 @@ SizingResult DecodeAndSize(const CompositionState::PendingDecode& pending, std::
   }
 
   SizingResult result = SizeRows(*rows, orient, changed, newW, newH, place, alongside, cancel);
-  // A reader that failed may leave the file to another (the plain PNG
-  // reader to libpng, which shows what it can of a damaged file, as
-  // FreeImage does). Laid on the canvas, the picture is written again
-  // over its place; what was drawn around it stays.
-  if (result.decodeFailed && !cancel)
+  // A reader that failed on the file may leave it to another (the plain
+  // PNG reader to libpng, which shows what it can of a damaged file, as
+  // FreeImage does); a stop is no failure of the file. Laid on the canvas,
+  // the picture is written again over its place; what was drawn around it
+  // stays.
+  if (result.decodeFailed && !cancel && result.failure == DecodeFailure::Unreadable)
     if (auto other = rows->OtherReader()) result = SizeRows(*other, orient, changed, newW, newH, place, {}, cancel);
   return result;
 }

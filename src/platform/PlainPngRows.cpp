@@ -239,22 +239,29 @@ class PlainPngRows final : public RowDecoder {
     state->next_in = data_.data();
     state->avail_in = static_cast<std::uint32_t>(data_.size());
     bool broken = false;
+    failure_ = DecodeFailure::Unreadable;
     for (int y = 0; y < height_; ++y) {
       if (!Inflate(*state, row, static_cast<std::uint32_t>(1 + bytes), broken)) return false;
       // Row 0's row above is all zeros, as the rows' memory starts.
       if (!Unfilter(row[0], row + 1, above + 1, bytes, bpp_)) return false;
       std::uint8_t* out = target.RowAt(y);
-      if (!out) return false;
+      if (!out) return TookNoMore(target);
       ToBgra(row + 1, out, width_, kind_);
-      if (((y + 1) % kBatch == 0 || y + 1 == height_) && !target.Delivered(y + 1)) return false;
+      if (((y + 1) % kBatch == 0 || y + 1 == height_) && !target.Delivered(y + 1)) return TookNoMore(target);
       std::swap(row, above);
     }
+    failure_ = DecodeFailure::None;
     return true;
   }
 
   std::unique_ptr<RowDecoder> OtherReader() const override { return OpenPngRowsWithLibpng(path_); }
 
  private:
+  bool TookNoMore(RowTarget& target) {
+    failure_ = target.Stopping() ? DecodeFailure::Stopped : DecodeFailure::Unreadable;
+    return false;
+  }
+
   // The next `n` bytes of image data into `to`, from the chunks that follow
   // as needed. Once the data turns out broken, the bytes inflated before
   // the damage still serve: libpng too hands over every row before it (and

@@ -208,21 +208,36 @@ class PngRows final : public RowDecoder {
   }
 
   bool Decode(RowTarget& target) override {
+    failure_ = DecodeFailure::Unreadable;
     if (setjmp(png_jmpbuf(png_))) return false;
+    return ReadRows(target);
+  }
+
+ private:
+  // The decode proper, left through longjmp on an error: it keeps nothing
+  // on its stack that needs destroying, and stays out of the function that
+  // calls setjmp, as the JPEG decoder's does.
+  [[gnu::noinline]] bool ReadRows(RowTarget& target) {
     // An interlaced file has whole rows only after its last pass.
     for (int pass = 0; pass < passes_; ++pass)
       for (int row = 0; row < height_; ++row) {
         std::uint8_t* memory = target.RowAt(row);
-        if (!memory) return false;
+        if (!memory) return TookNoMore(target);
         png_read_row(png_, memory, nullptr);
         const bool last = pass == passes_ - 1;
         if (last && palette_) Colour(memory);
-        if (last && ((row + 1) % kBatch == 0 || row + 1 == height_) && !target.Delivered(row + 1)) return false;
+        if (last && ((row + 1) % kBatch == 0 || row + 1 == height_) && !target.Delivered(row + 1))
+          return TookNoMore(target);
       }
+    failure_ = DecodeFailure::None;
     return true;
   }
 
- private:
+  bool TookNoMore(RowTarget& target) {
+    failure_ = target.Stopping() ? DecodeFailure::Stopped : DecodeFailure::Unreadable;
+    return false;
+  }
+
   bool Start() {
     if (setjmp(png_jmpbuf(png_))) return false;
     png_init_io(png_, file_);
