@@ -464,6 +464,8 @@ TEST_F(ImageLoadingTest, PicturesPastTheMemoryBudgetAreRefusedBeforeAnythingIsAl
       {"BMP 30000 x 30000, FreeImage's", bmp, tooLarge},
       {"PNG panorama 1000000 x 1100, kept that wide to scroll",
        test::WithPngSize(test::Encode(colour.get(), FIF_PNG), 1000000, 1100), tooLarge},
+      {"PNG 200000 x 200000 shrunk to the screen: the rows its bands read at once",
+       test::WithPngSize(test::Encode(colour.get(), FIF_PNG), 200000, 200000), tooLarge},
       {"ink with 2000 scans", test::WithLastScanRepeated(test::CmykJpeg(64, 48, false, true, 1), 2000), tooManyScans},
       {"baseline 12000 x 8000", test::WithJpegSize(test::Encode(colour.get(), FIF_JPEG), 12000, 8000), ""},
       {"progressive 4:2:0 8000 x 6000", test::WithJpegSize(progressive, 8000, 6000), ""},
