@@ -211,6 +211,15 @@ bool IsPlain(FIBITMAP* dib, unsigned bpp) {
 // memory where the bitmap is of a plain kind (grey, 24 or 32 bits), by
 // FreeImage otherwise; the two give the same pixels. Null on failure.
 Dib Rescaled(FIBITMAP* from, int width, int height, const CancelFlag& cancel) {
+  // A palette with transparent entries (a PNG's transparent grey, a GIF's
+  // transparent index) is made 32-bit first, as FreeImage's rescale does:
+  // the grey rescale knows nothing of the transparency table.
+  Dib expanded;
+  if (FreeImage_GetImageType(from) == FIT_BITMAP && FreeImage_GetBPP(from) <= 8 && FreeImage_IsTransparent(from)) {
+    expanded = ConvertTo32Bits(from);
+    if (!expanded) return nullptr;
+    from = expanded.get();
+  }
   const bool grey = IsPlain(from, 8) && FreeImage_GetColorType(from) == FIC_MINISBLACK;
   if (!grey && !IsPlain(from, 24) && !IsPlain(from, 32))
     return Dib(FreeImage_Rescale(from, width, height, FILTER_BICUBIC));

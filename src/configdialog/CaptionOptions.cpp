@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 #include "configdialog/ConfigWidgets.h"
 #include "configdialog/OptionRules.h"
@@ -31,10 +32,11 @@ void CaptionOptions::FillFontComboBox() {
   fonts_.defaultFamily = QApplication::font().family().toStdString();
   for (const std::string& name : fonts_.names) d.cmbFontList->addItem(QString::fromStdString(name));
   if (fonts_.names.empty()) return;
-  // Where Arial is missing, the family drawn in its place; never merely the
-  // first family of the list.
-  d.cmbFontList->setCurrentIndex(d.cmbFontList->findText(QString::fromStdString(fonts_.Resolve("Arial")),
-                                                         Qt::MatchExactly | Qt::MatchCaseSensitive));
+  // Where Arial is missing, the family drawn in its place, else the first
+  // family: the list never ends with nothing chosen.
+  const int arial = d.cmbFontList->findText(QString::fromStdString(fonts_.Resolve("Arial")),
+                                            Qt::MatchExactly | Qt::MatchCaseSensitive);
+  d.cmbFontList->setCurrentIndex(std::max(arial, 0));
 }
 
 void CaptionOptions::ShowCaptionSample() {

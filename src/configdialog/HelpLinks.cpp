@@ -29,11 +29,17 @@ void HelpLinks::cmdHelp_Click() {
     Open(target, true);
     return;
   }
+  const std::string web = HelpWebTarget(GetRegString("HelpUrl", ""));
+  // Without a help address there is no web to promise: the user learns
+  // where the file belongs instead.
+  if (web.empty()) {
+    d.MsgBox("I can't find the help file on your computer.\r\nIt should be here:\r\n" + target);
+    return;
+  }
   d.MsgBox(
       "I can't find the help file on your computer.\r\nI'll try and open the Help files on the web.\r\n"
       "(please connect to the internet if you are not already connected)");
-  const std::string web = HelpWebTarget(GetRegString("HelpUrl", ""));
-  if (!web.empty()) Open(web, true);
+  Open(web, true);
 }
 
 void HelpLinks::cmdOpenURLinBrowser_Click() {

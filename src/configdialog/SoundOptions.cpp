@@ -15,8 +15,11 @@
 namespace glim {
 
 namespace {
+// Sounds play through GStreamer: a file loads when it is there and a
+// GStreamer plugin of the system can decode its format.
 constexpr const char* kCannotLoad =
-    "Unable to load file, please check that the filename is correct, and that DirectX8 is installed";
+    "Unable to load file, please check that the file exists, and that GStreamer can play its format (that the "
+    "GStreamer plugins for it are installed)";
 }  // namespace
 
 SoundOptions::SoundOptions(frmConfig& dialog) : OptionPage(dialog) {

@@ -1,6 +1,7 @@
 #include "listmanager/ImageListPanel.h"
 
 #include <QEvent>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
@@ -208,6 +209,9 @@ void ImageListPanel::DeleteFolderListItem(int Seli) {
   }
   KillCacheFolder(file, JoinPath(InstallPath, "Imagelists"));
   table_.RemoveRow(Seli);
+  // No list is selected for the details any more: a row the table moved its
+  // selection to would look chosen with no details beside it.
+  table_.selectionModel()->clear();
   HideLines();
   ShowHideFileDetails(false);
   dialog_.NukeRemList();

@@ -69,7 +69,7 @@ ListServices DesktopListServices() {
     return PlainBox(QMessageBox::Question, " ", text, QMessageBox::Yes | QMessageBox::No, owner) == QMessageBox::Yes;
   };
   s.msgBox = [](const std::string& text, QWidget* owner) {
-    PlainBox(QMessageBox::NoIcon, kProgramTitle, text, QMessageBox::Ok, owner);
+    PlainBox(QMessageBox::NoIcon, kMessageTitle, text, QMessageBox::Ok, owner);
   };
   s.browseForFolder = [](QWidget* owner, const std::string& title) { return BrowseForFolder(owner, title); };
   s.openInBrowser = [](const std::string& address) { GShell(address, 10, "", "", "open", 0); };

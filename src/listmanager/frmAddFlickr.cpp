@@ -38,6 +38,7 @@ W* In(QWidget* parent, W* w, const std::string& name, const QRect& r) {
 QLabel* Label(QWidget* parent, const std::string& name, const std::string& text, const QRect& r, bool wrap = false) {
   auto* label = In(parent, new QLabel, name, r);
   label->setWordWrap(wrap);
+  if (wrap) label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   SetPlainText(label, text);
   return label;
 }
@@ -57,7 +58,7 @@ QPushButton* Button(QWidget* parent, const std::string& name, const char* text, 
 }  // namespace
 
 frmAddFlickr::frmAddFlickr(ImageListTable& table, ListServices services)
-    : AddListWindow(nullptr, "Add Images From Flickr", 600, 526), table_(table), services_(std::move(services)) {
+    : AddListWindow(nullptr, "Add Images From Flickr", 600, 610), table_(table), services_(std::move(services)) {
   setObjectName("frmAddFlickr");
   Label7 = MakeLabel("Label7", "Add Image Collection From", R(10, 8, 300, 16));
   auto* kinds = new QButtonGroup(this);
@@ -70,13 +71,13 @@ frmAddFlickr::frmAddFlickr(ImageListTable& table, ListServices services)
   }
   BuildKinds();
   Label8 =
-      MakeLabel("Label8", "How often do you want to look for new images at this location ?", R(10, 426, 270, 28), true);
+      MakeLabel("Label8", "How often do you want to look for new images at this location ?", R(10, 510, 270, 28), true);
   cmbScanInterval = MakeChoices("cmbScanInterval", kWebIntervalChoices.data(),
-                                static_cast<int>(kWebIntervalChoices.size()), 4, R(10, 456, 260, 22));
-  Label9 = MakeLabel("Label9", "Collection Title (choose or change)", R(290, 438, 300, 16));
-  txtTitle = MakeEdit("txtTitle", R(290, 456, 300, 22));
-  cmdSave = MakeButton("cmdSave", "Save", R(396, 492, 94, 26));
-  cmdCancel = MakeCancel(R(496, 492, 94, 26));
+                                static_cast<int>(kWebIntervalChoices.size()), 4, R(10, 540, 260, 22));
+  Label9 = MakeLabel("Label9", "Collection Title (choose or change)", R(290, 522, 300, 16));
+  txtTitle = MakeEdit("txtTitle", R(290, 540, 300, 22));
+  cmdSave = MakeButton("cmdSave", "Save", R(396, 576, 94, 26));
+  cmdCancel = MakeCancel(R(496, 576, 94, 26));
 
   connect(cmdGroupSearch, &QPushButton::clicked, this, [this] { cmdGroupSearch_Click(); });
   for (int k = 0; k < 3; ++k)
@@ -86,7 +87,9 @@ frmAddFlickr::frmAddFlickr(ImageListTable& table, ListServices services)
 }
 
 void frmAddFlickr::BuildKinds() {
-  const QRect frames[3] = {R(10, 52, 580, 80), R(10, 136, 580, 196), R(10, 336, 580, 86)};
+  // Each frame ends in its status line, as wide as the frame and two lines
+  // high: a status may name a path.
+  const QRect frames[3] = {R(10, 52, 580, 98), R(10, 154, 580, 230), R(10, 388, 580, 118)};
   const char* const descriptions[3] = {
       "This collection returns a list of interesting photos for the most recent day.  This list is updated daily "
       "on Flickr.",
@@ -107,17 +110,17 @@ void frmAddFlickr::BuildKinds() {
     lblTitle[i] = Label(body, Name("lblTitle", k), kFlickrKinds[i].startTitle, R(0, 0, 0, 0));
     lblTitle[i]->hide();
   }
-  lblIntScanStat = Label(optionsFrame[0], "lblIntScanStat", "...", R(410, 38, 165, 18));
+  lblIntScanStat = Label(optionsFrame[0], "lblIntScanStat", "...", R(6, 64, 568, 30), true);
   Label1 = Label(optionsFrame[1], "Label1", "Search for a group:", R(6, 38, 130, 18));
   txtGroup = Edit(optionsFrame[1], "txtGroup", "", R(140, 36, 250, 22));
   cmdGroupSearch = Button(optionsFrame[1], "cmdGroupSearch", "Search", R(396, 34, 80, 26));
   lstGroups = In(optionsFrame[1], new QListWidget, "lstGroups", R(6, 64, 568, 80));
-  lblGroupStat = Label(optionsFrame[1], "lblGroupStat", "...", R(410, 152, 165, 18));
-  lblGroupNSID = Label(optionsFrame[1], "lblGroupNSID", "(group NSID)", R(6, 176, 400, 16));
+  lblGroupStat = Label(optionsFrame[1], "lblGroupStat", "...", R(6, 178, 568, 30), true);
+  lblGroupNSID = Label(optionsFrame[1], "lblGroupNSID", "(group NSID)", R(6, 210, 400, 16));
   Label5 = Label(optionsFrame[2], "Label5", "Flickr User Name:", R(6, 28, 120, 18));
   txtUserName = Edit(optionsFrame[2], "txtUserName", "", R(130, 26, 200, 22));
   lblUserNSID = Label(optionsFrame[2], "lblUserNSID", "(NSID)", R(340, 28, 230, 18));
-  lblUserScanStat = Label(optionsFrame[2], "lblUserScanStat", "...", R(410, 58, 165, 18));
+  lblUserScanStat = Label(optionsFrame[2], "lblUserScanStat", "...", R(6, 84, 568, 30), true);
 }
 
 frmAddFlickr::~frmAddFlickr() {
@@ -180,10 +183,12 @@ void frmAddFlickr::cmdGroupSearch_Click() {
 
 void frmAddFlickr::SearchGroups() {
   rtbWorking.clear();
+  const FlickrSettings settings = LoadFlickrSettings();
+  if (settings.ApiKey.empty()) return SetAndRepaint(lblGroupStat, FlickrKeyMissingText());
   SetAndRepaint(lblGroupStat, "Looking for groups ... ");
   const std::size_t before = GroupNames.size();
-  const bool replied = GetGroups(services_.http(), LoadFlickrSettings(), txtGroup->text().toStdString(), GroupNames,
-                                 GroupNSIDs, rtbWorking, [this] { return CloseRequested(); });
+  const bool replied = GetGroups(services_.http(), settings, txtGroup->text().toStdString(), GroupNames, GroupNSIDs,
+                                 rtbWorking, [this] { return CloseRequested(); });
   if (CloseRequested()) return;
   for (std::size_t i = before; i < GroupNames.size(); ++i) lstGroups->addItem(QString::fromStdString(GroupNames[i]));
   if (!replied)
@@ -264,9 +269,11 @@ void frmAddFlickr::ScanUserPhotos() {
     services_.msgBox("Please enter a Flickr account user name.", this);
     return;
   }
+  const FlickrSettings settings = LoadFlickrSettings();
+  if (settings.ApiKey.empty()) return SetAndRepaint(lblUserScanStat, FlickrKeyMissingText());
   SetAndRepaint(lblUserScanStat, "Looking up user ... ");
-  const std::string nsid = GetNSIDFromUserName(services_.http(), LoadFlickrSettings(), user, rtbWorking,
-                                               [this] { return CloseRequested(); });
+  const std::string nsid =
+      GetNSIDFromUserName(services_.http(), settings, user, rtbWorking, [this] { return CloseRequested(); });
   if (CloseRequested()) return;
   SetPlainText(lblUserNSID, nsid);
   if (nsid == kUserNotFound) return SetAndRepaint(lblUserScanStat, "User not found.");

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <filesystem>
+#include <system_error>
 
 #include "imagelists/ImageSources.h"
 #include "listmanager/AddListRules.h"
@@ -26,6 +28,12 @@ QRect R(int x, int y, int w, int h) { return QRect(x, y, w, h); }
 // The folder as the list records it: absolute, ending in "/".
 std::string ListFolder(const QString& text) {
   return FolderPathForList(text.toStdString(), QDir::homePath().toStdString(), QDir::currentPath().toStdString());
+}
+
+// True when the text names a folder that is there; an empty text names none.
+bool NamesAFolder(const std::string& folder) {
+  std::error_code ec;
+  return !folder.empty() && std::filesystem::is_directory(folder, ec);
 }
 
 }  // namespace
@@ -131,11 +139,18 @@ void frmOpenFolder::ScanFolder() {
   scannedFolder_ = folder;
   SetPlainText(lblStat, FolderScanStatus(aborted, count));
   cmdOk->setText("Ok");
-  cmdOk->setEnabled(true);
+  // A list needs a folder to come back to: a scan of an empty box or of a
+  // folder that is not there leaves nothing to save.
+  cmdOk->setEnabled(CanSave());
+}
+
+bool frmOpenFolder::CanSave() const {
+  const std::string folder = ListFolder(txtSelectedFOlder->text());
+  return folder == scannedFolder_ && NamesAFolder(folder);
 }
 
 void frmOpenFolder::cmdOk_Click() {
-  if (Busy()) return;
+  if (Busy() || !CanSave()) return;
   const std::string fileName = BuildImageListFileName(InstallPath, scannedFolder_,
                                                       [this](const std::string& f) { return table_.InFolderList(f); });
   const ScanOptionTable options{{{"RECURSE", BoolText(chkRecurse->isChecked())},

@@ -63,6 +63,8 @@ class frmOpenFolder : public AddListWindow {
   void Form_Load();
   void Form_Unload() override;
   void ScanFolder();
+  // The box names a folder that is there, and the lines are of its scan.
+  bool CanSave() const;
 
   ImageListTable& table_;
   ListServices services_;

@@ -28,7 +28,7 @@ bool AskYesNo(const std::string& question, QWidget* owner) {
 }
 
 void MsgBox(const std::string& text, QWidget* owner, const std::string& title) {
-  QMessageBox::information(owner, QString::fromStdString(title.empty() ? kProgramTitle : title),
+  QMessageBox::information(owner, QString::fromStdString(title.empty() ? kMessageTitle : title),
                            QString::fromStdString(text));
 }
 

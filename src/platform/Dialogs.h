@@ -13,7 +13,7 @@ std::string GetMyPicturesFolder();
 std::string BrowseForFolder(QWidget* owner, const std::string& title);
 // A Yes/No question titled " "; True only for Yes.
 bool AskYesNo(const std::string& question, QWidget* owner = nullptr);
-// A message box with an OK button, titled with the program's title unless
+// A message box with an OK button, titled with the program's name unless
 // another title is given.
 void MsgBox(const std::string& text, QWidget* owner = nullptr, const std::string& title = "");
 // A message box with the critical-error icon and an OK button, titled "Error".

@@ -61,6 +61,10 @@ FlickrSettings LoadFlickrSettings() {
   return s;
 }
 
+std::string FlickrKeyMissingText() {
+  return "No Flickr API key is set. Add the line FlickrApiKey=<your key> to\n" + ProgramRegistryFilePath();
+}
+
 std::string FlickrRequestURL(const FlickrSettings& settings, std::string_view method,
                              const std::vector<std::pair<std::string, std::string>>& params) {
   std::string url = settings.RestBase + "/services/rest/?method=" + PercentEncode(std::string(method)) +

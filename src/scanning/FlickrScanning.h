@@ -24,6 +24,11 @@ struct FlickrSettings {
 // Reads FlickrApiKey, FlickrRestHost and FlickrPhotoHost (GetRegString).
 FlickrSettings LoadFlickrSettings();
 
+// What the user is told when no application key is set, in place of a
+// connection failure: no request was sent. It names the setting and the
+// file it goes in.
+std::string FlickrKeyMissingText();
+
 // A host setting as scheme and host: "https://" is put before a bare host;
 // a value that names http:// or https:// itself keeps it. Trailing "/" go.
 std::string FlickrBase(std::string_view hostSetting, std::string_view defaultHost);

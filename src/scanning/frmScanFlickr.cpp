@@ -197,7 +197,8 @@ void frmScanFlickr::Scan(Source source, StringList& TargetList, const std::strin
   // list would throw the list's images away.
   if (!fetched || !FlickrReplyOk(rtbFlickr)) {
     lblStat->setStyleSheet("color: rgb(255, 0, 0);");
-    SetAndRepaint(lblStat, ">> Check internet connection");
+    // No key sent nothing: the connection is not to blame.
+    SetAndRepaint(lblStat, settings_.ApiKey.empty() ? FlickrKeyMissingText() : ">> Check internet connection");
     WasAborted = true;
     scanRunning_ = false;
     eTimer->SetEnabled(true);

@@ -143,6 +143,8 @@ RegError RegReadString(const std::string& appName, const std::string& section, c
   return {};
 }
 
+std::string ProgramRegistryFilePath() { return RegistryFilePath("Tallowmoor", "Glimmerly"); }
+
 std::string GetRegString(const std::string& key, const std::string& defaultValue) {
   std::string result;
   if (RegReadString("Tallowmoor", "Glimmerly", key, defaultValue, result)) return defaultValue;

@@ -39,6 +39,9 @@ RegError RegWriteString(const std::string& appName, const std::string& section, 
 RegError RegReadString(const std::string& appName, const std::string& section, const std::string& key,
                        const std::string& defaultValue, std::string& result);
 
+// The file that holds the program's own values, as it is found now: the
+// place to tell a user who must set one of them by hand.
+std::string ProgramRegistryFilePath();
 // The program's own values (Tallowmoor/Glimmerly). A missing value gives the
 // default trimmed; any failure gives the default as given.
 std::string GetRegString(const std::string& key, const std::string& defaultValue);

@@ -63,7 +63,9 @@ std::string FontChoices::Resolve(const std::string& face) const {
     if (listed(drawn)) return drawn;
   }
   if (listed(defaultFamily)) return defaultFamily;
-  return face;
+  // Only when nothing better is known, the first listed family: the list
+  // then shows the font the captions use.
+  return names.empty() ? face : names.front();
 }
 
 void DefaultPrefs(Preferences& p, const FontChoices& fonts, PreferencesView& view) {

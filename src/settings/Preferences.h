@@ -172,8 +172,8 @@ struct FontChoices {
 
   // The name the caption font takes for a face: the face when it is listed;
   // otherwise the family drawn for it, else the desktop's default family,
-  // when listed; otherwise the face as it is (the toolkit substitutes it).
-  // Never some other listed family.
+  // when listed; otherwise the first listed family. The face as it is only
+  // when nothing is listed.
   std::string Resolve(const std::string& face) const;
 };
 

@@ -103,7 +103,7 @@ struct KeyLine {
   std::optional<std::string> FontName(const std::string& s) const {
     const std::string name = Trim(s);
     // A stored face that is not installed becomes the family the toolkit
-    // draws for it, never merely the first family of the list.
+    // draws for it; the first family of the list only when none is known.
     return fonts.Resolve(name);
   }
 };
@@ -350,8 +350,8 @@ std::string GeneralDateTimeText() {
   return buf;
 }
 
-PrefsLoadResult LoadPrefsLines(Preferences& prefs, const std::vector<std::string>& lines,
-                               const FontChoices& fonts, PreferencesView& view) {
+PrefsLoadResult LoadPrefsLines(Preferences& prefs, const std::vector<std::string>& lines, const FontChoices& fonts,
+                               PreferencesView& view) {
   PrefsLoadResult result;
   if (lines.size() < 2 || Val(Trim(lines[1])) < 6) {
     result.outcome = PrefsLoadOutcome::OldVersion;

@@ -26,7 +26,8 @@ void ShowEngine::WritePerfSettings() {
 
 bool ShowEngine::NewCrossfade(Dib& nextDIB, std::int32_t nextX, std::int32_t nextY, std::int32_t nextW,
                               std::int32_t nextH, std::int32_t photoX, std::int32_t photoY, std::int16_t WhatMonitor,
-                              float xFadeTime, bool photoChange) {
+                              float xFadeTime, CrossfadeKind kind) {
+  const bool photoChange = kind == CrossfadeKind::Photo;
   s_.CrossfadeRunning = true;
   ShowLog("Start of Crossfade Routine.  Xfade area of new image: " + std::to_string(nextX) + "," +
           std::to_string(nextY) + "  " + std::to_string(nextW) + " x " + std::to_string(nextH));
@@ -46,7 +47,10 @@ bool ShowEngine::NewCrossfade(Dib& nextDIB, std::int32_t nextX, std::int32_t nex
     s_.LastPhotoFolder = s_.PhotoFolder;
     s_.PhotoFolder = GetFolderPath(s_.CurrentImagePath);
   }
-  if (s_.settings.PlayMusic) PlayBackgroundMusic();
+  // The music follows the photos, and a night fade brings none: its music
+  // test would only see again the folder change of the last photo, and the
+  // track that plays when the show falls asleep plays on to its end.
+  if (s_.settings.PlayMusic && kind != CrossfadeKind::Night) PlayBackgroundMusic();
 
   view_.SetBootStatus("Crossfading ... ");
   view_.StartFadeFromScreen();

@@ -221,7 +221,7 @@ void ShowEngine::FadePanelToBlack() {
   Dib startPanel = view_.StampedBlackDib({{StampPicture::Splash, 0}, {StampPicture::PressF1, 2}});
 
   if (startPanel) {
-    NewCrossfade(startPanel, 0, 0, s_.mon.ShowWidth, s_.mon.ShowHeight, 0, 0, 0, 1.0f);
+    NewCrossfade(startPanel, 0, 0, s_.mon.ShowWidth, s_.mon.ShowHeight, 0, 0, 0, 1.0f, CrossfadeKind::StartPanel);
   } else {
     ShowLog("error making toDIB in Fade Panel To Black");
   }

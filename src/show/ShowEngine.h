@@ -87,6 +87,13 @@ struct ShowParts {
 // Consecutive failed compositions after which the built-in logo is queued.
 inline constexpr int kMaxFailedCompositions = 20;
 
+// What a crossfade brings onto the screen.
+enum class CrossfadeKind {
+  StartPanel,  // the opening fade
+  Photo,       // a photo change
+  Night,       // the night picture, then black
+};
+
 class ShowEngine {
  public:
   ShowEngine(const ShowParts& parts, ShowState& state);
@@ -130,12 +137,13 @@ class ShowEngine {
   void PrepNextFrame();
   // Crossfades the screen to the part (nextX, nextY, nextW, nextH) of
   // nextDIB on screen WhatMonitor, then shows the whole of it at (photoX,
-  // photoY) and frees it. Only a photo change (photoChange) takes the head of
-  // the show queue, swaps the frame slots and clears the next slot's size
-  // text. False when the stop flag ended it early.
+  // photoY) and frees it. Only a photo change takes the head of the show
+  // queue, swaps the frame slots and clears the next slot's size text; the
+  // night fades leave the music alone. False when the stop flag ended it
+  // early.
   bool NewCrossfade(Dib& nextDIB, std::int32_t nextX, std::int32_t nextY, std::int32_t nextW, std::int32_t nextH,
                     std::int32_t photoX, std::int32_t photoY, std::int16_t WhatMonitor, float xFadeTime,
-                    bool photoChange = false);
+                    CrossfadeKind kind);
   void ReadPerfSettings();
   void WritePerfSettings();
   void SaveCurrentDesktopInPreviousStack();

@@ -65,7 +65,8 @@ void ShowEngine::KeyTrap(int KeyCode) {
     case vk::Left:
     case vk::Numpad4:
     case vk::PageUp:
-      if (s_.CrossfadeRunning) return;
+      // The earlier screens hold photos: none comes onto the night screen.
+      if (s_.CrossfadeRunning || s_.NightModeOn) return;
       ShowSigns(SignKind::JumpingBack);
       ++s_.BackIndex;
       view_.HideCaptions();
@@ -157,6 +158,8 @@ void ShowEngine::JumpToNextPhoto() {
 
 void ShowEngine::FinishJump() {
   if (Quitting || stopDone_) return;
+  // Falling asleep dropped the jump that queued this.
+  if (!s_.Jumping || s_.NightModeOn) return;
   if (!s_.NextFrameReady || !s_.CanvasDIB) {
     s_.JumpPending = true;  // PrepNextFrame finishes it when the frame is ready
     return;

@@ -2,8 +2,9 @@
 // Sound and music: the sound effect of every photo change on
 // channel 0, and the background music from a playlist (channel 1) or from
 // the photo's folder (channels 1 and 2 taking turns, the old track fading
-// out over 1.4 s). The crossfade calls PlayAudio and PlayBackgroundMusic at
-// its start; the two fade timers call VolDownTimer_Timer.
+// out over 1.4 s). The crossfade calls PlayAudio at its start, and
+// PlayBackgroundMusic unless it fades into the night; the two fade timers
+// call VolDownTimer_Timer.
 //
 // The sound effect never holds the crossfade: loading (and rewinding) a
 // file waits for the audio pipeline, so that work runs on a worker thread of

@@ -27,6 +27,11 @@ bool ShowEngine::NightModeShouldBeOn() {
 
 void ShowEngine::FadeToNight() {
   p_.ScrollTimer->SetEnabled(false);
+  // A jump still waiting for its frame is dropped with its sign: at night
+  // only the night key or the end of the night brings a photo back.
+  s_.Jumping = false;
+  s_.JumpPending = false;
+  HideSigns(SignKind::JumpingForward);
   s_.NightModeChanging = true;
   s_.NightModeOn = true;
   p_.MainTimer->SetEnabled(false);
@@ -47,7 +52,7 @@ void ShowEngine::FadeToNight() {
   if (!nightPicture) {
     ShowLog("Error making ZZZ dib in fade to night");
   } else {
-    NewCrossfade(nightPicture, 0, 0, s_.mon.ShowWidth, s_.mon.ShowHeight, 0, 0, 0, 1.0f);
+    NewCrossfade(nightPicture, 0, 0, s_.mon.ShowWidth, s_.mon.ShowHeight, 0, 0, 0, 1.0f, CrossfadeKind::Night);
     if (StopIfQuitting()) return;
   }
   // FreeImage allocates black.
@@ -59,7 +64,7 @@ void ShowEngine::FadeToNight() {
     view_.SetBootStatus("");
     view_.SetBootStatus2("");
     view_.ShowStatusPanel(false);
-    NewCrossfade(black, 0, 0, s_.mon.ShowWidth, s_.mon.ShowHeight, 0, 0, 0, 10.0f);
+    NewCrossfade(black, 0, 0, s_.mon.ShowWidth, s_.mon.ShowHeight, 0, 0, 0, 10.0f, CrossfadeKind::Night);
     if (StopIfQuitting()) return;
   }
   view_.ShowStatusPanel(false);

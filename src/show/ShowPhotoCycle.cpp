@@ -67,7 +67,7 @@ void ShowEngine::ChangePhotos() {
   const ScreenRect screen = s_.mon.Screen(s_.NextScreen);
   const float t = s_.Jumping ? 1.0f : std::max(s_.settings.CrossfadeTime, 1.0f);
   NewCrossfade(s_.CanvasDIB, nextX, nextY, screen.width, screen.height, photoX, photoY, s_.NextScreen, t,
-               /*photoChange=*/true);
+               CrossfadeKind::Photo);
   // A jump asked for during this crossfade keeps its one-second fade and
   // keeps further forward keys out until its own change.
   s_.Jumping = s_.JumpPending;

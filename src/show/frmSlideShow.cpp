@@ -442,7 +442,7 @@ CursorPoint frmSlideShow::CursorPos() {
 }
 
 void frmSlideShow::CriticalMessage(const std::string& text) {
-  QMessageBox::critical(nullptr, kProgramTitle, Text(text));
+  QMessageBox::critical(nullptr, kMessageTitle, Text(text));
 }
 
 // ---- status panel --------------------------------------------------------------------
@@ -842,7 +842,7 @@ void frmSlideShow::AppendDebugLine(const std::string& line) {
 }
 
 void frmSlideShow::ReportDebugLogError(const std::string& message) {
-  QMessageBox::warning(nullptr, kProgramTitle, Text(message));
+  QMessageBox::warning(nullptr, kMessageTitle, Text(message));
 }
 
 // ---- input --------------------------------------------------------------------------------------

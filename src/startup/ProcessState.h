@@ -26,5 +26,9 @@ inline std::string MyPicturesFolder;
 
 // The program's title, carried by the hidden main window of every instance.
 inline constexpr const char* kProgramTitle = "SCRNSAVE:Glimmerly";
+// The title of a message box that brings none of its own: the program's
+// name as the user knows it. The prefix of the title above only marks the
+// windows that other instances count.
+inline constexpr const char* kMessageTitle = "Glimmerly";
 
 }  // namespace glim

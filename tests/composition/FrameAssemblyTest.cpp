@@ -564,6 +564,57 @@ TEST_F(FrameAssemblyTest, GoldenNormalFrameOnTheBackgroundColour) {
   EXPECT_EQ(FreeImage_GetBPP(cs.CanvasDIB.get()), 24u);
 }
 
+TEST_F(FrameAssemblyTest, TheBackgroundColourShowsWhereAShrunkPictureIsTransparent) {
+  // Pictures whose left half is transparent, shrunk to half their size: the
+  // background colour shows there, whatever way the file says so.
+  const int w = 600, h = 400;
+  auto halves = [&](int channels, std::initializer_list<std::uint8_t> left, std::initializer_list<std::uint8_t> right) {
+    std::vector<std::uint8_t> rows;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) rows.insert(rows.end(), x < w / 2 ? left : right);
+    EXPECT_EQ(rows.size(), static_cast<std::size_t>(w * h * channels));
+    return rows;
+  };
+  const std::string plte = test::PngChunk("PLTE", std::string("\0\0\0\xC8\x3C\x1E", 6));
+  Dib gifGrey = test::MakeDib(w, h, 8);
+  for (int i = 0; i < 256; ++i) FreeImage_GetPalette(gifGrey.get())[i] = {BYTE(i), BYTE(i), BYTE(i), 0};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) test::SetIndex(gifGrey.get(), x, y, x < w / 2 ? 0 : 200);
+  FreeImage_SetTransparentIndex(gifGrey.get(), 0);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Rgba opaque;
+  } cases[] = {
+      {"grey-transparent-level.png",
+       test::PngFile(test::PngOfRows(w, h, 8, 0, halves(1, {0}, {200})), 8192, test::PngChunk("tRNS", {"\0\0", 2})),
+       {200, 200, 200}},
+      {"palette-transparent-entry.png",
+       test::PngFile(test::PngOfRows(w, h, 8, 3, halves(1, {0}, {1})), 8192, plte + test::PngChunk("tRNS", {"\0", 1})),
+       {200, 60, 30}},
+      {"grey-and-alpha.png",
+       test::PngFile(test::PngOfRows(w, h, 8, 4, halves(2, {0, 0}, {200, 255})), 8192),
+       {200, 200, 200}},
+      {"grey-transparent-index.gif", test::Encode(gifGrey.get(), FIF_GIF), {200, 200, 200}},
+  };
+  settings.BackgroundColour = RGB(20, 120, 220);
+  const Rgba background{20, 120, 220};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    choice.supply = {dir.Write(c.name, c.bytes)};
+    random.script = {0.5f, 0.5f};
+    ASSERT_TRUE(Compose(ShowLayout::Normal));
+    EXPECT_EQ(cs.ImageH, 267);  // not filling the screen, which would leave the canvas black
+    for (const int y : {130, 170}) {
+      EXPECT_TRUE(test::Like(CanvasAt(20, y), background));
+      EXPECT_TRUE(test::Like(CanvasAt(180, y), background));
+      EXPECT_TRUE(test::Like(CanvasAt(220, y), c.opaque));
+      EXPECT_TRUE(test::Like(CanvasAt(380, y), c.opaque));
+    }
+    DropHead();
+  }
+}
+
 TEST_F(FrameAssemblyTest, GoldenFourUpSetOnATiledBackground) {
   settings.ScrollPanos = false;
   settings.UseBackgroundImages = true;

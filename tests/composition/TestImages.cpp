@@ -1,6 +1,10 @@
 #include "TestImages.h"
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <random>
 
 #include "startup/ProcessState.h"
 
@@ -71,6 +75,105 @@ std::string Encode(FIBITMAP* dib, FREE_IMAGE_FORMAT format, int flags) {
   }
   FreeImage_CloseMemory(mem);
   return out;
+}
+
+std::string BigEndian(std::uint32_t v) {
+  return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+}
+
+std::string PngChunk(const std::string& type, const std::string& data) {
+  const std::string body = type + data;
+  const auto crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
+  return BigEndian(static_cast<std::uint32_t>(data.size())) + body + BigEndian(static_cast<std::uint32_t>(crc));
+}
+
+int HandMadePng::Channels() const { return colour == 2 ? 3 : colour == 4 ? 2 : colour == 6 ? 4 : 1; }
+std::size_t HandMadePng::RowBytes() const {
+  return (static_cast<std::size_t>(w) * static_cast<std::size_t>(Channels() * depth) + 7) / 8;
+}
+int HandMadePng::FilterBytes() const { return std::max(1, Channels() * depth / 8); }
+
+namespace {
+
+int Paeth(int a, int b, int c) {
+  const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+  return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+}
+
+}  // namespace
+
+int HandMadePng::Sample(int x, int y, int s) const {
+  const std::size_t bit = static_cast<std::size_t>((x * Channels() + s) * depth);
+  const std::uint8_t* p = &pixels[static_cast<std::size_t>(y) * RowBytes() + bit / 8];
+  if (depth == 16) return p[0] << 8 | p[1];
+  return p[0] >> (8 - depth - static_cast<int>(bit % 8)) & ((1 << depth) - 1);
+}
+
+void HandMadePng::SetSample(int x, int y, int s, int v) {
+  const std::size_t bit = static_cast<std::size_t>((x * Channels() + s) * depth);
+  std::uint8_t* p = &pixels[static_cast<std::size_t>(y) * RowBytes() + bit / 8];
+  if (depth == 16) {
+    p[0] = static_cast<std::uint8_t>(v >> 8);
+    p[1] = static_cast<std::uint8_t>(v);
+    return;
+  }
+  const int shift = 8 - depth - static_cast<int>(bit % 8), mask = ((1 << depth) - 1) << shift;
+  p[0] = static_cast<std::uint8_t>((p[0] & ~mask) | (v << shift & mask));
+}
+
+void HandMadePng::Filter() {
+  const int n = static_cast<int>(RowBytes()), bpp = FilterBytes();
+  auto at = [&](int y, int i) { return y < 0 || i < 0 ? 0 : static_cast<int>(pixels[y * n + i]); };
+  filtered.clear();
+  for (int y = 0; y < h; ++y) {
+    const int filter = y % 5;
+    filtered += static_cast<char>(filter);
+    for (int i = 0; i < n; ++i) {
+      const int a = at(y, i - bpp), b = at(y - 1, i), c = at(y - 1, i - bpp);
+      const int predicted = filter == 1   ? a
+                            : filter == 2 ? b
+                            : filter == 3 ? (a + b) / 2
+                            : filter == 4 ? Paeth(a, b, c)
+                                          : 0;
+      filtered += static_cast<char>((at(y, i) - predicted) & 0xFF);
+    }
+  }
+}
+
+HandMadePng PngOfRows(int w, int h, int depth, int colour, std::vector<std::uint8_t> pixels) {
+  HandMadePng png{w, h, depth, colour, std::move(pixels), {}};
+  png.Filter();
+  return png;
+}
+
+HandMadePng FilteredRows(int w, int h, int depth, int colour, unsigned seed, int paletteSize) {
+  HandMadePng png{w, h, depth, colour, {}, {}};
+  std::mt19937 rng(seed);
+  const std::uint8_t extremes[] = {0, 1, 127, 128, 254, 255};
+  png.pixels.resize(png.RowBytes() * static_cast<std::size_t>(h));
+  for (auto& v : png.pixels) v = rng() % 3 == 0 ? extremes[rng() % 6] : static_cast<std::uint8_t>(rng());
+  if (paletteSize > 0 && depth == 8)
+    for (auto& v : png.pixels) v = static_cast<std::uint8_t>(v % paletteSize);
+  png.Filter();
+  return png;
+}
+
+std::string PngFile(const HandMadePng& png, std::size_t piece, const std::string& between) {
+  uLongf size = compressBound(static_cast<uLong>(png.filtered.size()));
+  std::string z(size, '\0');
+  compress2(reinterpret_cast<Bytef*>(z.data()), &size, reinterpret_cast<const Bytef*>(png.filtered.data()),
+            static_cast<uLong>(png.filtered.size()), 6);
+  z.resize(size);
+  std::string file =
+      "\x89PNG\r\n\x1a\n" +
+      PngChunk("IHDR", BigEndian(static_cast<std::uint32_t>(png.w)) + BigEndian(static_cast<std::uint32_t>(png.h)) +
+                           std::string{static_cast<char>(png.depth), static_cast<char>(png.colour), 0, 0, 0}) +
+      between;
+  for (std::size_t at = 0; at < z.size(); at += piece) {
+    file += PngChunk("IDAT", z.substr(at, piece));
+    if (at == 0) file += PngChunk("IDAT", "");
+  }
+  return file + PngChunk("IEND", "");
 }
 
 QuitGuard::QuitGuard() { Quitting = false; }

@@ -34,6 +34,41 @@ bool Near(Rgba a, Rgba b, int tolerance);
 // Encodes the bitmap in `format` and returns the bytes.
 std::string Encode(FIBITMAP* dib, FREE_IMAGE_FORMAT format, int flags = 0);
 
+// ---- PNG files written here, every row with a filter of its own ----
+
+std::string BigEndian(std::uint32_t v);
+// A chunk: its length, type, data and CRC.
+std::string PngChunk(const std::string& type, const std::string& data);
+
+struct HandMadePng {
+  int w = 0, h = 0;
+  int depth = 8;                     // bits a sample
+  int colour = 2;                    // PNG colour type: 0 grey, 2 RGB, 3 palette, 4 grey and alpha, 6 RGBA
+  std::vector<std::uint8_t> pixels;  // rows from the top, packed as the file holds them
+  std::string filtered;              // each row: its filter type, then its bytes
+  int Channels() const;
+  std::size_t RowBytes() const;
+  // The bytes filters look back over: a pixel's, at least 1.
+  int FilterBytes() const;
+  // Sample s (channel) of pixel x of row y, as stored.
+  int Sample(int x, int y, int s) const;
+  void SetSample(int x, int y, int s, int v);
+  // The rows filtered again (after a change), row y by type y mod 5.
+  void Filter();
+};
+
+// A picture of w x h with samples of `depth` bits in the colour type:
+// random bytes with edges, extremes and ties (palette indices below
+// `paletteSize` when one is given), filtered.
+HandMadePng FilteredRows(int w, int h, int depth, int colour, unsigned seed, int paletteSize = 0);
+// The same picture from rows given (packed, top first).
+HandMadePng PngOfRows(int w, int h, int depth, int colour, std::vector<std::uint8_t> pixels);
+
+// The file: the image data compressed, cut into IDAT chunks of `piece`
+// bytes (an empty one among them), with the chunks `between` after the
+// header.
+std::string PngFile(const HandMadePng& png, std::size_t piece, const std::string& between = "");
+
 // Records the status panel's texts.
 class StatusRecorder : public StatusPanel {
  public:

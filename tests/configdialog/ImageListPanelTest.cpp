@@ -219,6 +219,22 @@ TEST_F(DeleteTest, TheMiddleListGoesWithItsCacheAndTheRowsMoveUp) {
   EXPECT_TRUE(messages.empty());
 }
 
+TEST_F(DeleteTest, AfterEveryDeleteNoRowIsSelectedAndNoDetailsShow) {
+  // The last row, then the first of two (the table would move its selection
+  // to the one left), then the only one.
+  for (int row : {3, 1, 1}) {
+    SCOPED_TRACE("row " + std::to_string(row));
+    Select(row);
+    ASSERT_TRUE(dlg->lblLocation->isVisible());
+    dlg->imgButton[2]->released(Qt::LeftButton);
+    EXPECT_EQ(dlg->lvwFolderList->SelectedRow(), 0);
+    EXPECT_EQ(dlg->lvwFolderList->currentItem(), nullptr);
+    EXPECT_FALSE(dlg->lblLocation->isVisible());
+    EXPECT_FALSE(Panel().lstImages->isVisible());
+  }
+  EXPECT_EQ(dlg->lvwFolderList->RowCount(), 0);
+}
+
 TEST_F(DeleteTest, AListFileThatCannotBeDeletedKeepsItsRow) {
   // A row whose file stays would come back at the next start.
   fs::remove(install / "Imagelists/b_1.yil");

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <functional>
 #include <regex>
 #include <set>
 
@@ -26,6 +27,7 @@
 #include "configdialog/frmAddPrefix.h"
 #include "imagelists/ImageListFile.h"
 #include "listmanager/ImageListTable.h"
+#include "listmanager/ListServices.h"
 #include "platform/Dialogs.h"
 #include "platform/FreeImageSupport.h"
 #include "services/AudioEngine.h"
@@ -222,17 +224,20 @@ TEST_F(OptionPagesTest, TheChosenNightIsTheDarkPartOfTheBar) {
 
 TEST_F(OptionPagesTest, HelpOpensTheFileOrSaysItIsMissing) {
   Open();
+  // No help address is set: the user learns where the file belongs.
   dlg->cmdHelp->click();
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0],
-            "I can't find the help file on your computer.\r\nI'll try and open the Help files on the web.\r\n"
-            "(please connect to the internet if you are not already connected)");
-  EXPECT_TRUE(opened.empty());  // no help address is set
+  EXPECT_EQ(messages[0], "I can't find the help file on your computer.\r\nIt should be here:\r\n" + install.path() +
+                             "/Help/index.html");
+  EXPECT_TRUE(opened.empty());
 
   home.Write("config/Tallowmoor/Glimmerly.conf",
              "installDir=" + install.path() + "\nHelpUrl=https://help.example.org/glimmerly/\n");
   dlg->cmdHelp->click();
-  EXPECT_EQ(messages.size(), 2u);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[1],
+            "I can't find the help file on your computer.\r\nI'll try and open the Help files on the web.\r\n"
+            "(please connect to the internet if you are not already connected)");
   EXPECT_EQ(opened, (std::vector<std::string>{"https://help.example.org/glimmerly/"}));
 
   const std::string help = install.Write("Help/index.html", "<html></html>");
@@ -465,6 +470,16 @@ TEST_F(OptionPagesTest, TheCaptionFontFallsBackToTheFamilyDrawnInItsPlace) {
   EXPECT_EQ(dlg->cmbFontList->currentText(), "C059");
   dlg->cmdOk_Click();
   EXPECT_NE(ReadFile(PrefsPath()).find("\r\nCAPTIONFONT,12,True,False,8454143,8421376,C059\r\n"), std::string::npos);
+
+  // With no stand-in listed for the stored face nor for Arial, the first
+  // family is chosen, and it is what the captions use.
+  services.fontNames = [] { return std::vector<std::string>{"Alpha Grotesk", "Beta Mono"}; };
+  services.drawnFamily = [](const std::string&) { return std::string(); };
+  dlg = std::make_unique<frmConfig>(services);
+  dlg->RunConfig();
+  EXPECT_EQ(dlg->cmbFontList->currentIndex(), 0);
+  EXPECT_EQ(dlg->Prefs().CaptionFontName, "Alpha Grotesk");
+  EXPECT_EQ(dlg->CaptionExample->font().family(), "Alpha Grotesk");
 }
 
 TEST_F(OptionPagesTest, ColoursOpenWithTheCurrentOneAndAreStoredAsWindowsValues) {
@@ -631,8 +646,8 @@ TEST_F(OptionPagesTest, SoundWarningsThePreviewAndChannelZero) {
   dlg->cmdPreviewSound->click();
   EXPECT_EQ(engine.calls, (std::vector<std::string>{"Load0 gone.wav", "Play0"}));
   EXPECT_EQ(messages, (std::vector<std::string>{
-                          "Unable to load file, please check that the filename is correct, and that DirectX8 is "
-                          "installed",
+                          "Unable to load file, please check that the file exists, and that GStreamer can play its "
+                          "format (that the GStreamer plugins for it are installed)",
                           "Unable to start playing the  audio track."}));
   EXPECT_EQ(dlg->lblSoundLength->text(), "1:04 s");
 
@@ -659,21 +674,40 @@ TEST_F(OptionPagesTest, SoundWarningsThePreviewAndChannelZero) {
   EXPECT_EQ(engine.calls, (std::vector<std::string>{"Release0"}));
 }
 
-TEST_F(OptionPagesTest, AFailureIsShownInAnErrorBox) {
-  QString title, text;
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
-  QTimer::singleShot(0, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    ASSERT_NE(box, nullptr);
-    title = box->windowTitle();
-    text = box->text();
-    icon = box->icon();
-    box->accept();
-  });
-  ErrorBox("Unable to start playing the  audio track.");
-  EXPECT_EQ(title, "Error");
-  EXPECT_EQ(text, "Unable to start playing the  audio track.");
-  EXPECT_EQ(icon, QMessageBox::Critical);
+TEST_F(OptionPagesTest, MessageBoxesCarryTheirTitleOrTheProgramsName) {
+  struct Case {
+    const char* what;
+    std::function<void()> show;
+    const char* title;
+    QMessageBox::Icon icon;
+  };
+  const ListServices lists = DesktopListServices();
+  const Case cases[] = {
+      {"error", [] { ErrorBox("Unable to start playing the  audio track."); }, "Error", QMessageBox::Critical},
+      {"no title of its own", [] { MsgBox("Unable to start playing the  audio track."); }, "Glimmerly",
+       QMessageBox::Information},
+      {"a title of its own", [] { MsgBox("Unable to start playing the  audio track.", nullptr, "Sounds"); }, "Sounds",
+       QMessageBox::Information},
+      {"an image-list window's", [&] { lists.msgBox("Unable to start playing the  audio track.", nullptr); },
+       "Glimmerly", QMessageBox::NoIcon},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      title = box->windowTitle();
+      text = box->text();
+      icon = box->icon();
+      box->accept();
+    });
+    c.show();
+    EXPECT_EQ(title, c.title);
+    EXPECT_EQ(text, "Unable to start playing the  audio track.");
+    EXPECT_EQ(icon, c.icon);
+  }
 }
 
 TEST_F(OptionPagesTest, ChannelZeroLoadedOnlyAtTheStartIsReleasedOnClose) {

@@ -60,6 +60,8 @@ class SaverTest : public ProgramOnXvfb {
       if (!Near(Pixel(x, y), colour)) return false;
     return true;
   }
+  // Black all over, where the night picture stood too.
+  bool NightScreen() { return Fills(0x000000) && Near(Pixel(kScreenW / 2, kScreenH * 2 / 3 + 30), 0x000000); }
   void PressKey(const char* key) { Xdotool({"key", key}); }
 };
 
@@ -176,10 +178,7 @@ TEST_F(SaverTest, CaptionBoxHidesWithCAndTheNightKeySleepsAndWakes) {
   EXPECT_TRUE(Fills(photo));
 
   PressKey("n");
-  auto black = [&] {
-    return Fills(0x000000) && Near(Pixel(kScreenW / 2, kScreenH * 2 / 3 + 30), 0x000000);  // the night picture too
-  };
-  ASSERT_TRUE(Eventually(black, 14000)) << "the screen did not turn black within 12 s";
+  ASSERT_TRUE(Eventually([&] { return NightScreen(); }, 14000)) << "the screen did not turn black within 12 s";
   // The second N wakes the show (once the fade has ended; a press inside
   // the last steps of the fade is ignored, so press again if need be).
   bool woke = false;
@@ -188,6 +187,39 @@ TEST_F(SaverTest, CaptionBoxHidesWithCAndTheNightKeySleepsAndWakes) {
     woke = Eventually([&] { return Fills(photo); }, 6000);
   }
   EXPECT_TRUE(woke) << "N did not bring a photo back";
+  PressKey("Escape");
+  ASSERT_TRUE(run->Wait(15000));
+  EXPECT_EQ(run->exitCode(), 0);
+}
+
+// Forward, then N half a second later, while the first photo crossfades in:
+// the show falls asleep when the crossfade has ended, and the jump that was
+// waiting must not bring the next photo onto the night screen.
+TEST_F(SaverTest, ForwardThenNightDuringACrossfadeLeavesTheScreenBlack) {
+  const std::uint32_t colours[] = {0xE00000, 0x20B040, 0x2040D0};
+  // A crossfade long enough that both keys fall inside it on a busy machine.
+  WritePrefs([](Preferences& p) { p.CrossfadeTime = "25"; });
+  dir.MakeDir("photos");
+  std::vector<std::string> photos;
+  for (int i = 0; i < 3; ++i)
+    photos.push_back(
+        WritePhoto(dir.path() + "/photos/p" + std::to_string(i) + ".jpg", kScreenW, kScreenH, colours[i], colours[i]));
+  WriteList(photos);
+  auto run = RunSaver();
+  ASSERT_TRUE(run->started());
+  // The first photo is on its way in: its red shows through the black.
+  auto fadingIn = [&] {
+    const std::uint32_t p = Pixel(2, 2);
+    return !Near(p, 0x000000) && !Near(p, colours[0]) && Near(p & 0x00FFFF, 0x000000);
+  };
+  ASSERT_TRUE(Eventually(fadingIn, 30000)) << "the first photo never began to fade in";
+  Xdotool({"key", "Right", "sleep", "0.5", "key", "n"});
+  ASSERT_TRUE(fadingIn()) << "the crossfade ended before both keys were pressed";
+  ASSERT_TRUE(Eventually([&] { return NightScreen(); }, 90000)) << "the show did not fall asleep";
+  // Nothing but N brings a photo back: black for the next 35 s.
+  EXPECT_FALSE(Eventually([&] { return !NightScreen(); }, 35000)) << "a photo came onto the night screen";
+  PressKey("n");
+  EXPECT_TRUE(Eventually([&] { return Fills(colours[1]); }, 15000)) << "N did not wake the show";
   PressKey("Escape");
   ASSERT_TRUE(run->Wait(15000));
   EXPECT_EQ(run->exitCode(), 0);

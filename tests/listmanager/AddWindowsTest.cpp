@@ -28,6 +28,7 @@
 #include "support/HttpTestServer.h"
 #include "support/QtWait.h"
 #include "support/TempDir.h"
+#include "support/WholeText.h"
 
 namespace glim {
 namespace {
@@ -36,6 +37,7 @@ namespace fs = std::filesystem;
 using test::HttpReply;
 using test::HttpRequest;
 using test::HttpTestServer;
+using test::ShowsWholeText;
 using test::WaitUntil;
 
 const std::string kKey = "0123456789abcdef0123456789abcdef";
@@ -200,12 +202,34 @@ TEST_F(OpenFolderTest, CancelAndACancelledChooserSaveNothing) {
   EXPECT_TRUE(fs::is_empty(Lists()));
 }
 
-TEST_F(OpenFolderTest, AFailedScanIsReportedAsAnAbort) {
-  QPointer<frmOpenFolder> w = OpenWindow(dir / "home/missing");
+TEST_F(OpenFolderTest, AScanOfNoFolderIsAnAbortAndLeavesNothingToSave) {
+  for (const std::string& box : {dir / "home/missing", std::string(), dir / "home/Pics/a.jpg"}) {
+    SCOPED_TRACE(box);
+    QPointer<frmOpenFolder> w = OpenWindow(box);
+    w->cmdScanFolder->click();
+    EXPECT_EQ(w->lblStat->text(), "The scan was aborted. (I found 0 images before the abort)");
+    ASSERT_TRUE(WaitUntil([&] { return w->isEnabled(); }, 20000));
+    EXPECT_EQ(w->cmdOk->text(), "Ok");
+    EXPECT_FALSE(w->cmdOk->isEnabled());
+    w->cmdOk_Click();  // reached anyway
+    DeleteClosedWindows();
+    ASSERT_FALSE(w.isNull());
+    w->close();
+    DeleteClosedWindows();
+  }
+  // Ok is refused as well before any scan, and after the box changed.
+  QPointer<frmOpenFolder> w = OpenWindow(dir / "home/Pics");
+  w->cmdOk_Click();
   w->cmdScanFolder->click();
-  EXPECT_EQ(w->lblStat->text(), "The scan was aborted. (I found 0 images before the abort)");
-  EXPECT_TRUE(w->cmdOk->isEnabled());
+  ASSERT_TRUE(WaitUntil([&] { return w->isEnabled(); }, 20000));
+  w->txtSelectedFOlder->setText("");
+  w->cmdOk_Click();
+  DeleteClosedWindows();
+  ASSERT_FALSE(w.isNull());
   w->close();
+  EXPECT_EQ(table.RowCount(), 0);
+  EXPECT_TRUE(fs::is_empty(Lists()));
+  EXPECT_TRUE(messages.empty());
 }
 
 // ---- Add a web page ----------------------------------------------------------------------
@@ -427,6 +451,7 @@ TEST_F(AddFlickrTest, AGroupFoundByNameIsSavedWithWhatWasScanned) {
   EXPECT_EQ(w->GroupNames, (std::vector<std::string>{"Cats &amp; Dogs", "Birds"}));
   EXPECT_EQ(w->lstGroups->count(), 2);
   EXPECT_EQ(w->lblGroupStat->text(), "Please select the group you want, and press Scan");
+  EXPECT_TRUE(ShowsWholeText(w->lblGroupStat));
 
   w->cmdScan[1]->click();  // no group chosen yet
   EXPECT_EQ(messages, std::vector<std::string>{"Please select the group you would like by clicking on it in Groups "
@@ -517,11 +542,35 @@ TEST_F(AddFlickrTest, ARefusedConnectionIsReported) {
   w->txtGroup->setText("cats");
   w->cmdGroupSearch->click();
   EXPECT_EQ(w->lblGroupStat->text(), "Could not get groups. Check connection.");
+  EXPECT_TRUE(ShowsWholeText(w->lblGroupStat));
   w->optFlickr[2]->click();
   w->txtUserName->setText("ann");
   w->cmdScan[2]->click();
   EXPECT_EQ(w->lblUserScanStat->text(), "Cannot connect. Check connection.");
+  EXPECT_TRUE(ShowsWholeText(w->lblUserScanStat));
   EXPECT_FALSE(w->cmdSave->isEnabled());
+  w->close();
+}
+
+TEST_F(AddFlickrTest, WithoutAKeyNothingIsSentAndTheUserIsToldWhereToSetIt) {
+  SaveRegString("FlickrApiKey", "");
+  const QString noKey = QString::fromStdString("No Flickr API key is set. Add the line FlickrApiKey=<your key> to\n" +
+                                               dir / "config/Tallowmoor/Glimmerly.conf");
+  QPointer<frmAddFlickr> w = OpenWindow();
+  w->optFlickr[1]->click();
+  w->txtGroup->setText("cats");
+  w->cmdGroupSearch->click();
+  EXPECT_EQ(w->lblGroupStat->text(), noKey);
+  EXPECT_TRUE(ShowsWholeText(w->lblGroupStat));
+  EXPECT_EQ(w->lstGroups->count(), 0);
+  w->optFlickr[2]->click();
+  w->txtUserName->setText("ann");
+  w->cmdScan[2]->click();
+  EXPECT_EQ(w->lblUserScanStat->text(), noKey);
+  EXPECT_TRUE(ShowsWholeText(w->lblUserScanStat));
+  EXPECT_EQ(w->lblUserNSID->text(), "");
+  EXPECT_FALSE(w->cmdSave->isEnabled());
+  EXPECT_EQ(server.RequestCount(), 0u);
   w->close();
 }
 

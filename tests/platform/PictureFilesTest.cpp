@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -184,74 +183,11 @@ TEST(RowDecoders, JpegsComeOutAsFreeImageLoadsThem) {
   EXPECT_TRUE(SamePixels(Decoded(*decoder).get(), FreeImageLoad(cut, FIF_JPEG).get()));
 }
 
-// ---- PNG files written here, every row with a filter of its own --------------------
-
-std::string BigEndian(std::uint32_t v) {
-  return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
-}
-
-std::string Chunk(const std::string& type, const std::string& data) {
-  const std::string body = type + data;
-  const auto crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
-  return BigEndian(static_cast<std::uint32_t>(data.size())) + body + BigEndian(static_cast<std::uint32_t>(crc));
-}
-
-int Paeth(int a, int b, int c) {
-  const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
-  return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-}
-
-struct HandMadePng {
-  int w = 0, h = 0, bpp = 0;
-  std::vector<std::uint8_t> pixels;  // rows from the top, `bpp` bytes a pixel
-  std::string filtered;              // each row: its filter type, then its bytes
-};
-
-// Pixels of `bpp` bytes (grey, RGB, RGBA) with edges, extremes and ties;
-// row y is filtered with type y mod 5.
-HandMadePng FilteredRows(int w, int h, int bpp, unsigned seed) {
-  HandMadePng png{w, h, bpp};
-  std::mt19937 rng(seed);
-  const int n = w * bpp;
-  const std::uint8_t extremes[] = {0, 1, 127, 128, 254, 255};
-  png.pixels.resize(static_cast<std::size_t>(n * h));
-  for (auto& v : png.pixels) v = rng() % 3 == 0 ? extremes[rng() % 6] : static_cast<std::uint8_t>(rng());
-  auto at = [&](int y, int i) { return y < 0 || i < 0 ? 0 : static_cast<int>(png.pixels[y * n + i]); };
-  for (int y = 0; y < h; ++y) {
-    const int filter = y % 5;
-    png.filtered += static_cast<char>(filter);
-    for (int i = 0; i < n; ++i) {
-      const int a = at(y, i - bpp), b = at(y - 1, i), c = at(y - 1, i - bpp);
-      const int predicted = filter == 1   ? a
-                            : filter == 2 ? b
-                            : filter == 3 ? (a + b) / 2
-                            : filter == 4 ? Paeth(a, b, c)
-                                          : 0;
-      png.filtered += static_cast<char>((at(y, i) - predicted) & 0xFF);
-    }
-  }
-  return png;
-}
-
-// The file: the image data compressed, cut into IDAT chunks of `piece`
-// bytes (an empty one among them), with `between` after the header.
-std::string PngFile(const HandMadePng& png, std::size_t piece, const std::string& between = "") {
-  uLongf size = compressBound(static_cast<uLong>(png.filtered.size()));
-  std::string z(size, '\0');
-  compress2(reinterpret_cast<Bytef*>(z.data()), &size, reinterpret_cast<const Bytef*>(png.filtered.data()),
-            static_cast<uLong>(png.filtered.size()), 6);
-  z.resize(size);
-  const char colour = png.bpp == 1 ? 0 : png.bpp == 3 ? 2 : 6;
-  std::string file = "\x89PNG\r\n\x1a\n" +
-                     Chunk("IHDR", BigEndian(static_cast<std::uint32_t>(png.w)) +
-                                       BigEndian(static_cast<std::uint32_t>(png.h)) + std::string{8, colour, 0, 0, 0}) +
-                     between;
-  for (std::size_t at = 0; at < z.size(); at += piece) {
-    file += Chunk("IDAT", z.substr(at, piece));
-    if (at == 0) file += Chunk("IDAT", "");
-  }
-  return file + Chunk("IEND", "");
-}
+using test::BigEndian;
+using test::FilteredRows;
+using test::HandMadePng;
+using test::PngFile;
+const auto Chunk = test::PngChunk;
 
 TEST(RowDecoders, PlainPngsAreReadWithoutLibpngAsLibpngReadsThem) {
   // Every filter type on every kind of pixel, at widths that end the rows
@@ -260,7 +196,8 @@ TEST(RowDecoders, PlainPngsAreReadWithoutLibpngAsLibpngReadsThem) {
   for (const int bpp : {1, 3, 4})
     for (const int w : {1, 2, 3, 5, 17, 64}) {
       SCOPED_TRACE(testing::Message() << w << " pixels of " << bpp << " bytes");
-      const HandMadePng png = FilteredRows(w, 12, bpp, static_cast<unsigned>(w * 7 + bpp));
+      const int colour = bpp == 1 ? 0 : bpp == 3 ? 2 : 6;
+      const HandMadePng png = FilteredRows(w, 12, 8, colour, static_cast<unsigned>(w * 7 + bpp));
       const std::string path =
           dir.Write("plain.png", PngFile(png, w > 17 ? 100 : 7, Chunk("tEXt", std::string("Title\0x", 7))));
       auto decoder = OpenPlainPngRows(path);
@@ -280,7 +217,7 @@ TEST(RowDecoders, PlainPngsAreReadWithoutLibpngAsLibpngReadsThem) {
 
   // Files that change colours, or that libpng reads its own way, are left
   // to it; so is a chunk whose CRC does not hold before the image data.
-  const HandMadePng png = FilteredRows(33, 20, 3, 1);
+  const HandMadePng png = FilteredRows(33, 20, 8, 2, 1);
   const std::string good = PngFile(png, 64);
   const std::string gama = Chunk("gAMA", BigEndian(100000));
   EXPECT_FALSE(OpenPlainPngRows(dir.Write("gamma.png", PngFile(png, 64, gama))));

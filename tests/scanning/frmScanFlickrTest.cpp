@@ -13,7 +13,9 @@
 #include "services/Registry.h"
 #include "startup/ProcessState.h"
 #include "support/HttpTestServer.h"
+#include "support/QtWait.h"
 #include "support/TempDir.h"
+#include "support/WholeText.h"
 
 namespace glim {
 namespace {
@@ -174,16 +176,19 @@ TEST_F(ScanFlickrTest, PerPageIsClampedAndSentAsAWholeNumber) {
 }
 
 TEST_F(ScanFlickrTest, EmptyFailedAndErrorRepliesKeepTheListAndReportAnAbort) {
+  const std::string noKey = "No Flickr API key is set. Add the line FlickrApiKey=<your key> to\n" + config.path() +
+                            "/Tallowmoor/Glimmerly.conf";
   struct Case {
     const char* name;
     std::string reply;
     bool key;
+    std::string status;
   };
   const Case cases[] = {
-      {"empty", "", true},
+      {"empty", "", true, ">> Check internet connection"},
       {"stat=fail", "<?xml version=\"1.0\"?><rsp stat=\"fail\"><err code=\"100\" msg=\"Invalid API Key\" /></rsp>",
-       true},
-      {"no key", kThreePhotos, false},
+       true, ">> Check internet connection"},
+      {"no key", kThreePhotos, false, noKey},
   };
   for (const Case& c : cases) {
     server.ClearRequests();
@@ -198,12 +203,14 @@ TEST_F(ScanFlickrTest, EmptyFailedAndErrorRepliesKeepTheListAndReportAnAbort) {
     EXPECT_TRUE(aborted) << c.name;
     EXPECT_EQ(Lines(list), std::vector<std::string>{"IMAGE>http://photos.test/1/kept_o.jpg"}) << c.name;
     EXPECT_EQ(numFound, 42) << c.name;
-    EXPECT_EQ(window.lblStat->text().toStdString(), ">> Check internet connection") << c.name;
+    EXPECT_EQ(window.lblStat->text().toStdString(), c.status) << c.name;
     EXPECT_TRUE(window.isVisible()) << c.name;
     EXPECT_FALSE(caller.isEnabled()) << c.name;
     EXPECT_TRUE(window.eTimer->Enabled()) << c.name;
     EXPECT_EQ(window.eTimer->Interval(), 3000);
     EXPECT_EQ(server.RequestCount(), c.key ? 1u : 0u) << c.name;
+    // The window grows to the text, a path included.
+    EXPECT_TRUE(test::WaitUntil([&] { return test::ShowsWholeText(window.lblStat); })) << c.name;
     window.eTimer_Timer();
     EXPECT_FALSE(window.Loaded()) << c.name;
     EXPECT_TRUE(caller.isEnabled()) << c.name;

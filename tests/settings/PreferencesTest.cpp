@@ -53,9 +53,9 @@ TEST(DefaultPrefs, CaptionFontIsArialOrTheFamilyDrawnInItsPlace) {
   } cases[] = {
       {{"DejaVu Sans", "Arial", "Liberation Serif"}, "Arial"},
       {standIn, "Liberation Serif"},
-      {{"DejaVu Sans", "Liberation Serif"}, "Arial"},  // no stand-in known: never the first listed family
-      {{"Noto Sans", "arial", "ARIAL"}, "Arial"},      // letter case counts
-      {{}, "Arial"},                                   // no list at all: the toolkit's default font
+      {{"DejaVu Sans", "Liberation Serif"}, "DejaVu Sans"},  // no stand-in known: the first listed family
+      {{"Noto Sans", "arial", "ARIAL"}, "Noto Sans"},        // letter case counts
+      {{}, "Arial"},                                         // no list at all: the toolkit's default font
   };
   for (const Case& c : cases) {
     Preferences p;
@@ -90,7 +90,7 @@ TEST(ApplyCaptionFont, ChoosesTheLastEqualEntryOrKeepsTheChoice) {
   EXPECT_EQ(p.CaptionFontName, "Serif");
 }
 
-TEST(FontChoices, AFaceThatIsNotInstalledBecomesTheFamilyDrawnForItNeverTheFirstListed) {
+TEST(FontChoices, AFaceThatIsNotInstalledBecomesTheFamilyDrawnForItBeforeTheFirstListed) {
   FontChoices fonts({"Alpha Sans", "DejaVu Serif", "Liberation Sans"});
   fonts.drawnFamily = [](const std::string& face) {
     return face == "Arial" ? std::string("Liberation Sans") : face == "Times" ? "Nimbus Roman" : "";
@@ -106,7 +106,7 @@ TEST(FontChoices, AFaceThatIsNotInstalledBecomesTheFamilyDrawnForItNeverTheFirst
       {"listed", fonts, "DejaVu Serif", "DejaVu Serif"},
       {"not listed: the family drawn for it", fonts, "Arial", "Liberation Sans"},
       {"drawn family not listed: the desktop's default", fonts, "Times", "DejaVu Serif"},
-      {"stored face not installed, nothing known", bare, "C059", "C059"},
+      {"stored face not installed, nothing known: the first listed", bare, "C059", "Alpha Sans"},
       {"empty list", FontChoices(), "Arial", "Arial"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.choices.Resolve(c.face), c.expected) << c.what;

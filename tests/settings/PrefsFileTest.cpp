@@ -216,9 +216,9 @@ TEST_F(PrefsFileTest, KeyLines) {
          EXPECT_TRUE(p.CaptionFontItalic);
          EXPECT_EQ(p.CaptionForeColor, 255);
          EXPECT_EQ(p.CaptionBackColor, 65280);
-         // Not the first listed family: without a known substitute the
-         // face stays, and the toolkit draws its own stand-in.
-         EXPECT_EQ(p.CaptionFontName, "Comic Sans MS");
+         // Without a known substitute, the first listed family: the one
+         // the dialog's font list then shows.
+         EXPECT_EQ(p.CaptionFontName, "DejaVu Sans");
        }},
       {"night range rounded down",
        {"NIGHT MODE,1,88.9,28.2,true"},

@@ -768,6 +768,65 @@ TEST_F(NightTest, NightKeyDuringAPhotoCrossfadeWaitsForItsEnd) {
   EXPECT_EQ(rig.mainTimer.interval, 60000);
 }
 
+// Forward, then the night key, both during a photo crossfade: the jump was
+// still waiting for its frame when the show fell asleep, and falling asleep
+// drops it. Only the night key brings a photo back.
+TEST_F(NightTest, FallingAsleepDropsAJumpThatWasWaiting) {
+  Start();
+  SetDoEventsHandler([this] {
+    const std::size_t n = rig.view.alphas.size();
+    if (n == 65 + 10) rig.e().Form_KeyDown(vk::Right);
+    if (n == 65 + 20) rig.e().Form_KeyDown(vk::N);
+  });
+  NextPhoto();
+  SetDoEventsHandler({});
+  EXPECT_TRUE(rig.s().NightModeOn);
+  EXPECT_FALSE(rig.s().NightModeChanging);
+  EXPECT_FALSE(rig.s().Jumping);
+  EXPECT_FALSE(rig.s().JumpPending);
+  EXPECT_FALSE(rig.view.SignShown(SignKind::JumpingForward, 1));
+  EXPECT_FALSE(rig.view.monitorOn);
+  // The photo change and the two night fades, nothing after them.
+  EXPECT_EQ(rig.view.alphas.size(), 65u * 4);
+  EXPECT_EQ(rig.s().CurrentImagePath, "/photos/p0.jpg");
+  // Main ticks at night, however late, change nothing.
+  for (int tick = 0; tick < 3; ++tick) {
+    rig.clock.now += 3'600'000;
+    rig.e().MainTimer_Timer();
+  }
+  EXPECT_EQ(rig.view.alphas.size(), 65u * 4);
+  EXPECT_TRUE(rig.mainTimer.enabled);
+  // N wakes the show with the frame the dropped jump had waited for, and
+  // forward works again afterwards.
+  rig.e().Form_KeyDown(vk::N);
+  EXPECT_FALSE(rig.s().NightModeOn);
+  EXPECT_TRUE(rig.view.monitorOn);
+  EXPECT_EQ(rig.s().CurrentImagePath, "/photos/p1.jpg");
+  EXPECT_EQ(rig.view.alphas.size(), 65u * 5);
+  rig.e().Form_KeyDown(vk::Right);
+  EXPECT_EQ(rig.s().CurrentImagePath, "/photos/p2.jpg");
+}
+
+// The back key while asleep or falling asleep: the earlier screens hold
+// photos, and none of them may come onto the night screen.
+TEST_F(NightTest, BackShowsNoEarlierScreenAtNight) {
+  Start();
+  NextPhoto();
+  NextPhoto();
+  PressDuringBlend(65 * 3 + 65 + 30, vk::Left);  // inside the fade to black
+  rig.e().Form_KeyDown(vk::N);
+  SetDoEventsHandler({});
+  ASSERT_TRUE(rig.s().NightModeOn);
+  for (int key : {vk::Left, vk::PageUp, vk::Numpad4, vk::Left, vk::Left}) rig.e().Form_KeyDown(key);
+  EXPECT_EQ(rig.view.shownEarlierScreen, -1);
+  EXPECT_EQ(rig.s().BackIndex, -1);
+  EXPECT_EQ(rig.mainTimer.interval, 60000);
+  rig.e().Form_KeyDown(vk::N);
+  EXPECT_EQ(rig.s().CurrentImagePath, "/photos/p2.jpg");
+  rig.e().Form_KeyDown(vk::Left);  // by day it goes back again
+  EXPECT_GE(rig.view.shownEarlierScreen, 1);
+}
+
 TEST_F(NightTest, AMainTickInsideACrossfadeLeavesTheNightToTheNextTick) {
   rig.intake.settings.NightMode = true;
   rig.intake.settings.NightZone.fill(false);

@@ -408,41 +408,86 @@ TEST_F(ShowMusicTest, TheSoundEffectsWorkRunsBesideTheShow) {
 
 // ---- through the show -----------------------------------------------------------------------
 
-TEST_F(ShowMusicTest, TheShowPlaysItsSoundsAndReleasesThemAtTheStop) {
-  setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+// The show on the scripted engine, with a random sound effect from Sounds and
+// music from the photo's folder; the queue begins with `photos`.
+class ShowSoundTest : public ShowMusicTest {
+ protected:
+  void StartShowWith(const std::vector<std::string>& photos) {
+    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    sounds = std::make_unique<ShowMusic>(rig.state, audio, fade1, fade2, ShowMusic::SoundWork::Inline);
+    rig.Rebuild([&](ShowParts& parts) {
+      parts.audio = &audio;
+      parts.sound = sounds.get();
+    });
+    rig.intake.settings.PlaySound = true;
+    rig.intake.settings.RandomSound = true;
+    rig.intake.settings.PlayMusic = true;
+    rig.intake.settings.RandomMusicFromFolder = true;
+    rig.state.SoundsFileBox.SetPath(dir / "Sounds");
+    rig.pool.onLoad = [this, photos] {
+      for (std::size_t i = 0; i < photos.size(); ++i) rig.pool.queue.SetList(i, photos[i]);
+    };
+    rig.e().StartShow();
+  }
+  void NextPhoto() {
+    rig.clock.now = rig.s().NextChangeTime + 1;
+    rig.e().MainTimer_Timer();
+  }
+  int MusicLoads() const { return audio.Count("Load 1") + audio.Count("Load 2"); }
+
+  test::ShowRig rig;
+  std::unique_ptr<ShowMusic> sounds;
+};
+
+TEST_F(ShowSoundTest, TheShowPlaysItsSoundsAndReleasesThemAtTheStop) {
   dir.Write("Sounds/ding.wav", "x");
   dir.Write("photos/song.mp3", "x");
-  test::ShowRig rig;
-  ShowMusic sounds(rig.state, audio, fade1, fade2, ShowMusic::SoundWork::Inline);
-  rig.Rebuild([&](ShowParts& parts) {
-    parts.audio = &audio;
-    parts.sound = &sounds;
-  });
-  rig.intake.settings.PlaySound = true;
-  rig.intake.settings.RandomSound = true;
-  rig.intake.settings.PlayMusic = true;
-  rig.intake.settings.RandomMusicFromFolder = true;
-  rig.state.SoundsFileBox.SetPath(dir / "Sounds");
-  rig.pool.onLoad = [&] {
-    rig.pool.queue.SetList(0, dir / "photos/p0.jpg");
-    rig.pool.queue.SetList(1, dir / "photos/p1.jpg");
-  };
-  rig.e().StartShow();
+  StartShowWith({dir / "photos/p0.jpg", dir / "photos/p1.jpg"});
   EXPECT_EQ(audio.Count("Load 0"), 0);  // no sound effect while the show starts up
-  rig.clock.now = rig.s().NextChangeTime + 1;
-  rig.e().MainTimer_Timer();
+  NextPhoto();
   EXPECT_EQ(audio.Count("Load 0"), 1);
   EXPECT_TRUE(audio.ch[0].playing);
   EXPECT_EQ(audio.ch[rig.s().CurrentMusicPlayer].file, dir / "photos/song.mp3");
-  rig.clock.now = rig.s().NextChangeTime + 1;
-  rig.e().MainTimer_Timer();
+  NextPhoto();
   EXPECT_EQ(audio.Count("Load 0"), 2);
-  EXPECT_EQ(audio.Count("Load 1") + audio.Count("Load 2"), 1);  // same folder: the song plays on
+  EXPECT_EQ(MusicLoads(), 1);  // same folder: the song plays on
   rig.e().Form_KeyDown(vk::Escape);
   EXPECT_FALSE(audio.ch[0].loaded);
   EXPECT_FALSE(audio.ch[1].loaded);
   EXPECT_FALSE(audio.ch[2].loaded);
   EXPECT_FALSE(fade1.enabled || fade2.enabled);
+}
+
+// The last photo change moved to another folder, then the show falls
+// asleep: the track of the new folder plays on through both night fades,
+// which keep their sound effects but start no music.
+TEST_F(ShowSoundTest, FallingAsleepAfterAFolderChangeStartsNoMusic) {
+  dir.Write("Sounds/ding.wav", "x");
+  dir.Write("A/a.mp3", "x");
+  dir.Write("B/b.mp3", "x");
+  StartShowWith({dir / "A/p0.jpg", dir / "B/p1.jpg", dir / "B/p2.jpg"});
+  NextPhoto();
+  NextPhoto();
+  RunFades();
+  const std::int16_t playing = rig.s().CurrentMusicPlayer;
+  ASSERT_EQ(audio.ch[playing].file, dir / "B/b.mp3");
+  ASSERT_EQ(MusicLoads(), 2);
+  const int effects = audio.Count("Load 0");
+
+  rig.e().Form_KeyDown(vk::N);
+  ASSERT_TRUE(rig.s().NightModeOn);
+  EXPECT_EQ(MusicLoads(), 2);
+  EXPECT_EQ(rig.s().CurrentMusicPlayer, playing);
+  EXPECT_TRUE(audio.ch[playing].playing);
+  EXPECT_EQ(audio.ch[playing].volume, 1000);
+  EXPECT_FALSE(fade1.enabled || fade2.enabled);
+  EXPECT_EQ(audio.Count("Load 0"), effects + 2);
+
+  // Waking with a photo of the same folder: the track still plays on.
+  rig.e().Form_KeyDown(vk::N);
+  EXPECT_EQ(rig.s().CurrentImagePath, dir / "B/p2.jpg");
+  EXPECT_EQ(MusicLoads(), 2);
+  EXPECT_TRUE(audio.ch[playing].playing);
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
 #include <cstdlib>
+#include <functional>
 
 #include "ShowFakes.h"
 #include "WindowFakes.h"
@@ -260,6 +262,22 @@ TEST_F(SlideShowWindowTest, DebugWindowTitleAndCloseAreReadable) {
       if (qGray(shot.pixel(x, y)) > 160) ++light;
   EXPECT_GT(light, 20);
   EXPECT_LT(qGray(shot.pixel(title.right() - 2, title.top() + 1)), 100);  // the ground stays dark
+}
+
+TEST_F(SlideShowWindowTest, ItsMessageBoxesCarryTheProgramsName) {
+  const std::function<void()> boxes[] = {[this] { window->CriticalMessage("Cannot find the install path: "); },
+                                         [this] { window->ReportDebugLogError("Error opening debug log file : "); }};
+  for (const auto& show : boxes) {
+    QString title;
+    QTimer::singleShot(0, [&] {
+      QWidget* box = QApplication::activeModalWidget();
+      ASSERT_NE(box, nullptr);
+      title = box->windowTitle();
+      box->close();
+    });
+    show();
+    EXPECT_EQ(title, "Glimmerly");
+  }
 }
 
 }  // namespace
