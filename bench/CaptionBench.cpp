@@ -1,9 +1,9 @@
 // The caption update of a photo change on a 24 MP JPEG (6000 x 4000) with
 // its EXIF date and description, the file in the page cache: the EXIF
-// reading alone, the whole update with the show window's caption boxes (Qt
-// offscreen), and for contrast the read of the whole file. The update must
-// take under 5 ms: it reads the file's header only. The program ends with
-// status 1 when the update is slower.
+// reading alone (also behind a 13 KB Photoshop block), the whole update with
+// the show window's caption boxes (Qt offscreen), and for contrast the read
+// of the whole file. The update must take under 5 ms: it reads the file's
+// header only. The program ends with status 1 when the update is slower.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -32,41 +32,48 @@ constexpr double kLimitMs = 5.0;
 
 test::TempDir* folder = nullptr;
 std::string photoPath;
+std::string editedPath;
 
-// The 24 MP photo with an EXIF block (date taken, description) after SOI.
+// The 24 MP photo with an EXIF block (date taken, description) after SOI,
+// and the same photo as an editor saves it, a 13 KB Photoshop block before
+// the EXIF block.
 void MakePhoto() {
   folder = new test::TempDir;
   const std::string plain = *folder / "plain.jpg";
   bench::WriteBenchPhoto(plain, 6000, 4000);
   std::ifstream in(plain, std::ios::binary);
-  std::string jpeg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string jpeg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   test::ExifBuilder exif(true);
   exif.Ifd0(exif.Ascii(270, "Sunset over the hills behind the old farm, seen from the road"))
       .Ifd0(exif.Short(274, 1))
       .Exif(exif.Ascii(36867, "2006:07:04 10:15:00"));
-  const std::string block = exif.Block();
-  const std::size_t length = block.size() + 2;
-  const std::string app1 =
-      std::string("\xFF\xE1", 2) + static_cast<char>(length >> 8) + static_cast<char>(length & 0xFF) + block;
-  jpeg.insert(2, app1);
   photoPath = *folder / "DSC01432.JPG";
-  std::ofstream(photoPath, std::ios::binary) << jpeg;
+  std::ofstream(photoPath, std::ios::binary) << exif.Jpeg(jpeg);
+  editedPath = *folder / "DSC01432-edited.JPG";
+  std::ofstream(editedPath, std::ios::binary) << "\xFF\xD8" + test::PhotoshopSegment(13000) + exif.Jpeg(jpeg).substr(2);
   // Into the page cache.
-  std::ifstream warm(photoPath, std::ios::binary);
-  std::string all((std::istreambuf_iterator<char>(warm)), std::istreambuf_iterator<char>());
-  std::printf("photo: %s, %zu bytes\n", photoPath.c_str(), all.size());
+  for (const std::string& path : {photoPath, editedPath}) {
+    std::ifstream warm(path, std::ios::binary);
+    std::string all((std::istreambuf_iterator<char>(warm)), std::istreambuf_iterator<char>());
+    std::printf("photo: %s, %zu bytes\n", path.c_str(), all.size());
+  }
 }
 
-void BM_ReadExifOfA24MpJpeg(benchmark::State& state) {
+void ReadExif(benchmark::State& state, const std::string& path) {
   clsEXIF reader;
   for (auto _ : state) {
-    reader.SetImageFile(photoPath);
+    reader.SetImageFile(path);
     benchmark::DoNotOptimize(reader.GetOrigDate());
     benchmark::DoNotOptimize(reader.GetDescription());
   }
   if (reader.GetOrigDate() != "2006:07:04 10:15:00") state.SkipWithError("the EXIF date was not read");
 }
+
+void BM_ReadExifOfA24MpJpeg(benchmark::State& state) { ReadExif(state, photoPath); }
 BENCHMARK(BM_ReadExifOfA24MpJpeg)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadExifBehindA13KbPhotoshopBlock(benchmark::State& state) { ReadExif(state, editedPath); }
+BENCHMARK(BM_ReadExifBehindA13KbPhotoshopBlock)->Unit(benchmark::kMicrosecond);
 
 // For contrast: what reading the whole file would cost.
 void BM_ReadWholeFile(benchmark::State& state) {

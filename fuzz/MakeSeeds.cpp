@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "composition/ExifFixture.h"
 #include "composition/TestImages.h"
 #include "imagelists/ImageListFile.h"
 #include "imagelists/ImagePool.h"
@@ -156,6 +157,25 @@ void PictureSeeds() {
   Seed("plain-png-fuzz", "rgba", test::Encode(withAlpha.get(), FIF_PNG));
 }
 
+// Photos as cameras and editors write them: the EXIF segment after SOI, and
+// behind a Photoshop block and an XMP block, before a real scan.
+void ExifSeeds() {
+  test::ExifBuilder b(true), motorola(false);
+  for (test::ExifBuilder* e : {&b, &motorola}) {
+    e->Ifd0(e->Ascii(270, "Lake at dawn")).Ifd0(e->Short(274, 6)).Ifd0(e->Rational(282, 72, 1));
+    e->Exif(e->Undefined(36864, "0221"))
+        .Exif(e->Rational(33434, 10, 2500))
+        .Exif(e->Ascii(36867, "2004:07:01 10:00:00"));
+  }
+  Dib quarters = test::MakeQuarters(12, 8, 24);
+  const std::string jpeg = test::Encode(quarters.get(), FIF_JPEG);
+  Seed("exif-fuzz", "camera", b.Jpeg(jpeg));
+  Seed("exif-fuzz", "motorola", motorola.Jpeg(jpeg));
+  Seed("exif-fuzz", "edited",
+       "\xFF\xD8" + test::PhotoshopSegment(600) + test::XmpSegment(100) + "\xFF\xFF" + b.Jpeg(jpeg).substr(2));
+  Seed("exif-fuzz", "block", b.Block());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -173,6 +193,7 @@ int main(int argc, char** argv) {
   MarksSeeds(scratch);
   HttpReplySeeds();
   PictureSeeds();
+  ExifSeeds();
   fs::remove_all(scratch);
   return 0;
 }

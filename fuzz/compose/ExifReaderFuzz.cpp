@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes to the EXIF reader as the first bytes of a photo,
-// with an exif.ini that maps and formats texts, and asks every question.
+// Feeds arbitrary bytes to the EXIF reader as a whole photo (the walk over
+// a JPEG's markers, then the block it finds or the one searched for), with
+// an exif.ini that maps and formats texts, and asks every question.
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>

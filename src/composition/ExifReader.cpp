@@ -1,11 +1,16 @@
 #include "composition/ExifReader.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -132,6 +137,116 @@ std::string Decimal(double v) {
 
 // "0" .. "6" component names of ComponentsConfiguration.
 const char* const kComponents[] = {"", "Y", "Cb", "Cr", "R", "G", "B"};
+
+constexpr unsigned char kExifMarker[] = {'E', 'x', 'i', 'f', 0};
+
+// Where the EXIF segment of a JPEG lies: the position of its "Exif" and the
+// number of bytes its length field gives from there.
+struct ExifSegment {
+  std::uint64_t pos = 0;
+  std::size_t size = 0;
+};
+
+// Walks the markers of a JPEG from its SOI to its first scan and finds the
+// APP1 segment that holds an EXIF block. Editors put blocks of their own
+// before it (Photoshop's APP13, XMP in an APP1 of its own), so it may lie
+// anywhere before the scan. Only the few header bytes of each segment are
+// looked at, through a window read where they lie; the segments themselves
+// are skipped. Nothing when the file is no JPEG, or the walk meets the first
+// scan, the end of the picture, a length that leads to no marker, or the end
+// of the file.
+template <typename Source>
+std::optional<ExifSegment> FindExifSegment(const Source& source, const unsigned char* head, std::size_t headSize) {
+  unsigned char window[clsEXIF::kBytesRead];
+  std::uint64_t windowPos = 0;
+  std::size_t windowSize = 0;
+  // The n bytes at pos, or null when the file ends before them.
+  auto at = [&](std::uint64_t pos, std::size_t n) -> const unsigned char* {
+    if (pos + n <= headSize) return head + pos;
+    if (pos >= windowPos && pos + n <= windowPos + windowSize) return window + (pos - windowPos);
+    windowPos = pos;
+    windowSize = source.ReadAt(pos, window, sizeof window);
+    return n <= windowSize ? window : nullptr;
+  };
+  const unsigned char* soi = at(0, 2);
+  if (!soi || soi[0] != 0xFF || soi[1] != 0xD8) return std::nullopt;
+  std::uint64_t pos = 2;
+  for (;;) {
+    const unsigned char* b = at(pos, 1);
+    if (!b || *b != 0xFF) return std::nullopt;
+    // The marker follows its 0xFF and any fill bytes (more of them).
+    do {
+      b = at(++pos, 1);
+    } while (b && *b == 0xFF);
+    if (!b) return std::nullopt;
+    const unsigned char marker = *b;
+    ++pos;
+    if (marker == 0xDA || marker == 0xD9) return std::nullopt;           // SOS, EOI
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // markers without a length
+    const unsigned char* l = at(pos, 2);
+    if (!l) return std::nullopt;
+    const std::size_t length = static_cast<std::size_t>(l[0] << 8 | l[1]);
+    if (length < 2) return std::nullopt;
+    if (marker == 0xE1 && length - 2 >= sizeof kExifMarker) {
+      const unsigned char* id = at(pos + 2, sizeof kExifMarker);
+      if (id && std::memcmp(id, kExifMarker, sizeof kExifMarker) == 0) return ExifSegment{pos + 2, length - 2};
+    }
+    pos += length;
+  }
+}
+
+}  // namespace
+
+// Where a photo's bytes come from: its file, read with seeks, or bytes in
+// memory. ReadAt gives the number of bytes read, fewer at the end.
+class clsEXIF::Source {
+ public:
+  virtual ~Source() = default;
+  virtual std::size_t ReadAt(std::uint64_t pos, unsigned char* out, std::size_t n) const = 0;
+};
+
+namespace {
+
+class MemorySource final : public clsEXIF::Source {
+ public:
+  MemorySource(const unsigned char* data, std::size_t size) : data_(data), size_(data ? size : 0) {}
+  std::size_t ReadAt(std::uint64_t pos, unsigned char* out, std::size_t n) const override {
+    if (pos >= size_) return 0;
+    n = std::min<std::size_t>(n, static_cast<std::size_t>(size_ - pos));
+    std::memcpy(out, data_ + pos, n);
+    return n;
+  }
+
+ private:
+  const unsigned char* data_;
+  std::size_t size_;
+};
+
+class FileSource final : public clsEXIF::Source {
+ public:
+  explicit FileSource(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+  ~FileSource() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileSource(const FileSource&) = delete;
+  FileSource& operator=(const FileSource&) = delete;
+
+  // A file that cannot be opened or read (a folder, say) reads as empty.
+  std::size_t ReadAt(std::uint64_t pos, unsigned char* out, std::size_t n) const override {
+    if (fd_ < 0 || pos > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) return 0;
+    std::size_t got = 0;
+    while (got < n) {
+      const ssize_t r = ::pread(fd_, out + got, n - got, static_cast<off_t>(pos + got));
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) break;
+      got += static_cast<std::size_t>(r);
+    }
+    return got;
+  }
+
+ private:
+  int fd_;
+};
 
 }  // namespace
 
@@ -363,34 +478,47 @@ clsEXIF::clsEXIF(const std::string& iniFolder) {
 
 void clsEXIF::SetImageFile(const std::string& vNewValue) {
   fileName_ = vNewValue;
-  std::vector<unsigned char> bytes(kBytesRead);
-  std::size_t got = 0;
-  if (std::ifstream in{vNewValue, std::ios::binary}) {
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    got = static_cast<std::size_t>(in.gcount());
-  }
-  ReadBlock(bytes.data(), got);
+  ReadFrom(FileSource(vNewValue));
 }
+
+void clsEXIF::ReadBlock(const unsigned char* data, std::size_t size) { ReadFrom(MemorySource(data, size)); }
 
 void clsEXIF::Fail(const std::string& description) {
   status_ = kStatusFailed;
   if (Logging()) BugLog("@@@@ clsEXIF (ReadMetaInfo) error : " + description);
 }
 
-void clsEXIF::ReadBlock(const unsigned char* data, std::size_t size) {
-  size = std::min(size, kBytesRead);
-  if (!data || size == 0) {
+void clsEXIF::ReadFrom(const Source& source) {
+  unsigned char head[kBytesRead];
+  const std::size_t got = source.ReadAt(0, head, sizeof head);
+  if (got == 0) {
     Fail("File not found.");
     return;
   }
-  static constexpr unsigned char kMarker[] = {'E', 'x', 'i', 'f', 0};
-  const unsigned char* at = std::search(data, data + size, std::begin(kMarker), std::end(kMarker));
-  if (at == data + size) {
+  if (const auto segment = FindExifSegment(source, head, got)) {
+    // A segment within the first bytes is read from them, with the bounds a
+    // read has always had; one that reaches further is read whole.
+    if (segment->pos + segment->size <= got) {
+      Parse(head, got, segment->pos + 6);
+    } else {
+      std::vector<unsigned char> bytes(segment->size);
+      bytes.resize(source.ReadAt(segment->pos, bytes.data(), bytes.size()));
+      Parse(bytes.data(), bytes.size(), 6);
+    }
+    return;
+  }
+  // No JPEG, or one whose markers lead nowhere: the marker is looked for in
+  // the first bytes.
+  const unsigned char* at = std::search(head, head + got, std::begin(kExifMarker), std::end(kExifMarker));
+  if (at == head + got) {
     status_ = kStatusNotExif;
     return;
   }
+  Parse(head, got, static_cast<std::uint64_t>(at - head) + 6);
+}
+
+void clsEXIF::Parse(const unsigned char* data, std::size_t size, std::uint64_t h) {
   try {
-    const std::uint64_t h = static_cast<std::uint64_t>(at - data) + 6;
     Parser parser(data, size, ini_, records_);
     parser.SetHeader(h, true);
     const bool intel = parser.Unsigned(h, 1) == 'I' && parser.Unsigned(h + 1, 1) == 'I';

@@ -1,12 +1,14 @@
 #pragma once
 // clsEXIF: reads the EXIF block of a photo and answers the show's three
-// questions (the date taken, the description, the orientation). It looks at
-// the first 4096 bytes of the file only, walks the first image directory and
-// the Exif directory it points to, decodes every entry into a display text
-// and lets an optional exif.ini beside the program map or reformat the
-// texts. Every offset, count and length is checked against the bytes read;
-// anything out of place makes the read fail (status 2), never a read outside
-// them. The class reads files and never writes any.
+// questions (the date taken, the description, the orientation). It finds
+// the EXIF segment of a JPEG by walking its markers up to the first scan and
+// reads that segment alone (a file that is no JPEG, or whose markers lead
+// nowhere, is searched in its first 4096 bytes), walks the first image
+// directory and the Exif directory it points to, decodes every entry into a
+// display text and lets an optional exif.ini beside the program map or
+// reformat the texts. Every offset, count and length is checked against the
+// bytes read; anything out of place makes the read fail (status 2), never a
+// read outside them. The class reads files and never writes any.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -34,7 +36,9 @@ class clsEXIF {
   static constexpr int kStatusRead = 0;
   static constexpr int kStatusNotExif = 1;
   static constexpr int kStatusFailed = 2;
-  // How much of a file is looked at.
+  // The first bytes of a file, read at once: an EXIF segment within them is
+  // read from them, and they are what a file without a marker walk's
+  // segment is searched in.
   static constexpr std::size_t kBytesRead = 4096;
 
   // exif.ini is read once, here, from the program's own folder.
@@ -46,9 +50,11 @@ class clsEXIF {
   const std::string& ImageFile() const { return fileName_; }
   // Assigning a file reads it and sets EXIFStatus.
   void SetImageFile(const std::string& vNewValue);
-  // Reads `data` as the first bytes of a file (at most kBytesRead are used).
+  // Reads `data` as the bytes of a whole file, as SetImageFile reads a file.
   // An empty block reads as a missing file.
   void ReadBlock(const unsigned char* data, std::size_t size);
+  // Where the bytes read come from (a file or memory).
+  class Source;
 
   int EXIFStatus() const { return status_; }
   bool IntelByteAlignment() const { return intel_; }
@@ -71,6 +77,9 @@ class clsEXIF {
 
  private:
   class Parser;
+  void ReadFrom(const Source& source);
+  // Reads the EXIF block whose TIFF header is at `h` in data[0, size).
+  void Parse(const unsigned char* data, std::size_t size, std::uint64_t h);
   void Fail(const std::string& description);
   // The last record named `name` of a read file, or null.
   const TagRecord* LastRecord(const char* name) const;

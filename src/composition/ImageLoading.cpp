@@ -274,40 +274,22 @@ std::unique_ptr<RowDecoder> OpenRowsCovering(const CompositionState::PendingDeco
   return rows;
 }
 
-// Decodes a file whose size alone was loaded and sizes it. The row decoders
-// write into pool memory and, for an upright picture, the rescale takes the
-// rows as they come (onto `place` when there is one, with `alongside`
-// worked meanwhile); files they leave alone (`rows` null) are decoded by
-// FreeImage.
-SizingResult DecodeAndSize(const CompositionState::PendingDecode& pending, std::unique_ptr<RowDecoder> rows,
-                           std::int64_t storedW, std::int64_t storedH, int orient, bool changed, std::int32_t newW,
-                           std::int32_t newH, const CanvasPlace* place, const std::function<void()>& alongside,
-                           const CancelFlag& cancel) {
+// Decodes the rows of a file and sizes them. For an upright picture the
+// rows go straight into the rescale (onto `place` when there is one, with
+// `alongside` worked meanwhile); otherwise into a whole picture of pool
+// memory, turned and then sized.
+SizingResult SizeRows(RowDecoder& rows, int orient, bool changed, std::int32_t newW, std::int32_t newH,
+                      const CanvasPlace* place, const std::function<void()>& alongside, const CancelFlag& cancel) {
   SizingResult result;
-  const bool turned = orient >= 5 && orient <= 8;
-  const std::int64_t needW = changed ? (turned ? newH : newW) : storedW;
-  const std::int64_t needH = changed ? (turned ? newW : newH) : storedH;
-  if (!rows) {
-    Dib decoded = pending.format == FIF_JPEG ? DecodeJpegCovering(pending.path, storedW, storedH, needW, needH)
-                                             : LoadPicture(pending.format, pending.path);
-    if (!decoded) {
-      result.decodeFailed = true;
-      return result;
-    }
-    UprightPixels(decoded, orient);
-    FIBITMAP* from = decoded.get();
-    return SizeDecoded(from, std::move(decoded), changed, newW, newH, cancel);
-  }
-
   // The rows go straight into the rescale, which keeps only those it still
   // needs, when the picture needs no turning; a picture shown at its own
   // size is copied out of the rescale's ring the same way.
   const bool upright = orient < 2 || orient > 8;
-  if (upright && !rows->NeedsWholePicture()) {
-    const int w = changed ? newW : rows->Width(), h = changed ? newH : rows->Height();
-    auto decode = [&](RowTarget& target) { return rows->Decode(target); };
+  if (upright && !rows.NeedsWholePicture()) {
+    const int w = changed ? newW : rows.Width(), h = changed ? newH : rows.Height();
+    auto decode = [&](RowTarget& target) { return rows.Decode(target); };
     if (place) {
-      if (!RescaleWhileDecoding(rows->Width(), rows->Height(), w, h, *place, decode, &cancel, alongside)) {
+      if (!RescaleWhileDecoding(rows.Width(), rows.Height(), w, h, *place, decode, &cancel, alongside)) {
         result.decodeFailed = !cancel;
         return result;
       }
@@ -319,7 +301,7 @@ SizingResult DecodeAndSize(const CompositionState::PendingDecode& pending, std::
       result.rescaleFailed = true;
       return result;
     }
-    if (!RescaleWhileDecoding(rows->Width(), rows->Height(), RowsOf(sized.get()), decode, &cancel)) {
+    if (!RescaleWhileDecoding(rows.Width(), rows.Height(), RowsOf(sized.get()), decode, &cancel)) {
       result.decodeFailed = !cancel;
       return result;
     }
@@ -327,7 +309,7 @@ SizingResult DecodeAndSize(const CompositionState::PendingDecode& pending, std::
     return result;
   }
   bool fresh = false;
-  Dib decoded = PooledBitmap(rows->Width(), rows->Height(), 32, &fresh);
+  Dib decoded = PooledBitmap(rows.Width(), rows.Height(), 32, &fresh);
   if (!decoded) {
     result.decodeFailed = true;
     return result;
@@ -337,7 +319,7 @@ SizingResult DecodeAndSize(const CompositionState::PendingDecode& pending, std::
   if (fresh) ClearPixels(decoded.get());
   const PixelRows pixels = RowsOf(decoded.get());
   PlainRowTarget target(pixels.Row(pixels.height - 1), -pixels.pitch, [&](int) { return !cancel; });
-  if (!rows->Decode(target)) {
+  if (!rows.Decode(target)) {
     result.decodeFailed = !cancel;
     return result;
   }
@@ -345,6 +327,39 @@ SizingResult DecodeAndSize(const CompositionState::PendingDecode& pending, std::
   UprightPixels(decoded, orient);
   FIBITMAP* from = decoded.get();
   return SizeDecoded(from, std::move(decoded), changed, newW, newH, cancel);
+}
+
+// Decodes a file whose size alone was loaded and sizes it: by its row
+// decoder (SizeRows), or by FreeImage for a file the row decoders leave
+// alone (`rows` null).
+SizingResult DecodeAndSize(const CompositionState::PendingDecode& pending, std::unique_ptr<RowDecoder> rows,
+                           std::int64_t storedW, std::int64_t storedH, int orient, bool changed, std::int32_t newW,
+                           std::int32_t newH, const CanvasPlace* place, const std::function<void()>& alongside,
+                           const CancelFlag& cancel) {
+  const bool turned = orient >= 5 && orient <= 8;
+  const std::int64_t needW = changed ? (turned ? newH : newW) : storedW;
+  const std::int64_t needH = changed ? (turned ? newW : newH) : storedH;
+  if (!rows) {
+    Dib decoded = pending.format == FIF_JPEG ? DecodeJpegCovering(pending.path, storedW, storedH, needW, needH)
+                                             : LoadPicture(pending.format, pending.path);
+    if (!decoded) {
+      SizingResult failed;
+      failed.decodeFailed = true;
+      return failed;
+    }
+    UprightPixels(decoded, orient);
+    FIBITMAP* from = decoded.get();
+    return SizeDecoded(from, std::move(decoded), changed, newW, newH, cancel);
+  }
+
+  SizingResult result = SizeRows(*rows, orient, changed, newW, newH, place, alongside, cancel);
+  // A reader that failed may leave the file to another (the plain PNG
+  // reader to libpng, which shows what it can of a damaged file, as
+  // FreeImage does). Laid on the canvas, the picture is written again
+  // over its place; what was drawn around it stays.
+  if (result.decodeFailed && !cancel)
+    if (auto other = rows->OtherReader()) result = SizeRows(*other, orient, changed, newW, newH, place, {}, cancel);
+  return result;
 }
 
 }  // namespace

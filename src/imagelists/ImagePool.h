@@ -38,6 +38,9 @@ struct ImagePoolServices {
   const ShowSettings* Settings = nullptr;
   // Today's date for the rescan test and LASTSCAN (LocalToday when empty).
   std::function<Date()> Today;
+  // Called between the steps that put the remaining-list files in place;
+  // false stops the save there, as a kill would (tests).
+  std::function<bool()> BetweenSaveSteps;
 };
 
 class ImagePool {

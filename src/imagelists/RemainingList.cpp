@@ -89,9 +89,13 @@ bool ImagePool::SaveRemainingList() {
 
   // The three files are one set: titles or descriptions of one pass must
   // never stand beside the images of another. Each new file is staged whole
-  // first; only when all of them are staged do they replace the old ones,
-  // remain.lst first. A list without entries removes its file instead, so
-  // that an older pass's titles cannot attach to this pass's image ids.
+  // first; only when all of them are staged do they go into place, in an
+  // order that leaves a set that belongs together at every step, should the
+  // program be killed between two of them: the old titles and descriptions
+  // go first (the old list alone is a pass without titles), then the new
+  // list comes, then its titles and descriptions. A list without entries
+  // only removes its file, so that an older pass's titles cannot attach to
+  // this pass's image ids.
   struct Part {
     const std::string& path;
     const StringList& list;
@@ -107,21 +111,29 @@ bool ImagePool::SaveRemainingList() {
     ok = part.file.Stage(part.path, EntriesText(part.list));
     if (!ok) ReportNotWritten(part.path);
   }
-  if (ok) {
-    ok = main.Commit();
-    if (!ok) ReportNotWritten(RemainListPath);
+  auto proceed = [this, &ok] {
+    if (ok && Services.BetweenSaveSteps && !Services.BetweenSaveSteps()) ok = false;
+    return ok;
+  };
+  for (Part& part : parts) {
+    if (!proceed()) break;
+    std::error_code ec;
+    // Behind a link, the file it leads to goes: the new one takes its place.
+    std::filesystem::remove(part.file.Staged() ? part.file.Target() : part.path, ec);
+    if (ec) {
+      ReportNotWritten(part.path);
+      ok = false;
+    }
   }
-  if (ok) {
-    for (Part& part : parts) {
-      std::error_code ec;
-      if (part.list.empty()) {
-        std::filesystem::remove(part.path, ec);
-      } else if (!part.file.Commit()) {
-        ReportNotWritten(part.path);
-        std::filesystem::remove(part.path, ec);
-        ok = false;
-      }
-      if (ec) ok = false;
+  if (proceed() && !main.Commit()) {
+    ReportNotWritten(RemainListPath);
+    ok = false;
+  }
+  for (Part& part : parts) {
+    if (!part.file.Staged() || !proceed()) continue;
+    if (!part.file.Commit()) {
+      ReportNotWritten(part.path);
+      ok = false;
     }
   }
   TheDebugLog().CloseDebugLog();

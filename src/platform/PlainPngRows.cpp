@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace glim {
@@ -173,6 +174,7 @@ class PlainPngRows final : public RowDecoder {
 
   // Reads up to the image data; false for a file libpng is to decode.
   bool Open(const std::string& path) {
+    path_ = path;
     file_ = std::fopen(path.c_str(), "rb");
     if (!file_ || std::fseek(file_, 0, SEEK_END) != 0) return false;
     left_ = std::ftell(file_);
@@ -199,28 +201,14 @@ class PlainPngRows final : public RowDecoder {
     std::vector<std::uint8_t> rows(2 * (1 + bytes + kPad), 0);
     std::uint8_t* row = rows.data();
     std::uint8_t* above = rows.data() + 1 + bytes + kPad;
-    inflate_state state;
-    isal_inflate_init(&state);
-    state.crc_flag = ISAL_ZLIB;
-    state.next_in = data_.data();
-    state.avail_in = static_cast<std::uint32_t>(data_.size());
+    auto state = std::make_unique<inflate_state>();
+    isal_inflate_init(state.get());
+    state->crc_flag = ISAL_ZLIB;
+    state->next_in = data_.data();
+    state->avail_in = static_cast<std::uint32_t>(data_.size());
+    bool broken = false;
     for (int y = 0; y < height_; ++y) {
-      state.next_out = row;
-      state.avail_out = static_cast<std::uint32_t>(1 + bytes);
-      while (state.avail_out > 0) {
-        const std::uint32_t in = state.avail_in, out = state.avail_out;
-        if (isal_inflate(&state) < 0) return false;
-        if (state.avail_in < in || state.avail_out < out) continue;
-        // Nothing more comes of the data so far (the inflater may hold some
-        // back): the stream goes on in the next chunk, which must be more
-        // image data, unless it has ended too soon.
-        if (state.block_state == ISAL_BLOCK_FINISH) return false;
-        do {
-          if (!ReadChunk() || !IsType(type_, "IDAT")) return false;
-        } while (data_.empty());
-        state.next_in = data_.data();
-        state.avail_in = static_cast<std::uint32_t>(data_.size());
-      }
+      if (!Inflate(*state, row, static_cast<std::uint32_t>(1 + bytes), broken)) return false;
       // Row 0's row above is all zeros, as the rows' memory starts.
       if (!Unfilter(row[0], row + 1, above + 1, bytes, bpp_)) return false;
       std::uint8_t* out = target.RowAt(y);
@@ -232,7 +220,51 @@ class PlainPngRows final : public RowDecoder {
     return true;
   }
 
+  std::unique_ptr<RowDecoder> OtherReader() const override { return OpenPngRowsWithLibpng(path_); }
+
  private:
+  // The next `n` bytes of image data into `to`, from the chunks that follow
+  // as needed. Once the data turns out broken, the bytes inflated before
+  // the damage still serve: libpng too hands over every row before it (and
+  // a damaged end after the last row is no failure to it).
+  bool Inflate(inflate_state& state, std::uint8_t* to, std::uint32_t n, bool& broken) {
+    state.next_out = to;
+    state.avail_out = n;
+    while (state.avail_out > 0) {
+      if (broken) return InflatedAhead(state);
+      const std::uint32_t in = state.avail_in, out = state.avail_out;
+      if (isal_inflate(&state) < 0) {
+        broken = true;
+        continue;
+      }
+      if (state.avail_in < in || state.avail_out < out) continue;
+      // Nothing more comes of the data so far (the inflater may hold some
+      // back): the stream goes on in the next chunk, which must be more
+      // image data, unless it has ended too soon.
+      if (state.block_state == ISAL_BLOCK_FINISH) return false;
+      do {
+        if (!ReadChunk() || !IsType(type_, "IDAT")) return false;
+      } while (data_.empty());
+      state.next_in = data_.data();
+      state.avail_in = static_cast<std::uint32_t>(data_.size());
+    }
+    return true;
+  }
+
+  // ISA-L inflates ahead into a buffer of its own and stops handing bytes
+  // out at the first error: what it inflated before the error, the bytes
+  // of that buffer it has not handed out, is taken from there.
+  static bool InflatedAhead(inflate_state& state) {
+    const std::int32_t first = state.tmp_out_processed, end = state.tmp_out_valid;
+    if (first < 0 || first >= end || end > static_cast<std::int32_t>(sizeof state.tmp_out_buffer)) return false;
+    const std::uint32_t take = std::min(state.avail_out, static_cast<std::uint32_t>(end - first));
+    std::memcpy(state.next_out, state.tmp_out_buffer + first, take);
+    state.tmp_out_processed += static_cast<std::int32_t>(take);
+    state.next_out += take;
+    state.avail_out -= take;
+    return state.avail_out == 0;
+  }
+
   bool Read(void* to, std::size_t bytes) {
     if (bytes > static_cast<unsigned long>(left_) || std::fread(to, 1, bytes, file_) != bytes) return false;
     left_ -= static_cast<long>(bytes);
@@ -269,6 +301,7 @@ class PlainPngRows final : public RowDecoder {
     return true;
   }
 
+  std::string path_;
   std::FILE* file_ = nullptr;
   long left_ = 0;  // bytes of the file not read yet
   std::uint8_t type_[4] = {};

@@ -177,6 +177,10 @@ std::unique_ptr<RowDecoder> OpenJpegRows(const std::string& path, int reduction)
 
 std::unique_ptr<RowDecoder> OpenPngRows(const std::string& path) {
   if (auto plain = OpenPlainPngRows(path)) return plain;
+  return OpenPngRowsWithLibpng(path);
+}
+
+std::unique_ptr<RowDecoder> OpenPngRowsWithLibpng(const std::string& path) {
   auto decoder = std::make_unique<PngRows>();
   if (!decoder->Open(path)) return nullptr;
   return decoder;

@@ -44,6 +44,11 @@ class RowDecoder {
   // turned out broken or the target stopped the decode.
   virtual bool Decode(RowTarget& target) = 0;
 
+  // Another reader of the same file, to decode it with when this one
+  // failed: the PNG reader of plain files hands over to libpng, as
+  // FreeImage reads the file. Null for the others.
+  virtual std::unique_ptr<RowDecoder> OtherReader() const { return nullptr; }
+
  protected:
   int width_ = 0;
   int height_ = 0;
@@ -73,5 +78,7 @@ std::unique_ptr<RowDecoder> OpenJpegRows(const std::string& path, int reduction)
 // A PNG of 8 bits a channel in grey, RGB or RGB with alpha, without a
 // transparent colour. Null otherwise.
 std::unique_ptr<RowDecoder> OpenPngRows(const std::string& path);
+// The same, read by libpng even when the file is a plain one.
+std::unique_ptr<RowDecoder> OpenPngRowsWithLibpng(const std::string& path);
 
 }  // namespace glim

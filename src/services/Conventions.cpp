@@ -535,6 +535,20 @@ bool MayReplace(const std::string& target, const struct stat& st) {
   return true;
 }
 
+// Gives the staged file the owner and group of the file it replaces: a
+// rewrite by the superuser must not take a user's file from them, and a
+// group member's rewrite of a shared file must keep it in its group. Only
+// the superuser may give a file away; for anyone else a refusal is no
+// failure, and the group is kept when we belong to it.
+bool KeepOwner(int fd, const struct stat& old) {
+  struct stat now {};
+  if (::fstat(fd, &now) == 0 && now.st_uid == old.st_uid && now.st_gid == old.st_gid) return true;
+  if (::fchown(fd, old.st_uid, old.st_gid) == 0) return true;
+  if (::geteuid() == 0) return false;
+  (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+  return true;
+}
+
 bool WriteAll(int fd, std::string_view data) {
   std::size_t done = 0;
   while (done < data.size()) {
@@ -589,7 +603,8 @@ bool StagedFile::Stage(const std::string& path, std::string_view contents) {
     ::umask(mask);
     mode = 0666 & ~mask;
   }
-  bool ok = WriteAll(fd, contents) && ::fsync(fd) == 0 && ::fchmod(fd, mode) == 0;
+  // The mode is set after the owner: a change of owner may clear its set-id bits.
+  bool ok = WriteAll(fd, contents) && (!exists || KeepOwner(fd, st)) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
   int err = ok ? 0 : errno;
   if (::close(fd) != 0 && ok) {
     ok = false;

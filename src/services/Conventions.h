@@ -148,7 +148,8 @@ class TextLineReader {
 //  - a file the user may not write (no write permission, for the superuser
 //    too) is not replaced: renaming over it would ignore its mode;
 //  - a symbolic link is replaced at its target, and stays a link;
-//  - the new file keeps the old one's permissions;
+//  - the new file keeps the old one's permissions, and its owner and group
+//    where it can (always for the superuser);
 //  - temporary files of our own naming that an interrupted write left beside
 //    the file are removed when the file is staged again.
 class StagedFile {

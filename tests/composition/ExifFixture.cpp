@@ -83,13 +83,26 @@ std::string ExifBuilder::Block() const {
   return std::string("Exif\0\0", 6) + std::string(tiff.begin(), tiff.end());
 }
 
-std::string ExifBuilder::Jpeg(const std::string& rest) const {
-  const std::string block = Block();
-  const std::size_t len = block.size() + 2;
-  std::string out = "\xFF\xD8\xFF\xE1";
+std::string JpegSegment(unsigned char marker, const std::string& payload) {
+  const std::size_t len = payload.size() + 2;
+  std::string out = "\xFF";
+  out += static_cast<char>(marker);
   out += static_cast<char>(len >> 8);
   out += static_cast<char>(len & 0xFF);
-  out += block;
+  return out + payload;
+}
+
+std::string PhotoshopSegment(std::size_t size) {
+  return JpegSegment(0xED, std::string("Photoshop 3.0\0008BIM", 18) + std::string(size, 'Z'));
+}
+
+std::string XmpSegment(std::size_t size) {
+  return JpegSegment(0xE1, std::string("http://ns.adobe.com/xap/1.0/\0", 29) + "<x:xmpmeta>" + std::string(size, ' ') +
+                               "</x:xmpmeta>");
+}
+
+std::string ExifBuilder::Jpeg(const std::string& rest) const {
+  std::string out = "\xFF\xD8" + JpegSegment(0xE1, Block());
   // `rest` is a whole JPEG file: its own SOI is dropped.
   if (rest.size() >= 2 && rest.compare(0, 2, "\xFF\xD8") == 0)
     out += rest.substr(2);

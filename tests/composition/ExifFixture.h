@@ -3,6 +3,7 @@
 // Motorola ("MM") byte order, the first image directory and, when it has
 // entries, an Exif directory that IFD0 points to. Values longer than four
 // bytes are placed after the directories.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,6 +16,14 @@ struct ExifEntry {
   std::uint32_t count = 0;
   std::vector<std::uint8_t> value;  // the value bytes, already in byte order
 };
+
+// A JPEG segment: 0xFF, the marker, the length (its own two bytes
+// included, big-endian) and the payload.
+std::string JpegSegment(unsigned char marker, const std::string& payload);
+// The blocks editors write before the EXIF segment: Photoshop's APP13 and an
+// APP1 holding an XMP packet, each with `size` bytes of contents.
+std::string PhotoshopSegment(std::size_t size);
+std::string XmpSegment(std::size_t size);
 
 class ExifBuilder {
  public:

@@ -12,6 +12,7 @@ namespace {
 
 using test::ExifBuilder;
 using test::ExifEntry;
+using test::JpegSegment;
 
 void Read(clsEXIF& reader, const std::string& bytes) {
   reader.ReadBlock(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
@@ -215,20 +216,78 @@ TEST(ExifReader, FilesWithoutABlockAndMissingFiles) {
   EXPECT_EQ(exif.EXIFStatus(), 2);
 }
 
-TEST(ExifReader, OnlyTheFirst4096BytesAreRead) {
+// Bytes off a JPEG's marker path are searched for the block in the first
+// 4096 bytes only, and a directory beyond both its segment and those bytes
+// is not read.
+TEST(ExifReader, BlocksOffTheMarkerPathAreLookedForInTheFirst4096BytesOnly) {
   test::TempDir dir;
   clsEXIF exif(dir.path());
   ExifBuilder b(true);
   b.Ifd0(b.Short(274, 3));
-  // A large segment before the block.
+  exif.SetImageFile(dir.Write("early.jpg", "\xFF\xD8" + std::string(3000, '\0') + b.Block()));
+  EXPECT_EQ(exif.GetOrientation(), 3);
   exif.SetImageFile(dir.Write("late.jpg", "\xFF\xD8" + std::string(5000, '\0') + b.Block()));
   EXPECT_EQ(exif.EXIFStatus(), 1);
 
-  // The Exif directory beyond the bytes read.
   ExifBuilder far(true);
   far.Ifd0(far.Long(34665, 6000));
   exif.SetImageFile(dir.Write("far.jpg", far.Jpeg(std::string(7000, 'x'))));
   EXPECT_EQ(exif.EXIFStatus(), 2);
+}
+
+// Editors put blocks of their own before the EXIF segment (Photoshop's
+// APP13, XMP in an APP1 of its own): the marker walk finds it wherever it
+// lies before the first scan and reads it whole, and no further than the
+// lengths allow. The file and the same bytes in memory read alike.
+TEST(ExifReader, FindsTheExifSegmentBehindTheBlocksOfEditors) {
+  const auto entries = [](ExifBuilder& b, int fillers) {
+    b.Ifd0(b.Ascii(270, "Anna, upright")).Ifd0(b.Short(274, 6));
+    for (int i = 0; i < fillers; ++i) b.Ifd0(b.Short(40000, 0));
+    b.Exif(b.Ascii(36867, "2004:07:01 10:00:00"));
+  };
+  ExifBuilder small(true), wide(false);
+  entries(small, 0);
+  entries(wide, 300);  // its Exif directory lies 3.6 KB behind its start
+  const std::string exif = JpegSegment(0xE1, small.Block());
+  const std::string photoshop = test::PhotoshopSegment(13000), xmp = test::XmpSegment(6000);
+  const std::string jfif = JpegSegment(0xE0, std::string("JFIF\0\1\2\0\0\1\0\1\0\0", 14));
+  const std::string soi = "\xFF\xD8", scan = "\xFF\xDA\x00\x02scan data\xFF\xD9";
+  auto withLength = [](std::string segment, std::size_t length) {
+    segment[2] = static_cast<char>(length >> 8);
+    segment[3] = static_cast<char>(length & 0xFF);
+    return segment;
+  };
+  const struct {
+    const char* name;
+    std::string file;
+    int status;
+  } cases[] = {
+      {"at the start", soi + exif + scan, 0},
+      {"behind a 13 KB Photoshop block", soi + jfif + photoshop + exif + scan, 0},
+      {"behind an XMP block", soi + xmp + exif + scan, 0},
+      {"behind fill bytes", soi + photoshop + "\xFF\xFF\xFF" + exif + scan, 0},
+      {"across the first 4096 bytes", soi + JpegSegment(0xED, std::string(1000, 'p')) + JpegSegment(0xE1, wide.Block()),
+       0},
+      {"after the first scan", soi + photoshop + scan + exif, 1},
+      {"behind a length below 2", soi + withLength(photoshop, 1) + exif, 1},
+      {"behind a length that runs into it", soi + withLength(photoshop, photoshop.size() + 5) + exif, 1},
+      {"behind a length beyond the file", soi + withLength(photoshop, 0xFFFF) + exif, 1},
+      {"its length ending before the directory", soi + photoshop + withLength(exif, 20) + scan, 2},
+      {"cut off by the end of the file", soi + photoshop + exif.substr(0, exif.size() - 30), 2},
+  };
+  test::TempDir dir;
+  clsEXIF fromFile(dir.path()), fromMemory(dir.path());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fromFile.SetImageFile(dir.Write("photo.jpg", c.file));
+    Read(fromMemory, c.file);
+    for (const clsEXIF* exif : {&fromFile, &fromMemory}) {
+      EXPECT_EQ(exif->EXIFStatus(), c.status);
+      EXPECT_EQ(exif->GetOrientation(), c.status == 0 ? 6 : 1);
+      EXPECT_EQ(exif->GetDescription(), c.status == 0 ? "Anna, upright" : "");
+      EXPECT_EQ(exif->GetOrigDate(), c.status == 0 ? "2004:07:01 10:00:00" : "");
+    }
+  }
 }
 
 TEST(ExifReader, ExifIniMapsAndFormatsTexts) {

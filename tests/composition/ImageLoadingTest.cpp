@@ -306,6 +306,19 @@ TEST_F(ImageLoadingTest, WhatThePictureCheckPassesIsShown) {
   }
 }
 
+TEST_F(ImageLoadingTest, APngDamagedAfterItsLastRowIsShownWhole) {
+  // As libpng and FreeImage show it: the same as the undamaged file.
+  const test::HandMadePng png = test::FilteredRows(640, 400, 8, 2, 11);
+  Queue(dir.Write("whole.png", test::PngFile(png, 8192)));
+  ASSERT_TRUE(LoadAndSize(320, 200));
+  const Dib whole = std::move(image);
+  Queue(dir.Write("damaged.png", test::PngFileDamagedAfterItsRows(png, 8192)));
+  ASSERT_TRUE(LoadAndSize(320, 200));
+  ASSERT_EQ(FreeImage_GetHeight(image.get()), 200u);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x) ASSERT_EQ(GetPixel(image.get(), x, y), GetPixel(whole.get(), x, y)) << x << "," << y;
+}
+
 TEST_F(ImageLoadingTest, ItemsThatDoNotLoad) {
   const std::string text = dir.Write("text.jpg", "not a picture");
   for (const std::string& entry :

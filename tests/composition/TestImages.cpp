@@ -140,6 +140,16 @@ void HandMadePng::Filter() {
   }
 }
 
+namespace {
+
+std::string SignatureAndHeader(const HandMadePng& png) {
+  return "\x89PNG\r\n\x1a\n" +
+         PngChunk("IHDR", BigEndian(static_cast<std::uint32_t>(png.w)) + BigEndian(static_cast<std::uint32_t>(png.h)) +
+                              std::string{static_cast<char>(png.depth), static_cast<char>(png.colour), 0, 0, 0});
+}
+
+}  // namespace
+
 HandMadePng PngOfRows(int w, int h, int depth, int colour, std::vector<std::uint8_t> pixels) {
   HandMadePng png{w, h, depth, colour, std::move(pixels), {}};
   png.Filter();
@@ -164,16 +174,29 @@ std::string PngFile(const HandMadePng& png, std::size_t piece, const std::string
   compress2(reinterpret_cast<Bytef*>(z.data()), &size, reinterpret_cast<const Bytef*>(png.filtered.data()),
             static_cast<uLong>(png.filtered.size()), 6);
   z.resize(size);
-  std::string file =
-      "\x89PNG\r\n\x1a\n" +
-      PngChunk("IHDR", BigEndian(static_cast<std::uint32_t>(png.w)) + BigEndian(static_cast<std::uint32_t>(png.h)) +
-                           std::string{static_cast<char>(png.depth), static_cast<char>(png.colour), 0, 0, 0}) +
-      between;
+  std::string file = SignatureAndHeader(png) + between;
   for (std::size_t at = 0; at < z.size(); at += piece) {
     file += PngChunk("IDAT", z.substr(at, piece));
     if (at == 0) file += PngChunk("IDAT", "");
   }
   return file + PngChunk("IEND", "");
+}
+
+std::string PngFileDamagedAfterItsRows(const HandMadePng& png, std::size_t align) {
+  z_stream z{};
+  deflateInit(&z, 6);
+  std::string data(deflateBound(&z, static_cast<uLong>(png.filtered.size())) + 16, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(png.filtered.data()));
+  z.avail_in = static_cast<uInt>(png.filtered.size());
+  z.next_out = reinterpret_cast<Bytef*>(data.data());
+  z.avail_out = static_cast<uInt>(data.size());
+  deflate(&z, Z_FULL_FLUSH);
+  data.resize(z.total_out);
+  deflateEnd(&z);
+  // An empty stored block takes 5 bytes once the stream is at a byte.
+  while (data.size() % align != 0) data += std::string("\0\0\0\xFF\xFF", 5);
+  data += "\xFF\xFF\xFF\xFF";  // a block of a type that does not exist
+  return SignatureAndHeader(png) + PngChunk("IDAT", data) + PngChunk("IEND", "");
 }
 
 QuitGuard::QuitGuard() { Quitting = false; }

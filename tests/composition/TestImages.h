@@ -68,6 +68,12 @@ HandMadePng PngOfRows(int w, int h, int depth, int colour, std::vector<std::uint
 // bytes (an empty one among them), with the chunks `between` after the
 // header.
 std::string PngFile(const HandMadePng& png, std::size_t piece, const std::string& between = "");
+// The file with its image data damaged after the last row, in one IDAT
+// chunk: the deflate stream flushed after the last row, empty blocks up to
+// a multiple of `align` bytes (libpng reads the data 8192 bytes at a time
+// and shows a picture whose damage lies beyond the last row's piece), then
+// bytes that are no deflate data.
+std::string PngFileDamagedAfterItsRows(const HandMadePng& png, std::size_t align);
 
 // Records the status panel's texts.
 class StatusRecorder : public StatusPanel {

@@ -135,6 +135,50 @@ TEST(RemainingList, TheThreeFilesChangeTogetherOrNotAtAll) {
   }
 }
 
+// A save killed between any two of its steps leaves a set the next show can
+// resume: the old pass, the new one, or a pass without (some of) its titles
+// and descriptions; never titles or descriptions of one pass beside the
+// images of the other.
+TEST(RemainingList, ASaveKilledBetweenAnyTwoStepsLeavesASetThatBelongsTogether) {
+  for (const bool newTitles : {true, false}) {
+    for (int stopAt = 0;; ++stopAt) {
+      SCOPED_TRACE((newTitles ? "with titles, stopped before step " : "without titles, stopped before step ") +
+                   std::to_string(stopAt));
+      PoolKit kit;
+      kit.dir.Write("remain.lst",
+                    "CURRENTIMAGEPATH\r\n\r\n\r\n\r\n 0\r\nCURRENTRANDOMFOLDER\r\n\r\n"
+                    "REMAININGIMAGES\r\n1||old.jpg\r\n");
+      kit.dir.Write("remain-t.lst", "1||old title\r\n");
+      kit.dir.Write("remain-d.lst", "1||old description\r\n");
+      kit.pool.ImageList.AddItem("new.jpg", 1);
+      if (newTitles) {
+        kit.pool.ImageTitles.AddItem("new title", 1);
+        kit.pool.ImageDescriptions.AddItem("new description", 1);
+      }
+      int steps = 0;
+      kit.pool.Services.BetweenSaveSteps = [&steps, stopAt] { return steps++ < stopAt; };
+      const bool saved = kit.pool.SaveRemainingList();
+
+      ImagePool next;
+      next.ResetForShow();
+      next.LoadRemainingList(next.RemainListPath);
+      ASSERT_EQ(next.ImageList.ListCount(), 1u);
+      const std::string pass = next.ImageList.List(0).substr(0, 3);
+      for (const StringList* list : {&next.ImageTitles, &next.ImageDescriptions})
+        for (const auto& item : *list) EXPECT_EQ(item.text.substr(0, 3), pass) << item.text;
+      if (saved) {
+        // Every step was interrupted once before: two removals, the list, and
+        // the titles and descriptions when there are any.
+        EXPECT_EQ(stopAt, newTitles ? 5 : 3);
+        EXPECT_EQ(pass, "new");
+        EXPECT_EQ(Tagged(next.ImageTitles), Tagged(kit.pool.ImageTitles));
+        EXPECT_EQ(Tagged(next.ImageDescriptions), Tagged(kit.pool.ImageDescriptions));
+        break;
+      }
+    }
+  }
+}
+
 TEST(RemainingList, AHundredThousandImagesLoadAreChosenFromAndResume) {
   PoolKit kit;
   std::vector<std::string> lines;

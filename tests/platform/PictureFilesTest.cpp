@@ -260,6 +260,26 @@ TEST(RowDecoders, PlainPngsAreReadWithoutLibpngAsLibpngReadsThem) {
     PlainRowTarget target(FreeImage_GetBits(dib.get()), FreeImage_GetPitch(dib.get()));
     EXPECT_FALSE(decoder->Decode(target));
   }
+
+  // Damage after the last row is no failure: every row is handed over, the
+  // last ones too, which the inflater had inflated ahead before it met the
+  // damage. Libpng reads such a file all the same.
+  const HandMadePng big = FilteredRows(301, 97, 8, 2, 3);
+  const std::string whole = dir.Write("whole.png", PngFile(big, 8192));
+  for (const std::size_t align : {1, 8192}) {
+    SCOPED_TRACE(align);
+    const std::string damaged = dir.Write("damaged.png", test::PngFileDamagedAfterItsRows(big, align));
+    auto decoder = OpenPlainPngRows(damaged);
+    ASSERT_TRUE(decoder);
+    EXPECT_TRUE(SamePixels(Decoded(*decoder).get(), FreeImageLoad(whole, FIF_PNG).get()));
+    // The reader it hands over to when it fails: libpng, which sees the
+    // damage as late as its pieces of 8192 bytes let it.
+    auto other = decoder->OtherReader();
+    ASSERT_TRUE(other);
+    if (align == 8192) {
+      EXPECT_TRUE(SamePixels(Decoded(*other).get(), FreeImageLoad(damaged, FIF_PNG).get()));
+    }
+  }
 }
 
 TEST(RowDecoders, PngsComeOutAsFreeImageLoadsThem) {

@@ -1,11 +1,13 @@
+#include "services/Conventions.h"
+
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <clocale>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include "services/Conventions.h"
 #include "support/TempDir.h"
 
 namespace glim {
@@ -257,6 +259,31 @@ TEST(Conventions, ALinkIsReplacedAtItsTargetAndPermissionsAreKept) {
   ASSERT_TRUE(ReplaceFileAtomically(dir / "real/dangling", "made"));
   EXPECT_TRUE(fs::is_symlink(dir / "real/dangling"));
   EXPECT_EQ(test::ReadFile(dir / "real/made.txt"), "made");
+}
+
+// A user's file rewritten by the program running as root stays the user's,
+// also when it is reached through a link.
+TEST(Conventions, ARewriteByTheSuperuserKeepsTheOwnerAndGroup) {
+  namespace fs = std::filesystem;
+  if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give files away";
+  test::TempDir dir;
+  const uid_t uid = 4321;
+  const gid_t gid = 5432;
+  const std::string real = dir.Write("Glimr_Prefs.txt", "old");
+  ASSERT_EQ(::chown(real.c_str(), uid, gid), 0);
+  ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
+  fs::create_symlink("Glimr_Prefs.txt", dir / "link");
+  for (const std::string& path : {real, dir / "link"}) {
+    SCOPED_TRACE(path);
+    ASSERT_TRUE(ReplaceFileAtomically(path, "new " + path));
+    struct stat st {};
+    ASSERT_EQ(::stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, uid);
+    EXPECT_EQ(st.st_gid, gid);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(test::ReadFile(real), "new " + path);
+  }
+  EXPECT_TRUE(fs::is_symlink(dir / "link"));
 }
 
 TEST(Conventions, LeftoversOfInterruptedWritesGoWhenTheFileIsWrittenAgain) {
