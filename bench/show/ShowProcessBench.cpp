@@ -9,20 +9,29 @@
 //   show-process-bench [--rounds=N] [--memory-minutes=M] [--only=timing|memory|biglist]
 //                      [--program=PATH]   (another build of glimmerly, to compare)
 //                      [--before=PATH]    (biglist: an older build, run in the same rounds)
+//                      [--photos=FOLDER]  (the memory run's photos: JPEGs and PNGs under it)
+//                      [--peer="COMMAND ARGS"]  (the memory run of another viewer, given the photos)
 //
 // Runs are interleaved (one of each size per round) and medians reported,
 // as the machine is shared.
 #include <FreeImage.h>
+
+// Before Xlib, whose None is a macro.
+#include "platform/FreeImageSupport.h"
+// clang-format off
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+// clang-format on
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -175,36 +184,68 @@ double VisibleShareOfAFade() {
   return 1.0;
 }
 
-long ResidentKb(int pid) {
+// A "Vm..." value of the process's status in kB; -1 once it is gone.
+long StatusKb(int pid, const char* field) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   std::string line;
+  const std::string prefix = std::string(field) + ":";
   while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    if (line.rfind(prefix, 0) == 0) return std::atol(line.c_str() + prefix.size());
   return -1;
 }
 
-void Memory(double minutes) {
+// The picture files under a folder (JPEG and PNG), in name order.
+std::vector<std::string> PhotosIn(const std::string& folder) {
+  std::vector<std::string> photos;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    std::string ext = entry.path().extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (entry.is_regular_file() && (ext == ".jpg" || ext == ".jpeg" || ext == ".png"))
+      photos.push_back(entry.path().string());
+  }
+  std::sort(photos.begin(), photos.end());
+  return photos;
+}
+
+// The show (or `peer`, a command given the photos after its own arguments,
+// such as another viewer's slide show) at 1920 x 1080, a new photo every
+// 2 seconds, its resident memory read every 2 seconds; the peak is the
+// kernel's own high-water mark, read before the process is ended.
+void Memory(double minutes, const std::string& folder, const std::string& peer) {
   test::Xvfb server("1920x1080x24");
   if (!server.ok()) return;
   test::TempDir photoDir;
   std::vector<std::string> photos;
-  std::printf("memory: writing photos ...\n");
-  for (int i = 0; i < 8; ++i) {
-    const std::string path = photoDir / ("m" + std::to_string(i) + ".jpg");
-    bench::WriteBenchPhoto(path, i % 2 ? 4000 : 6000, i % 2 ? 3000 : 4000);
-    photos.push_back(path);
+  if (!folder.empty()) {
+    photos = PhotosIn(folder);
+  } else {
+    std::printf("memory: writing photos ...\n");
+    for (int i = 0; i < 8; ++i) {
+      const std::string path = photoDir / ("m" + std::to_string(i) + ".jpg");
+      bench::WriteBenchPhoto(path, i % 2 ? 4000 : 6000, i % 2 ? 3000 : 4000);
+      photos.push_back(path);
+    }
   }
   Install install(1, 1, photos);  // a one-second fade and a one-second wait
-  auto run = install.Run(server);
+  std::unique_ptr<test::Process> run;
+  if (peer.empty()) {
+    run = install.Run(server);
+  } else {
+    std::vector<std::string> argv;
+    std::istringstream words(peer);
+    for (std::string w; words >> w;) argv.push_back(w);
+    argv.insert(argv.end(), photos.begin(), photos.end());
+    run = std::make_unique<test::Process>(argv, std::vector<std::string>{"DISPLAY=" + server.display()});
+  }
   const int pid = run->pid();
   const Clock::time_point start = Clock::now();
   std::vector<std::pair<double, long>> samples;
   long peak = 0;
   while (Ms(start, Clock::now()) < minutes * 60000 && run->Running()) {
-    std::this_thread::sleep_for(std::chrono::seconds(5));
-    const long kb = ResidentKb(pid);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const long kb = StatusKb(pid, "VmRSS");
     if (kb < 0) break;
-    peak = std::max(peak, kb);
+    peak = std::max(peak, StatusKb(pid, "VmHWM"));
     samples.emplace_back(Ms(start, Clock::now()) / 60000, kb);
   }
   // Least-squares slope of the samples after the first minute.
@@ -221,9 +262,10 @@ void Memory(double minutes) {
       break;
     }
   std::printf(
-      "memory 1920x1080, photos every 2 s, %.0f min: peak %.1f MB, after 1 min %.1f MB, at the end %.1f MB, "
+      "memory 1920x1080, %zu photos every 2 s, %.0f min: peak %.1f MB, after 1 min %.1f MB, at the end %.1f MB, "
       "trend after 1 min %+.2f MB/min\n",
-      minutes, peak / 1024.0, atOne / 1024.0, samples.empty() ? 0.0 : samples.back().second / 1024.0, slope);
+      photos.size(), minutes, peak / 1024.0, atOne / 1024.0, samples.empty() ? 0.0 : samples.back().second / 1024.0,
+      slope);
 }
 
 // ---- A list of a million entries ------------------------------------------
@@ -324,7 +366,7 @@ void BigList(int rounds, const std::string& before) {
 int main(int argc, char** argv) {
   int rounds = 5;
   double memoryMinutes = 10;
-  std::string only;
+  std::string only, photos, peer;
   std::string before;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -333,6 +375,8 @@ int main(int argc, char** argv) {
     if (a.rfind("--only=", 0) == 0) only = a.substr(7);
     if (a.rfind("--program=", 0) == 0) g_program = a.substr(10);
     if (a.rfind("--before=", 0) == 0) before = a.substr(9);
+    if (a.rfind("--photos=", 0) == 0) photos = a.substr(9);
+    if (a.rfind("--peer=", 0) == 0) peer = a.substr(7);
   }
   EnsureFreeImage();
   if (only.empty() || only == "timing") {
@@ -357,7 +401,7 @@ int main(int argc, char** argv) {
       std::printf("%4dx%-5d %16.0f %20.3f %20.3f\n", s.w, s.h, Median(s.panel), Median(s.first) / share / 1000,
                   Median(s.later) / share / 1000);
   }
-  if (only.empty() || only == "memory") Memory(memoryMinutes);
+  if (only.empty() || only == "memory") Memory(memoryMinutes, photos, peer);
   if (only == "biglist") BigList(rounds, before);
   return 0;
 }

@@ -12,6 +12,7 @@
 #include "composition/Resample.h"
 #include "platform/BitmapPool.h"
 #include "platform/JpegHeader.h"
+#include "platform/PictureBudget.h"
 #include "platform/RowDecoders.h"
 #include "services/Conventions.h"
 #include "show/ShowLog.h"
@@ -27,6 +28,19 @@ const char* const kFileBanner = "LOADED IMAGE INTO DIB -------------------------
 void LogLoadError(const std::string& entry, const std::string& description) {
   ShowLog("ERRROR LOADING IMAGE INTO DIB : " + entry);
   ShowLog(std::string(40, ' ') + description);
+}
+
+// The debug log's line for a file that gave no pixels: refused from its
+// header or its scans, or unreadable.
+std::string DecodeFailureLine(DecodeFailure why) {
+  switch (why) {
+    case DecodeFailure::TooLarge:
+      return "LoadIntoDIB Error - picture too large: it would need more memory than one picture may take";
+    case DecodeFailure::TooManyScans:
+      return "LoadIntoDIB Error - JPEG with more scans than any encoder writes";
+    default:
+      return "LoadIntoDIB Error - could not get DIB";
+  }
 }
 
 // Sets LoadingImage (and the show's copy of it) for the life of a scope.
@@ -95,6 +109,7 @@ bool LoadFilePicture(CompositionState& cs, const std::string& entry, Dib& theDIB
   std::string failure;
   std::int32_t format = 0;
   Dib loaded;
+  DecodeFailure why = DecodeFailure::Unreadable;
   const FREE_IMAGE_FORMAT fif = CheckedLoadFormat(entry, failure, format);
   if (fif == FIF_JPEG) {
     // The size now, from the frame header; the pixels once the size they
@@ -105,10 +120,11 @@ bool LoadFilePicture(CompositionState& cs, const std::string& entry, Dib& theDIB
   } else if (fif == FIF_PNG && (pngRows = OpenPngRows(entry))) {
     loaded = SizeOnlyBitmap(pngRows->Width(), pngRows->Height());
   } else if (fif != FIF_UNKNOWN) {
-    if (!RunYielding([&](const CancelFlag&) { loaded = LoadPicture(fif, entry); })) return false;
+    if (!RunYielding([&](const CancelFlag& cancel) { loaded = LoadPicture(fif, entry, 0, &cancel, &why); }))
+      return false;
   }
   if (Quitting) return false;
-  if (fif != FIF_UNKNOWN && !loaded) failure = "LoadIntoDIB Error - could not get DIB";
+  if (fif != FIF_UNKNOWN && !loaded) failure = DecodeFailureLine(why);
 
   bool ok = false;
   if (loaded) {
@@ -177,27 +193,12 @@ int JpegReduction(std::int64_t w, std::int64_t h, std::int64_t needW, std::int64
   return 1;
 }
 
-// FreeImage's decode of the JPEG at `path` (stored size w x h), reduced
-// where the result still covers needW x needH: for the files the row
-// decoder leaves to it.
-Dib DecodeJpegCovering(const std::string& path, std::int64_t w, std::int64_t h, std::int64_t needW,
-                       std::int64_t needH) {
-  const std::int64_t d = JpegReduction(w, h, needW, needH);
-  // FreeImage shrinks by the largest of 8, 4, 2 not above the longer side
-  // over the requested size.
-  const std::int64_t requested = d > 1 ? std::max(w, h) / d : 0;
-  const int flags = requested > 0 && requested <= 0x7FFF ? static_cast<int>(requested << 16) : 0;
-  Dib dib = LoadPicture(FIF_JPEG, path, flags);
-  if (dib && flags != 0 && (FreeImage_GetWidth(dib.get()) < needW || FreeImage_GetHeight(dib.get()) < needH))
-    dib = LoadPicture(FIF_JPEG, path);
-  return dib;
-}
-
 // What the sizing work leaves: the ready bitmap, or how far it got.
 struct SizingResult {
   Dib ready;    // sized, 32 bits per pixel
   Dib partial;  // the best bitmap short of ready (decoded, or rescaled)
   bool decodeFailed = false;
+  DecodeFailure failure = DecodeFailure::Unreadable;  // why the decode failed
   bool rescaleFailed = false;
   bool convertFailed = false;
   bool laid = false;  // the image went onto the canvas planned for it
@@ -263,15 +264,36 @@ SizingResult SizeDecoded(FIBITMAP* from, Dib owned, bool changed, std::int32_t n
 }
 
 // The row decoder of a file whose size alone was loaded, a JPEG at the
-// largest reduction that still gives needW x needH; null when FreeImage is
-// to decode it.
+// largest reduction that still gives needW x needH. Null with no failure
+// when FreeImage is to decode it (a PNG the row decoders leave to it); null
+// with the failure when the file is refused or unreadable (every JPEG is
+// the row decoder's).
 std::unique_ptr<RowDecoder> OpenRowsCovering(const CompositionState::PendingDecode& pending, std::int64_t storedW,
-                                             std::int64_t storedH, std::int64_t needW, std::int64_t needH) {
-  std::unique_ptr<RowDecoder> rows = pending.format == FIF_JPEG
-                                         ? OpenJpegRows(pending.path, JpegReduction(storedW, storedH, needW, needH))
-                                         : OpenPngRows(pending.path);
-  if (rows && (rows->Width() < needW || rows->Height() < needH)) rows.reset();
+                                             std::int64_t storedH, std::int64_t needW, std::int64_t needH,
+                                             DecodeFailure& failure) {
+  failure = DecodeFailure::None;
+  std::unique_ptr<RowDecoder> rows =
+      pending.format == FIF_JPEG ? OpenJpegRows(pending.path, JpegReduction(storedW, storedH, needW, needH), &failure)
+                                 : OpenPngRows(pending.path);
+  if (rows && (rows->Width() < needW || rows->Height() < needH)) {
+    rows.reset();
+    if (pending.format == FIF_JPEG) failure = DecodeFailure::Unreadable;
+  }
   return rows;
+}
+
+// The memory the sizing step needs at once, the decode included: the
+// decoder's own, the decoded picture where it is kept whole (a turned or
+// interlaced one, or a FreeImage decode), and the sized 32-bit image.
+std::uint64_t SizingBytes(const RowDecoder* rows, bool upright, std::uint64_t decodedBytes, std::int64_t outW,
+                          std::int64_t outH) {
+  std::uint64_t need = PictureBytes(static_cast<std::uint64_t>(outW), static_cast<std::uint64_t>(outH), 4);
+  if (!rows) return AddBytes(need, decodedBytes);
+  need = AddBytes(need, rows->WorkingBytes());
+  if (!upright || rows->NeedsWholePicture())
+    need = AddBytes(
+        need, PictureBytes(static_cast<std::uint64_t>(rows->Width()), static_cast<std::uint64_t>(rows->Height()), 4));
+  return need;
 }
 
 // Decodes the rows of a file and sizes them. For an upright picture the
@@ -291,6 +313,7 @@ SizingResult SizeRows(RowDecoder& rows, int orient, bool changed, std::int32_t n
     if (place) {
       if (!RescaleWhileDecoding(rows.Width(), rows.Height(), w, h, *place, decode, &cancel, alongside)) {
         result.decodeFailed = !cancel;
+        result.failure = rows.Failure();
         return result;
       }
       result.laid = true;
@@ -303,6 +326,7 @@ SizingResult SizeRows(RowDecoder& rows, int orient, bool changed, std::int32_t n
     }
     if (!RescaleWhileDecoding(rows.Width(), rows.Height(), RowsOf(sized.get()), decode, &cancel)) {
       result.decodeFailed = !cancel;
+      result.failure = rows.Failure();
       return result;
     }
     result.ready = std::move(sized);
@@ -318,9 +342,10 @@ SizingResult SizeRows(RowDecoder& rows, int orient, bool changed, std::int32_t n
   // decoder.
   if (fresh) ClearPixels(decoded.get());
   const PixelRows pixels = RowsOf(decoded.get());
-  PlainRowTarget target(pixels.Row(pixels.height - 1), -pixels.pitch, [&](int) { return !cancel; });
+  PlainRowTarget target(pixels.Row(pixels.height - 1), -pixels.pitch, {}, &cancel);
   if (!rows.Decode(target)) {
     result.decodeFailed = !cancel;
+    result.failure = rows.Failure();
     return result;
   }
   // Turned upright before it is shrunk, as FreeImage's rounding needs.
@@ -332,19 +357,14 @@ SizingResult SizeRows(RowDecoder& rows, int orient, bool changed, std::int32_t n
 // Decodes a file whose size alone was loaded and sizes it: by its row
 // decoder (SizeRows), or by FreeImage for a file the row decoders leave
 // alone (`rows` null).
-SizingResult DecodeAndSize(const CompositionState::PendingDecode& pending, std::unique_ptr<RowDecoder> rows,
-                           std::int64_t storedW, std::int64_t storedH, int orient, bool changed, std::int32_t newW,
-                           std::int32_t newH, const CanvasPlace* place, const std::function<void()>& alongside,
-                           const CancelFlag& cancel) {
-  const bool turned = orient >= 5 && orient <= 8;
-  const std::int64_t needW = changed ? (turned ? newH : newW) : storedW;
-  const std::int64_t needH = changed ? (turned ? newW : newH) : storedH;
+SizingResult DecodeAndSize(const CompositionState::PendingDecode& pending, std::unique_ptr<RowDecoder> rows, int orient,
+                           bool changed, std::int32_t newW, std::int32_t newH, const CanvasPlace* place,
+                           const std::function<void()>& alongside, const CancelFlag& cancel) {
   if (!rows) {
-    Dib decoded = pending.format == FIF_JPEG ? DecodeJpegCovering(pending.path, storedW, storedH, needW, needH)
-                                             : LoadPicture(pending.format, pending.path);
+    SizingResult failed;
+    Dib decoded = LoadPicture(pending.format, pending.path, 0, &cancel, &failed.failure);
     if (!decoded) {
-      SizingResult failed;
-      failed.decodeFailed = true;
+      failed.decodeFailed = !cancel;
       return failed;
     }
     UprightPixels(decoded, orient);
@@ -428,10 +448,26 @@ bool ResizeDIBImage(CompositionState& cs, Dib& rDIB, std::int32_t WLimit, std::i
   std::unique_ptr<RowDecoder> rows;
   std::optional<CanvasPlace> place;
   std::function<void()> alongside;
+  const bool upright = orient < 2 || orient > 8;
+  DecodeFailure refused = DecodeFailure::None;
   if (pending) {
     rows = OpenRowsCovering(file, storedW, storedH, changed ? (turned ? newH : newW) : storedW,
-                            changed ? (turned ? newW : newH) : storedH);
-    const bool upright = orient < 2 || orient > 8;
+                            changed ? (turned ? newW : newH) : storedH, refused);
+  }
+  // A picture whose decode and sizing would pass the budget is refused
+  // before any of it is allocated.
+  const std::uint64_t decodedBytes =
+      pending ? PictureBytes(static_cast<std::uint64_t>(storedW), static_cast<std::uint64_t>(storedH), 4)
+              : static_cast<std::uint64_t>(FreeImage_GetPitch(rDIB.get())) * FreeImage_GetHeight(rDIB.get());
+  if (refused == DecodeFailure::None &&
+      !WithinPictureBudget(SizingBytes(rows.get(), upright, decodedBytes, changed ? newW : W, changed ? newH : H)))
+    refused = DecodeFailure::TooLarge;
+  if (refused != DecodeFailure::None) {
+    cs.Pending = {};
+    ShowLog(DecodeFailureLine(refused));
+    return false;
+  }
+  if (pending) {
     if (straight && straight->plan && rows && upright && !rows->NeedsWholePicture() && rows->Opaque()) {
       CanvasPlace planned;
       if (straight->plan(changed ? newW : rows->Width(), changed ? newH : rows->Height(), planned, alongside))
@@ -442,8 +478,8 @@ bool ResizeDIBImage(CompositionState& cs, Dib& rDIB, std::int32_t WLimit, std::i
   FIBITMAP* source = rDIB.get();
   auto work = [&](const CancelFlag& cancel) {
     if (pending)
-      result = DecodeAndSize(file, std::move(rows), storedW, storedH, orient, changed, newW, newH,
-                             place ? &*place : nullptr, alongside, cancel);
+      result = DecodeAndSize(file, std::move(rows), orient, changed, newW, newH, place ? &*place : nullptr, alongside,
+                             cancel);
     else
       result = SizeDecoded(source, nullptr, changed, newW, newH, cancel);
   };
@@ -458,7 +494,7 @@ bool ResizeDIBImage(CompositionState& cs, Dib& rDIB, std::int32_t WLimit, std::i
   cs.Pending = {};
 
   if (result.decodeFailed) {
-    ShowLog("LoadIntoDIB Error - could not get DIB");
+    ShowLog(DecodeFailureLine(result.failure));
     return false;
   }
   if (result.rescaleFailed) {

@@ -520,6 +520,7 @@ class BandWork final : public RowTarget {
     if (waiting_ > 0 && NextIsReady()) rowsReady_.notify_one();
     return !Stopped();
   }
+  bool Stopping() override { return Cancelled(); }
 
  private:
   bool Cancelled() const { return cancel_ && *cancel_; }

@@ -82,12 +82,29 @@ bool WebCache::WebImageExists(const std::string& ThOne, std::string& CachedPath)
       status_->SetBootStatus("Downloading File ... ");
       status_->SetBootStatus2(address);
     }
-    if (DownloadFile(address, CachedPath)) result = CachedFileIsAPicture(CachedPath);
+    const bool refused = DownloadInProgress;  // asked for inside another download's wait
+    if (DownloadFile(address, CachedPath)) {
+      result = CachedFileIsAPicture(CachedPath);
+      if (!result) failure_ = "the file is not a picture";
+    }
+    if (!Quitting && !refused) NoteDownload(ThOne, address, result);
   }
   Log(std::string("WebImageExists = ") + BoolText(result) + " for: ");
   Log("           entry : " + ThOne);
   Log("       cachepath : " + CachedPath);
   return result;
+}
+
+void WebCache::NoteDownload(const std::string& entry, const std::string& address, bool picture) {
+  const std::vector<std::string> fields = Split(entry, "::");
+  const std::string list = fields.size() > 1 ? Trim(fields[1]) : std::string();
+  if (picture) {
+    listsDownloaded_.insert(list);
+    return;
+  }
+  if (listsDownloaded_.count(list) || !listsReported_.insert(list).second) return;
+  ReportFailure("Could not download the images of the list \"" + GetTitleFromEntry(entry) + "\" (" + list +
+                "): " + address + ": " + failure_);
 }
 
 bool WebCache::CachedFileExists(const std::string& strEntry, std::string& CachedPath) {
@@ -144,6 +161,7 @@ bool WebCache::Download(const std::string& SourceURL, const std::string& SavePat
   DownloadInProgress = true;
   DownloadPath = SavePath;
   createdFile_ = false;
+  failure_.clear();
   std::string address = SourceURL;
   if (address.compare(0, 6, "IMAGE>") == 0) address.erase(0, 6);
   Log(" ");
@@ -162,6 +180,7 @@ bool WebCache::Download(const std::string& SourceURL, const std::string& SavePat
   }
   // An error page is never saved under an image's name.
   if (!ServerResponseOk()) {
+    failure_ = Inet1.ResponseInfo();
     ShowBar(DLPicture::picDLProgressBar, false);
     DownloadInProgress = false;
     return false;
@@ -211,6 +230,7 @@ bool WebCache::Stopped() {
 
 // A failed download leaves nothing behind either, and its bar goes.
 bool WebCache::Failed(int number, const std::string& description) {
+  failure_ = description;
   const std::string line = " ***** DownloadFile error : " + std::to_string(number) + " " + description;
   // A cache file that cannot be written is the machine's fault, not the server's.
   if (number == kErrOpen || number == kErrWrite)

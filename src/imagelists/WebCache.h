@@ -5,6 +5,7 @@
 // whole, successful download is kept; the show's stop can end a download and
 // remove its partial file.
 #include <cstdio>
+#include <set>
 #include <string>
 
 #include "imagelists/ImageSources.h"
@@ -44,6 +45,10 @@ class WebCache : public WebImageCache {
   WebCache(const WebCache&) = delete;
   WebCache& operator=(const WebCache&) = delete;
 
+  // A list none of whose images has been downloaded by this cache yet, and
+  // one of whose downloads fails (no picture arriving counts), is reported
+  // once, on standard error and in the debug log: one line per list, however
+  // many of its images fail. The cache lives for one show.
   bool WebImageExists(const std::string& ThOne, std::string& CachedPath) override;
   void VetCache(const StringList& lstImages, const std::string& CacheFolder, bool Log) override;
 
@@ -75,12 +80,15 @@ class WebCache : public WebImageCache {
   void CloseDownloadFile();
   void DeleteDownloadFile();
   void ShowBar(DLPicture which, bool visible);
+  void NoteDownload(const std::string& entry, const std::string& address, bool picture);
 
   HttpClient& Inet1;
   StatusPanel* status_;
   DownloadProgressView* bar_;
   std::FILE* DownloadFileNumber = nullptr;
-  bool createdFile_ = false;  // the file at DownloadPath is ours to delete
+  bool createdFile_ = false;                               // the file at DownloadPath is ours to delete
+  std::string failure_;                                    // why the last download failed
+  std::set<std::string> listsDownloaded_, listsReported_;  // by list name
 };
 
 }  // namespace glim

@@ -34,7 +34,7 @@ bool AttributeValue(std::string_view element, std::string_view name, std::string
     if (open >= element.size() || element[open] != '"') return false;
     const std::size_t close = element.find('"', open + 1);
     if (close == std::string_view::npos) return false;
-    value = std::string(element.substr(open + 1, close - open - 1));
+    value = FlickrText(element.substr(open + 1, close - open - 1));
     return true;
   }
   return false;
@@ -78,7 +78,7 @@ std::string NSIDFromReply(std::string_view reply) {
   if (FindNoCase(reply, "User not found") != std::string_view::npos) return kUserNotFound;
   const std::size_t at = FindNoCase(reply, "nsid");
   if (at == std::string_view::npos) return kUserNotFound;
-  const std::string nsid = GetQuotedValue(reply, static_cast<std::int64_t>(at) + 1);
+  const std::string nsid = FlickrText(GetQuotedValue(reply, static_cast<std::int64_t>(at) + 1));
   return nsid.empty() ? std::string(kUserNotFound) : nsid;
 }
 

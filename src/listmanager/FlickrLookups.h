@@ -24,8 +24,8 @@ std::string UserLookupURL(const FlickrSettings& settings, const std::string& Use
 
 // Appends the name and NSID of every group element of the reply, in reply
 // order, each name at the same position as its NSID. Both are read inside
-// the element itself, raw from between their quotes; an element without
-// either, or with an empty NSID, is skipped.
+// the element itself by FlickrText; an element without either, or with an
+// empty NSID, is skipped.
 void ParseForGroups(std::string_view reply, std::vector<std::string>& theList, std::vector<std::string>& nList);
 
 // The NSID a user-lookup reply names: kLookupNoConnection for an empty

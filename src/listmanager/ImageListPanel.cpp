@@ -253,6 +253,10 @@ void ImageListPanel::cmdRescanNow_Click() {
         break;
     }
   }
+  // A folder that is gone fails its scan like an abort; the user hears why.
+  std::error_code ec;
+  if (scanner == RescanScanner::Folder && aborted && !std::filesystem::is_directory(row.Path, ec))
+    services_.msgBox("The folder " + row.Path + " no longer exists", &dialog_);
   // The dialog stays disabled while a scanner runs; still, act only on the
   // row that was scanned.
   const bool sameRow = r <= table_.RowCount() && table_.Row(r).FileName == row.FileName;

@@ -168,6 +168,7 @@ void frmAddURL::ScanPage(const std::string& address) {
   // there until the address changes.
   if (!reply.ok) throw std::runtime_error(reply.error);
   rtbPageCode = reply.text;
+  pageAddress_ = reply.url.empty() ? address : reply.url;
   if (rtbPageCode.empty()) {
     SetStatus("Could not load URL.  Check address or internet connection.");
     return;
@@ -178,7 +179,7 @@ void frmAddURL::ScanPage(const std::string& address) {
   cmbTitle->addItem(QString::fromStdString(address));
   cmbTitle->setCurrentIndex(0);
   ScanHTML(
-      rtbPageCode, address, chkExcludeGIFPNG->isChecked(), [this](const std::string& s) { SetStatus(s); }, found_,
+      rtbPageCode, pageAddress_, chkExcludeGIFPNG->isChecked(), [this](const std::string& s) { SetStatus(s); }, found_,
       links_);
   ShowLists();
   chkUseImageLinks->setChecked(!links_.empty());
@@ -189,8 +190,8 @@ void frmAddURL::ScanPage(const std::string& address) {
 void frmAddURL::chkExcludeGIFPNG_Click() {
   if (rtbPageCode.empty()) return;
   ScanHTML(
-      rtbPageCode, txtNewURL->text().toStdString(), chkExcludeGIFPNG->isChecked(),
-      [this](const std::string& s) { SetStatus(s); }, found_, links_);
+      rtbPageCode, pageAddress_, chkExcludeGIFPNG->isChecked(), [this](const std::string& s) { SetStatus(s); }, found_,
+      links_);
   ShowLists();
 }
 

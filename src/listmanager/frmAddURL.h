@@ -73,6 +73,7 @@ class frmAddURL : public AddListWindow {
   ListServices services_;
   std::function<void()> markChanged_;
   std::string rtbPageCode;
+  std::string pageAddress_;  // where rtbPageCode came from, after redirections
   StringList found_;
   StringList links_;
 };

@@ -37,13 +37,17 @@ std::uint8_t* MapMemory(std::size_t bytes) {
 class Pool {
  public:
   // The memory of a free block of at least `bytes`, the smallest there is,
-  // or of a new one.
+  // or of a new one. A block more than twice the size asked for is left
+  // alone: serving small frames, it would count as used and never go back
+  // to the system, and one huge picture would keep its memory for the
+  // rest of the show.
   std::uint8_t* Take(std::size_t bytes, bool* fresh = nullptr) {
     const std::size_t capacity = (std::max<std::size_t>(bytes, 1) + kHugePage - 1) / kHugePage * kHugePage;
     std::lock_guard lock(mutex_);
     Block* best = nullptr;
     for (Block& b : blocks_)
-      if (!b.inUse && b.capacity >= capacity && (!best || b.capacity < best->capacity)) best = &b;
+      if (!b.inUse && b.capacity >= capacity && b.capacity / 2 <= capacity && (!best || b.capacity < best->capacity))
+        best = &b;
     if (!best) {
       std::uint8_t* memory = MapMemory(capacity);
       if (!memory) return nullptr;

@@ -1,9 +1,10 @@
 #pragma once
 // The large bitmaps of a frame (the decoded picture, the sized image, the
 // shadow, the canvas) take their pixel memory from here. Memory a released
-// bitmap leaves is kept and handed to the next bitmap that fits, so the
-// frames of a show do not clear and fault in hundreds of megabytes each
-// time; memory that serves again is offered to the system for huge pages.
+// bitmap leaves is kept and handed to the next bitmap that fits in it and
+// needs at least about half of it, so the frames of a show do not clear and
+// fault in hundreds of megabytes each time; memory that serves again is
+// offered to the system for huge pages.
 // What no frame has used for a while is given back to the system.
 //
 // A pooled bitmap is a FreeImage bitmap like any other (its pixels just

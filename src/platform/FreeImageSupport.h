@@ -4,11 +4,14 @@
 // handle, and the picture formats the show displays are checked here.
 #include <FreeImage.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/RowDecoders.h"
 
 namespace glim {
 
@@ -60,7 +63,23 @@ bool IsPictureBytes(const std::uint8_t* data, std::size_t size);
 // use made into one it can: 16-bit greyscale (what ImageMagick writes for a
 // gradient) becomes 8-bit grey, by its high byte as FreeImage's conversion
 // to 8 bits takes it. Null when the file does not load.
-Dib LoadPicture(FREE_IMAGE_FORMAT format, const std::string& path, int flags = 0);
+//
+// A JPEG is decoded by the row decoder, to the bitmap FreeImage's loader
+// makes (8-bit grey, or 24 bits; reduced as FreeImage reduces for the size
+// requested in the flags' high word), so that its scans are counted and
+// `stop` is heard between them. A picture whose header declares more than
+// the picture budget is refused before anything is decoded. FreeImage's own
+// decodes stop reading the file once `stop` is raised, which ends them
+// early. `failure`, when given, tells why there is no bitmap.
+Dib LoadPicture(FREE_IMAGE_FORMAT format, const std::string& path, int flags = 0,
+                const std::atomic<bool>* stop = nullptr, DecodeFailure* failure = nullptr);
+
+// The size a file of the format decodes to, from its header alone (a JPEG's
+// frame header, a GIF's screen and first frame, FreeImage's header load
+// for the others), and its bits per pixel where the header tells them
+// (0 otherwise). False when the header gives no size.
+bool StoredPictureSize(FREE_IMAGE_FORMAT format, const std::string& path, long long& width, long long& height,
+                       int* bitsPerPixel = nullptr);
 
 // A bitmap that has a size but no pixels (as a header-only load gives).
 Dib SizeOnlyBitmap(int width, int height);

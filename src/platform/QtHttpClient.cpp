@@ -189,6 +189,10 @@ HttpTextReply QtHttpClient::OpenURL(const std::string& url, const std::function<
     return result;
   }
   result.ok = true;
+  // The address as asked for unless a redirection moved it: Qt's own form
+  // of an address may differ from the text in letter case or escapes.
+  result.url =
+      reply->url() == reply->request().url() ? Trim(url) : reply->url().toString(QUrl::FullyEncoded).toStdString();
   result.text = BodyAsUtf8(std::string_view(outcome.body.constData(), static_cast<std::size_t>(outcome.body.size())),
                            HeaderValue(outcome.headers, "Content-Type"));
   return result;

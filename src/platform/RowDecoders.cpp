@@ -8,6 +8,7 @@
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
 
+#include "platform/PictureBudget.h"
 #include "platform/PlainPngRows.h"
 
 namespace glim {
@@ -21,15 +22,65 @@ constexpr int kBatch = 16;
 // call them keep nothing on their stack that needs destroying, and state
 // that outlives a jump lives in the decoder objects.
 
-struct JpegError {
-  jpeg_error_mgr manager;  // first: libjpeg hands this back as the error manager
+// What libjpeg hands back to the error and progress hooks (as client_data).
+struct JpegContext {
+  jpeg_error_mgr errors;
+  jpeg_progress_mgr progress;
   std::jmp_buf jump;
+  RowTarget* target = nullptr;  // while a decode runs
+  DecodeFailure failure = DecodeFailure::Unreadable;
 };
 
-[[noreturn]] void LeaveJpeg(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
+JpegContext& ContextOf(j_common_ptr info) { return *static_cast<JpegContext*>(info->client_data); }
+
+[[noreturn]] void Leave(JpegContext& context, DecodeFailure why) {
+  context.failure = why;
+  std::longjmp(context.jump, 1);
+}
+[[noreturn]] void LeaveJpeg(j_common_ptr info) { Leave(ContextOf(info), DecodeFailure::Unreadable); }
 // Warnings (a file cut short, stray bytes) are not failures, as for
 // FreeImage; they are not printed either.
 void QuietJpeg(j_common_ptr) {}
+
+// Called between the pieces of input libjpeg takes in, and for every call
+// for rows: a file that would read scan after scan for ever ends here, and
+// so does a decode whose target stops it while every scan is read before
+// the first row.
+void WatchJpeg(j_common_ptr info) {
+  JpegContext& context = ContextOf(info);
+  if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMostJpegScans)
+    Leave(context, DecodeFailure::TooManyScans);
+  if (context.target && context.target->Stopping()) Leave(context, DecodeFailure::Stopped);
+}
+
+// The coefficients libjpeg keeps for the whole picture when the file has
+// several scans (progressive, or components one scan each); a file of one
+// scan is decoded a few rows at a time.
+std::uint64_t JpegCoefficientBytes(const jpeg_decompress_struct& info) {
+  if (!info.progressive_mode && info.comps_in_scan >= info.num_components) return 0;
+  std::uint64_t bytes = 0;
+  for (int c = 0; c < info.num_components; ++c) {
+    const jpeg_component_info& component = info.comp_info[c];
+    const auto roundUp = [](std::uint64_t n, std::uint64_t m) { return m == 0 ? n : (n + m - 1) / m * m; };
+    bytes = AddBytes(
+        bytes, PictureBytes(roundUp(component.width_in_blocks, component.h_samp_factor),
+                            roundUp(component.height_in_blocks, component.v_samp_factor), DCTSIZE2 * sizeof(JCOEF)));
+  }
+  return bytes;
+}
+
+// A row of CMYK (libjpeg's, from a CMYK or YCCK file) made blue, green, red,
+// alpha in place, as FreeImage makes such a file RGB: the file's ink values
+// are taken as Adobe writes them, inverted.
+void CmykToBgra(std::uint8_t* row, int width) {
+  for (int x = 0; x < width; ++x, row += 4) {
+    const unsigned c = row[0], m = row[1], y = row[2], k = row[3];
+    row[0] = static_cast<std::uint8_t>(k * y / 255);
+    row[1] = static_cast<std::uint8_t>(k * m / 255);
+    row[2] = static_cast<std::uint8_t>(k * c / 255);
+    row[3] = 0xFF;
+  }
+}
 
 class JpegRows final : public RowDecoder {
  public:
@@ -41,16 +92,32 @@ class JpegRows final : public RowDecoder {
   bool Open(const std::string& path, int reduction) {
     file_ = std::fopen(path.c_str(), "rb");
     if (!file_) return false;
-    info_.err = jpeg_std_error(&error_.manager);
-    error_.manager.error_exit = LeaveJpeg;
-    error_.manager.output_message = QuietJpeg;
+    info_.err = jpeg_std_error(&context_.errors);
+    context_.errors.error_exit = LeaveJpeg;
+    context_.errors.output_message = QuietJpeg;
     jpeg_create_decompress(&info_);
     created_ = true;
+    info_.client_data = &context_;
+    context_.progress.progress_monitor = WatchJpeg;
+    info_.progress = &context_.progress;
     return Start(reduction);
   }
 
   bool Decode(RowTarget& target) override {
-    if (setjmp(error_.jump)) return false;
+    context_.target = &target;
+    context_.failure = DecodeFailure::Unreadable;
+    if (setjmp(context_.jump)) return Failed(context_.failure);
+    return ReadRows(target);
+  }
+
+  DecodeFailure Refusal() const { return context_.failure; }
+
+ private:
+  // The decode proper, left through longjmp on an error: it keeps nothing
+  // on its stack that needs destroying. It stays out of the function that
+  // calls setjmp, where the compiler may not keep what the target answers
+  // (a stop flag read there was taken as raised).
+  [[gnu::noinline]] bool ReadRows(RowTarget& target) {
     jpeg_start_decompress(&info_);
     while (info_.output_scanline < info_.output_height) {
       JSAMPROW rows[kBatch];
@@ -58,48 +125,64 @@ class JpegRows final : public RowDecoder {
       const JDIMENSION count = std::min<JDIMENSION>(kBatch, info_.output_height - first);
       bool stop = false;
       for (JDIMENSION k = 0; k < count && !stop; ++k) stop = !(rows[k] = target.RowAt(static_cast<int>(first + k)));
-      if (stop) {
-        jpeg_abort_decompress(&info_);
-        return false;
-      }
+      if (stop) return Abort(target);
       JDIMENSION done = 0;
       while (done < count) done += jpeg_read_scanlines(&info_, rows + done, count - done);
-      if (!target.Delivered(static_cast<int>(info_.output_scanline))) {
-        jpeg_abort_decompress(&info_);
-        return false;
-      }
+      if (cmyk_)
+        for (JDIMENSION k = 0; k < count; ++k) CmykToBgra(rows[k], width_);
+      if (!target.Delivered(static_cast<int>(info_.output_scanline))) return Abort(target);
     }
     jpeg_finish_decompress(&info_);
+    context_.target = nullptr;
     return true;
   }
 
- private:
   bool Start(int reduction) {
-    if (setjmp(error_.jump)) return false;
+    if (setjmp(context_.jump)) return false;
     jpeg_stdio_src(&info_, file_);
     jpeg_read_header(&info_, TRUE);
-    // FreeImage converts CMYK and YCCK its own way: those stay with it.
+    // Refused before libjpeg allocates what the file asks for; libjpeg is
+    // held to the budget as well, for anything this count leaves out.
+    working_ = JpegCoefficientBytes(info_);
+    if (!WithinPictureBudget(working_)) {
+      context_.failure = DecodeFailure::TooLarge;
+      return false;
+    }
+    info_.mem->max_memory_to_use = static_cast<long>(kPictureMemoryBudget);
     const bool colour =
         info_.num_components == 3 && (info_.jpeg_color_space == JCS_YCbCr || info_.jpeg_color_space == JCS_RGB);
     const bool grey = info_.num_components == 1 && info_.jpeg_color_space == JCS_GRAYSCALE;
-    if (!colour && !grey) return false;
+    cmyk_ = info_.num_components == 4 && (info_.jpeg_color_space == JCS_CMYK || info_.jpeg_color_space == JCS_YCCK);
+    if (!colour && !grey && !cmyk_) return false;
     // FreeImage's default load: the fast transform, no smoothing when
     // upsampling colour.
     info_.scale_num = 1;
     info_.scale_denom = static_cast<unsigned>(reduction);
     info_.dct_method = JDCT_IFAST;
     info_.do_fancy_upsampling = FALSE;
-    info_.out_color_space = JCS_EXT_BGRX;
+    info_.out_color_space = cmyk_ ? JCS_CMYK : JCS_EXT_BGRX;
     jpeg_calc_output_dimensions(&info_);
     width_ = static_cast<int>(info_.output_width);
     height_ = static_cast<int>(info_.output_height);
     return width_ > 0 && height_ > 0 && info_.output_components == 4;
   }
 
+  bool Failed(DecodeFailure why) {
+    context_.target = nullptr;
+    failure_ = why;
+    return false;
+  }
+  // The target took no more rows.
+  bool Abort(RowTarget& target) {
+    jpeg_abort_decompress(&info_);
+    return Failed(target.Stopping() ? DecodeFailure::Stopped : DecodeFailure::Unreadable);
+  }
+
   jpeg_decompress_struct info_{};
-  JpegError error_{};
+  JpegContext context_{};
   std::FILE* file_ = nullptr;
   bool created_ = false;
+  bool cmyk_ = false;
 };
 
 [[noreturn]] void LeavePng(png_structp png, png_const_charp) { png_longjmp(png, 1); }
@@ -168,10 +251,15 @@ class PngRows final : public RowDecoder {
 
 }  // namespace
 
-std::unique_ptr<RowDecoder> OpenJpegRows(const std::string& path, int reduction) {
+std::unique_ptr<RowDecoder> OpenJpegRows(const std::string& path, int reduction, DecodeFailure* failure) {
+  if (failure) *failure = DecodeFailure::Unreadable;
   if (reduction != 1 && reduction != 2 && reduction != 4 && reduction != 8) return nullptr;
   auto decoder = std::make_unique<JpegRows>();
-  if (!decoder->Open(path, reduction)) return nullptr;
+  if (!decoder->Open(path, reduction)) {
+    if (failure) *failure = decoder->Refusal();
+    return nullptr;
+  }
+  if (failure) *failure = DecodeFailure::None;
   return decoder;
 }
 

@@ -4,9 +4,10 @@
 // owns and keeps from frame to frame, as 32-bit pixels (blue, green, red,
 // alpha; alpha 255 where the file has none), and whoever waits for them
 // hears of each batch. They give exactly the pixels FreeImage's loaders
-// give (and its conversion to 32 bits after them); a file they cannot
-// decode that way (CMYK, 16 bits a channel, palettes, ...) is left to
-// FreeImage: opening it gives no decoder.
+// give (and its conversion to 32 bits after them). Every JPEG is theirs; a
+// PNG they cannot decode that way (16 bits a channel, palettes, ...) is left
+// to FreeImage: opening it gives no decoder.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -26,7 +27,26 @@ class RowTarget {
   virtual std::uint8_t* RowAt(int t) = 0;
   // The first `rows` rows are written; false stops the decode.
   virtual bool Delivered(int rows) = 0;
+  // Asked often while the decoder works, also where it reads a whole file
+  // before its first row (every scan of a progressive JPEG): true stops it.
+  virtual bool Stopping() { return false; }
 };
+
+// Why a file has no decoder, or why a decode ended early.
+enum class DecodeFailure {
+  None,
+  Unreadable,    // missing, damaged, or a target that took no more rows
+  Stopped,       // the target asked the decoder to stop
+  TooManyScans,  // a JPEG with more scans than any encoder writes
+  TooLarge,      // its decode would need more than the picture budget
+};
+
+// More scans than this and a JPEG is refused. Encoders write about ten
+// (libjpeg's standard progression: 10 for colour, 6 for grey; tuned scripts
+// a few dozen), while a few bytes of file can repeat a scan for ever, each
+// repetition a pass over every coefficient of the picture; the limit leaves
+// room for any script a person might write and bounds what one file costs.
+inline constexpr int kMostJpegScans = 1000;
 
 class RowDecoder {
  public:
@@ -39,6 +59,11 @@ class RowDecoder {
   bool NeedsWholePicture() const { return whole_; }
   // Whether every pixel it delivers has alpha 255 (the file has no alpha).
   bool Opaque() const { return opaque_; }
+  // The memory the decoder itself keeps while it decodes (all the
+  // coefficients of a JPEG of several scans); the target's is not counted.
+  std::uint64_t WorkingBytes() const { return working_; }
+  // Why the last Decode returned false.
+  DecodeFailure Failure() const { return failure_; }
 
   // Decodes every row, top first, into the target. False when the file
   // turned out broken or the target stopped the decode.
@@ -54,26 +79,34 @@ class RowDecoder {
   int height_ = 0;
   bool whole_ = false;
   bool opaque_ = true;
+  std::uint64_t working_ = 0;
+  DecodeFailure failure_ = DecodeFailure::None;
 };
 
-// A target of whole pictures: row t at top + t * pitch.
+// A target of whole pictures: row t at top + t * pitch. The decode stops
+// once `stop` (when given) is raised.
 class PlainRowTarget : public RowTarget {
  public:
-  PlainRowTarget(std::uint8_t* top, std::ptrdiff_t pitch, std::function<bool(int rows)> delivered = {})
-      : top_(top), pitch_(pitch), delivered_(std::move(delivered)) {}
-  std::uint8_t* RowAt(int t) override { return top_ + pitch_ * t; }
-  bool Delivered(int rows) override { return !delivered_ || delivered_(rows); }
+  PlainRowTarget(std::uint8_t* top, std::ptrdiff_t pitch, std::function<bool(int rows)> delivered = {},
+                 const std::atomic<bool>* stop = nullptr)
+      : top_(top), pitch_(pitch), delivered_(std::move(delivered)), stop_(stop) {}
+  std::uint8_t* RowAt(int t) override { return Stopping() ? nullptr : top_ + pitch_ * t; }
+  bool Delivered(int rows) override { return !Stopping() && (!delivered_ || delivered_(rows)); }
+  bool Stopping() override { return stop_ && *stop_; }
 
  private:
   std::uint8_t* top_;
   std::ptrdiff_t pitch_;
   std::function<bool(int rows)> delivered_;
+  const std::atomic<bool>* stop_;
 };
 
 // A JPEG decoded at 1 / `reduction` of its size (1, 2, 4 or 8), as
-// FreeImage decodes it when asked for that size. Null when the file cannot
-// be opened, is no JPEG, or is one FreeImage decodes otherwise (CMYK).
-std::unique_ptr<RowDecoder> OpenJpegRows(const std::string& path, int reduction);
+// FreeImage decodes it when asked for that size (CMYK made RGB as FreeImage
+// makes it). Null when the file cannot be opened, is no JPEG FreeImage
+// could decode either, or would need more memory than the picture budget;
+// `failure`, when given, tells which.
+std::unique_ptr<RowDecoder> OpenJpegRows(const std::string& path, int reduction, DecodeFailure* failure = nullptr);
 
 // A PNG of 8 bits a channel in grey, RGB or RGB with alpha, without a
 // transparent colour. Null otherwise.

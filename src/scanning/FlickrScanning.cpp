@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "scanning/CharacterReferences.h"
 #include "scanning/HttpClient.h"
 #include "scanning/WebImageScanning.h"
 #include "services/Conventions.h"
@@ -84,6 +85,13 @@ std::string ClampPerPage(std::string& PerPage) {
   return PerPage;
 }
 
+std::string FlickrText(std::string_view raw) {
+  std::string text = DecodeXmlReferences(raw);
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+  return text;
+}
+
 std::vector<FlickrPhoto> ParseRTBforPhotos(std::string_view reply, const std::function<bool()>& abortRequested) {
   std::vector<PhotoViews> views;
   if (reply.size() < UINT32_MAX) {
@@ -115,16 +123,8 @@ std::vector<FlickrPhoto> ParseRTBforPhotos(std::string_view reply, const std::fu
   std::vector<FlickrPhoto> photos;
   photos.reserve(views.size());
   for (const PhotoViews& v : views) {
-    FlickrPhoto p{std::string(v.id),
-                  std::string(v.owner),
-                  std::string(v.secret),
-                  std::string(v.server),
-                  ReplaceAll(v.title, "&amp;", "&&"),
-                  ""};
-    // A line break in a title would split its list line in two.
-    std::replace(p.title.begin(), p.title.end(), '\r', ' ');
-    std::replace(p.title.begin(), p.title.end(), '\n', ' ');
-    photos.push_back(std::move(p));
+    photos.push_back(
+        {FlickrText(v.id), FlickrText(v.owner), FlickrText(v.secret), FlickrText(v.server), FlickrText(v.title), ""});
   }
   return photos;
 }
@@ -138,8 +138,9 @@ std::optional<std::string> DescriptionFromReply(std::string_view reply) {
   const std::size_t open = before.find("<description>");
   if (open == std::string_view::npos) return std::nullopt;
   std::string_view inner = before.substr(open + 13);
-  inner = inner.substr(0, inner.find("<description>"));
-  return CleanRSSText(inner, kRSSDescriptionLimit);
+  std::string text(inner.substr(0, inner.find("<description>")));
+  StripEncodedTags(text);
+  return ShortenText(FlickrText(text), kRSSDescriptionLimit);
 }
 
 std::string OrigPhotoURL(const std::string& photoBase, const std::string& id, const std::string& /*owner*/,

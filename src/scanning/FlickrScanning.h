@@ -42,21 +42,29 @@ std::string FlickrRequestURL(const FlickrSettings& settings, std::string_view me
 // its start, rounded), writes it back, and returns it.
 std::string ClampPerPage(std::string& PerPage);
 
+// A value read from a reply as it is shown and stored: its character
+// references decoded once ("Cats &amp; Dogs" is "Cats & Dogs"), and control
+// characters, a decoded line break among them, made blanks so that it stays
+// on one line of a list file or a label.
+std::string FlickrText(std::string_view raw);
+
 // One photo element of a list reply.
 struct FlickrPhoto {
   std::string id, owner, secret, server, title, description;
 };
 
 // Reads every "<photo " element of a reply: its id, owner, secret, server
-// and title attributes ("&amp;" in the title turned into "&&"). Stops early,
-// keeping what it read, when `abortRequested` answers true.
+// and title attributes, each by FlickrText. Stops early, keeping what it
+// read, when `abortRequested` answers true.
 std::vector<FlickrPhoto> ParseRTBforPhotos(std::string_view reply, const std::function<bool()>& abortRequested = {});
 
 // True when the reply reports success (stat="ok").
 bool FlickrReplyOk(std::string_view reply);
 
-// The description of a photo-info reply, cleaned; "" when its element is
-// empty; nullopt when the reply holds no description element at all.
+// The description of a photo-info reply: the markup it carries escaped
+// ("&lt;a href=...&gt;") removed, read by FlickrText and cut to 500
+// characters; "" when its element is empty; nullopt when the reply holds no
+// description element at all.
 std::optional<std::string> DescriptionFromReply(std::string_view reply);
 
 // The address of the photo's full-size file. Each part is percent-encoded,

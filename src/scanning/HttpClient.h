@@ -17,6 +17,9 @@ struct HttpTextReply {
   bool ok = false;    // the request ended with a 2xx status
   std::string text;   // the body as UTF-8 (empty unless ok)
   std::string error;  // why it failed; never holds the address
+  // The address the body came from: the one asked for, or where the server
+  // redirected the request to. Links in the body are read against it.
+  std::string url;
 };
 
 class HttpClient {

@@ -2,6 +2,9 @@
 
 #include <unordered_set>
 
+#include "scanning/CharacterReferences.h"
+#include "scanning/HttpClient.h"
+#include "scanning/WebAddresses.h"
 #include "services/Conventions.h"
 #include "services/DebugLog.h"
 #include "startup/ProcessState.h"
@@ -33,22 +36,6 @@ bool FindFeedElement(std::string_view text, std::size_t start, std::string_view 
   return false;
 }
 
-// Keeps at most `limit` characters (UTF-8 sequences count as one).
-std::string CutToCharacters(const std::string& text, std::size_t limit, bool& cut) {
-  std::size_t chars = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if ((c & 0xC0) == 0x80) continue;  // continuation byte
-    if (chars == limit) {
-      cut = true;
-      return text.substr(0, i);
-    }
-    ++chars;
-  }
-  cut = false;
-  return text;
-}
-
 // One list and the set that answers IsInList for it at once: a page can
 // hold many thousands of addresses.
 class ListWithIndex {
@@ -67,19 +54,61 @@ class ListWithIndex {
   std::unordered_set<std::string> seen_;
 };
 
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+// The value of the attribute `name` inside the tag text `tag` (from its "<"
+// to its ">"): double-quoted, single-quoted or bare. False when the tag has
+// no such attribute.
+bool TagAttribute(std::string_view tag, std::string_view name, std::string_view& value) {
+  for (std::size_t at = FindNoCase(tag, name); at != std::string_view::npos; at = FindNoCase(tag, name, at + 1)) {
+    if (at == 0 || !IsBlank(tag[at - 1])) continue;
+    std::size_t i = at + name.size();
+    while (i < tag.size() && IsBlank(tag[i])) ++i;
+    if (i >= tag.size() || tag[i] != '=') continue;
+    ++i;
+    while (i < tag.size() && IsBlank(tag[i])) ++i;
+    if (i < tag.size() && (tag[i] == '"' || tag[i] == '\'')) {
+      const std::size_t close = tag.find(tag[i], i + 1);
+      if (close == std::string_view::npos) return false;
+      value = tag.substr(i + 1, close - i - 1);
+    } else {
+      std::size_t end = i;
+      while (end < tag.size() && !IsBlank(tag[end]) && tag[end] != '>') ++end;
+      value = tag.substr(i, end - i);
+    }
+    return true;
+  }
+  return false;
+}
+
+// The address the links of a page are read against: the first "<base>" tag
+// with an href names it, read against the page's own address; without one
+// (or with one that is no web address) it is the page's address.
+std::string DocumentBase(std::string_view text, const std::string& pageAddress) {
+  for (std::size_t at = FindNoCase(text, "<base"); at != std::string_view::npos;
+       at = FindNoCase(text, "<base", at + 1)) {
+    const std::size_t after = at + 5;
+    if (after >= text.size() || !(IsBlank(text[after]) || text[after] == '/' || text[after] == '>')) continue;
+    const std::size_t end = text.find('>', after);
+    if (end == std::string_view::npos) break;  // no tag is complete from here on
+    const std::string_view tag = text.substr(at, end - at);
+    std::string_view href;
+    if (!TagAttribute(tag, "href", href)) {
+      at = end;
+      continue;
+    }
+    const std::string base = ResolveReference(pageAddress, Trim(DecodeHtmlReferences(href)));
+    return IsWebAddress(base) ? base : pageAddress;
+  }
+  return pageAddress;
+}
+
 }  // namespace
 
 bool IsInList(std::string_view item, const StringList& list) {
   for (const auto& entry : list)
     if (entry.text == item) return true;
   return false;
-}
-
-std::string GetURLRoot(std::string_view url) {
-  int slashes = 0;
-  for (std::size_t i = 0; i < url.size(); ++i)
-    if (url[i] == '/' && ++slashes == 3) return std::string(url.substr(0, i));
-  return std::string(url);
 }
 
 bool HasImageExtension(std::string_view address, bool ExcludeGIF) {
@@ -111,6 +140,16 @@ void StripEncodedTags(std::string& text) {
   text = std::move(out);
 }
 
+std::string ShortenText(const std::string& text, std::size_t limit) {
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;  // inside a UTF-8 sequence
+    if (chars == limit) return text.substr(0, i) + " ...";
+    ++chars;
+  }
+  return text;
+}
+
 std::string CleanRSSText(std::string_view text, std::size_t limit) {
   std::string s(text);
   if (!s.empty()) StripEncodedTags(s);
@@ -119,10 +158,7 @@ std::string CleanRSSText(std::string_view text, std::size_t limit) {
   s = ReplaceAll(s, "&amp;quot;", "\"");
   s = ReplaceAll(s, "&amp;amp;", "&&");
   s = ReplaceAll(s, "&amp;", "&&");
-  bool cut = false;
-  std::string kept = CutToCharacters(s, limit, cut);
-  if (cut) kept += " ...";
-  return kept;
+  return ShortenText(s, limit);
 }
 
 bool GetRSSTitle(std::string_view text, std::size_t start, std::string& title) {
@@ -141,30 +177,23 @@ bool GetRSSDescription(std::string_view text, std::size_t start, std::string& de
   return true;
 }
 
-void ScanHTML(std::string_view Text, std::string BaseURL, bool ExcludeGIF, const StatusText& lblStatus,
+void ScanHTML(std::string_view Text, const std::string& BaseURL, bool ExcludeGIF, const StatusText& lblStatus,
               StringList& lstPage, StringList& lstLinks) {
   if (lblStatus) lblStatus("Scanning URL for images ... ");
-  const std::string root = GetURLRoot(BaseURL);
+  const std::string base = DocumentBase(Text, BaseURL);
   ListWithIndex page(lstPage);
   ListWithIndex links(lstLinks);
 
   bool linkSeen = false, imgSeen = false, srcSeen = false, quoteOpen = false, feedOpen = false;
   std::size_t start = 0;  // first character of the address being collected
 
-  auto collected = [&](std::size_t end) {
-    return start <= end ? std::string(Text.substr(start, end - start)) : std::string();
-  };
+  auto collected = [&](std::size_t end) { return start <= end ? Text.substr(start, end - start) : std::string_view(); };
 
   for (std::size_t i = 0; i < Text.size(); ++i) {
     const char c = Text[i];
     if (c == '"' && quoteOpen) {
-      std::string address = collected(i);
-      const bool absolute = MatchAt(address, 0, "HTTP") || MatchAt(address, 0, "FTP");
-      if (!absolute) {
-        // The page address always counts as a folder.
-        if (BaseURL.empty() || BaseURL.back() != '/') BaseURL += '/';
-        address = (!address.empty() && address[0] == '/') ? root + address : BaseURL + address;
-      }
+      // Attribute values escape "&" and other characters as references.
+      const std::string address = ResolveReference(base, DecodeHtmlReferences(collected(i)));
       if (HasImageExtension(address, ExcludeGIF) && IsListableAddress(address)) {
         const std::string line = "IMAGE>" + address;
         if (imgSeen && !page.Holds(line)) page.Add(line);
@@ -174,7 +203,8 @@ void ScanHTML(std::string_view Text, std::string BaseURL, bool ExcludeGIF, const
       start = 0;
     }
     if (c == '<' && feedOpen) {
-      const std::string address = collected(i);
+      // A feed is XML: its addresses are read against the feed's own address.
+      const std::string address = ResolveReference(BaseURL, DecodeXmlReferences(collected(i)));
       const std::string line = "IMAGE>" + address;
       if (HasImageExtension(address, ExcludeGIF) && IsListableAddress(address) && !page.Holds(line)) {
         page.Add(line);

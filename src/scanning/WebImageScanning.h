@@ -20,15 +20,14 @@ using StatusText = std::function<void(const std::string&)>;
 
 // Fills lstPage with the images shown on the page and the feed items, and
 // lstLinks with the images the page links to; both are cleared first.
-void ScanHTML(std::string_view Text, std::string BaseURL, bool ExcludeGIF, const StatusText& lblStatus,
+// BaseURL is the address the text came from, after any redirection: links
+// are read against it as a browser reads them (a "<base href>" of the page
+// honoured), their character references decoded first.
+void ScanHTML(std::string_view Text, const std::string& BaseURL, bool ExcludeGIF, const StatusText& lblStatus,
               StringList& lstPage, StringList& lstLinks);
 
 // True when the list holds an item equal to `item` (letter case counts).
 bool IsInList(std::string_view item, const StringList& list);
-
-// The part of the address before its third "/" (scheme and host); the whole
-// address when it holds fewer than three.
-std::string GetURLRoot(std::string_view url);
 
 // The first complete title (description) after position `start` (0-based)
 // and before the next "<url>" element, cleaned. False when there is none.
@@ -39,6 +38,10 @@ bool GetRSSDescription(std::string_view text, std::size_t start, std::string& de
 // into the "&&" the captions expect, and the result cut to `limit`
 // characters followed by " ..." when longer.
 std::string CleanRSSText(std::string_view text, std::size_t limit);
+
+// The text cut to `limit` characters (a UTF-8 sequence counts as one) and
+// followed by " ..." when it was longer.
+std::string ShortenText(const std::string& text, std::size_t limit);
 
 // Removes every stretch from "&lt;" to the next "&gt;" (any letter case),
 // both included. An "&lt;" without a "&gt;" after it ends the stripping and

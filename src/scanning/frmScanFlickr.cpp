@@ -217,8 +217,7 @@ void frmScanFlickr::Scan(Source source, StringList& TargetList, const std::strin
   for (std::size_t i = 0; i < Photos.size(); ++i) {
     if (Stopping()) return abort();
     SetAndRepaint(lblStat, "Getting description for photo " + std::to_string(i + 1) + " of " + count);
-    // The lines keep the doubled "&" the captions expect; a label shows it single.
-    SetAndRepaint(lblxtraInfo, ReplaceAll(Photos[i].title, "&&", "&"));
+    SetAndRepaint(lblxtraInfo, Photos[i].title);
     Photos[i].description = GetDescription(Photos[i].id, Photos[i].secret);
     if (interesting && Stopping()) return abort();
   }

@@ -161,8 +161,8 @@ void frmWebScanning::RescanURL(const std::string& URL2Scan, bool ExcludeGIFPNG, 
 
   try {
     ScanHTML(
-        rtbPageCode, URL2Scan, ExcludeGIFPNG, [this](const std::string& s) { SetStatus(s); }, foundImages_,
-        imageLinks_);
+        rtbPageCode, reply.url.empty() ? URL2Scan : reply.url, ExcludeGIFPNG,
+        [this](const std::string& s) { SetStatus(s); }, foundImages_, imageLinks_);
     auto show = [](QListWidget* widget, const StringList& list) {
       QStringList items;
       items.reserve(static_cast<qsizetype>(list.ListCount()));

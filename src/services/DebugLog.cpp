@@ -82,7 +82,7 @@ void DebugLog::MemLog(const std::string& line) {
   if (MemLogOpen && memFile_) WriteLine(memFile_, line);
 }
 
-void ReportWriteFailure(const std::string& line) {
+void ReportFailure(const std::string& line) {
   if (Logging()) BugLog(line);
   std::cerr << "glimmerly: " << Trim(line) << std::endl;
 }

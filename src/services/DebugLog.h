@@ -60,10 +60,11 @@ DebugLog& TheDebugLog();
 inline void BugLog(const std::string& message) { TheDebugLog().BugLog(message); }
 inline bool Logging() { return TheDebugLog().Logging; }
 
-// A file the show could not write: the line goes to the debug log while
-// debug logging is on, and always to standard error, so that no failed
-// write passes unseen.
-void ReportWriteFailure(const std::string& line);
+// A failure the user must hear of even without the debug log (a file the
+// show could not write, a list none of whose images arrive): the line goes
+// to the debug log while debug logging is on, and always to standard error.
+void ReportFailure(const std::string& line);
+inline void ReportWriteFailure(const std::string& line) { ReportFailure(line); }
 // "<what><path>: <the system's reason>", the reason read from errno.
 std::string WriteFailureText(const std::string& what, const std::string& path);
 

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "ExifFixture.h"
 #include "TestImages.h"
 #include "composition/BuiltinPictures.h"
 #include "composition/ImageLoading.h"
+#include "services/DebugLog.h"
 #include "startup/ProcessState.h"
+#include "support/ProcessMemory.h"
 #include "support/TempDir.h"
 
 namespace glim {
@@ -384,6 +389,67 @@ TEST_F(ImageLoadingTest, QuittingWhileLoadingStopsTheLoad) {
   bool noMask = false;
   EXPECT_FALSE(LoadNextImageIntoDIB(cs, dib, noMask));
   EXPECT_FALSE(cs.LoadingImage);
+}
+
+TEST_F(ImageLoadingTest, PicturesPastTheMemoryBudgetAreRefusedBeforeAnythingIsAllocated) {
+  // Files whose headers declare more than one picture may cost, and files
+  // as large as real photos come. The scans of the declared files cover a
+  // corner only: what is allocated for them is what their header asks for.
+  struct Lines : DebugLogSink {
+    Lines() {
+      TheDebugLog().SetSink(this);
+      TheDebugLog().Logging = true;
+    }
+    ~Lines() override {
+      TheDebugLog().Logging = false;
+      TheDebugLog().SetSink(nullptr);
+    }
+    void AppendDebugLine(const std::string& line) override { lines.push_back(line); }
+    void ReportDebugLogError(const std::string&) override {}
+    std::vector<std::string> lines;
+  } log;
+  Dib colour = test::MakeQuarters(16, 16, 24);
+  Dib grey(FreeImage_ConvertToGreyscale(colour.get()));
+  const std::string progressiveGrey = test::Encode(grey.get(), FIF_JPEG, JPEG_PROGRESSIVE);
+  const std::string progressive = test::Encode(colour.get(), FIF_JPEG, JPEG_PROGRESSIVE);
+  std::string bmp = test::Encode(colour.get(), FIF_BMP);
+  const std::int32_t huge = 30000;
+  std::memcpy(bmp.data() + 18, &huge, 4);  // its width and height, little-endian
+  std::memcpy(bmp.data() + 22, &huge, 4);
+  const std::string tooLarge =
+      "LoadIntoDIB Error - picture too large: it would need more memory than one picture may take";
+  const std::string tooManyScans = "LoadIntoDIB Error - JPEG with more scans than any encoder writes";
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string line;  // empty: shown
+  } cases[] = {
+      {"progressive grey 24000 x 24000: 1.15 GB of coefficients", test::WithJpegSize(progressiveGrey, 24000, 24000),
+       tooLarge},
+      {"progressive 4:2:0 20000 x 20000: 1.2 GB", test::WithJpegSize(progressive, 20000, 20000), tooLarge},
+      {"interlaced PNG 30000 x 30000, decoded whole",
+       test::WithPngSize(test::Encode(colour.get(), FIF_PNG, PNG_INTERLACED), 30000, 30000), tooLarge},
+      {"BMP 30000 x 30000, FreeImage's", bmp, tooLarge},
+      {"PNG panorama 1000000 x 1100, kept that wide to scroll",
+       test::WithPngSize(test::Encode(colour.get(), FIF_PNG), 1000000, 1100), tooLarge},
+      {"ink with 2000 scans", test::WithLastScanRepeated(test::CmykJpeg(64, 48, false, true, 1), 2000), tooManyScans},
+      {"baseline 12000 x 8000", test::WithJpegSize(test::Encode(colour.get(), FIF_JPEG), 12000, 8000), ""},
+      {"progressive 4:2:0 8000 x 6000", test::WithJpegSize(progressive, 8000, 6000), ""},
+  };
+  ASSERT_TRUE(test::ResetPeakResident());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Queue(dir.Write("declared", c.bytes));
+    log.lines.clear();
+    test::ResetPeakResident();
+    const std::uint64_t before = test::ResidentBytes();
+    const bool shown = LoadAndSize(1920, 1080);
+    EXPECT_EQ(shown, c.line.empty());
+    if (shown) continue;
+    EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), c.line), log.lines.end());
+    EXPECT_LT(test::PeakResidentBytes(), before + (64u << 20));
+    EXPECT_FALSE(cs.Pending.header);
+  }
 }
 
 TEST_F(ImageLoadingTest, FreeDIBReleases) {

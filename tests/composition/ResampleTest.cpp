@@ -11,6 +11,7 @@
 #include "TestImages.h"
 #include "composition/BitmapHelpers.h"
 #include "composition/Resample.h"
+#include "support/TempDir.h"
 
 namespace glim {
 namespace {
@@ -131,6 +132,43 @@ TEST(RescaleWhileDecoding, TakesRowsAsTheyComeAndKeepsOnlyAFew) {
       900, 2100, RowsOf(got.get()), [&](RowTarget& target) { return decoder.Decode(target); }, &cancel));
   EXPECT_FALSE(RescaleRows(RowsOf(whole.get()), RowsOf(got.get()), 4, &cancel));
   EXPECT_FALSE(RescaleRows(PixelRows{}, RowsOf(got.get()), 4));
+}
+
+TEST(RescaleWhileDecoding, ACancelReachesADecoderThatReadsEveryScanFirst) {
+  // A progressive JPEG is read through, scan after scan, before its first
+  // row: a cancel raised meanwhile stops it there.
+  test::TempDir dir;
+  Dib grey(FreeImage_ConvertToGreyscale(Noise(64, 48, 24).get()));
+  const std::string path =
+      dir.Write("slow.jpg", test::WithLastScanRepeated(test::Encode(grey.get(), FIF_JPEG, JPEG_PROGRESSIVE), 900));
+  auto rows = OpenJpegRows(path, 1);
+  ASSERT_TRUE(rows);
+  struct Forwarding : RowTarget {
+    explicit Forwarding(RowTarget& to) : to(to) {}
+    std::uint8_t* RowAt(int t) override {
+      ++rowsAsked;
+      return to.RowAt(t);
+    }
+    bool Delivered(int n) override { return to.Delivered(n); }
+    bool Stopping() override { return to.Stopping(); }
+    RowTarget& to;
+    int rowsAsked = 0;
+  };
+  CancelFlag cancel{false};
+  int rowsAsked = 0;
+  Dib got = test::MakeDib(32, 24, 32);
+  EXPECT_FALSE(RescaleWhileDecoding(
+      64, 48, RowsOf(got.get()),
+      [&](RowTarget& target) {
+        Forwarding forwarding(target);
+        cancel = true;
+        const bool decoded = rows->Decode(forwarding);
+        rowsAsked = forwarding.rowsAsked;
+        return decoded;
+      },
+      &cancel));
+  EXPECT_EQ(rows->Failure(), DecodeFailure::Stopped);
+  EXPECT_EQ(rowsAsked, 0);
 }
 
 TEST(RescaleWhileDecoding, LaysAnOpaquePictureOnACanvasAsThePasteDoes) {

@@ -3,8 +3,12 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <vector>
+// jpeglib.h needs FILE and size_t declared first.
+#include <jpeglib.h>
 
 #include "startup/ProcessState.h"
 
@@ -74,6 +78,74 @@ std::string Encode(FIBITMAP* dib, FREE_IMAGE_FORMAT format, int flags) {
     out.assign(reinterpret_cast<const char*>(data), size);
   }
   FreeImage_CloseMemory(mem);
+  return out;
+}
+
+std::string WithJpegSize(std::string jpeg, std::uint16_t width, std::uint16_t height) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(jpeg[i]); };
+  for (std::size_t pos = 2; pos + 9 <= jpeg.size() && byte(pos) == 0xFF;) {
+    const unsigned marker = byte(pos + 1);
+    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+      jpeg[pos + 5] = static_cast<char>(height >> 8);
+      jpeg[pos + 6] = static_cast<char>(height);
+      jpeg[pos + 7] = static_cast<char>(width >> 8);
+      jpeg[pos + 8] = static_cast<char>(width);
+      break;
+    }
+    pos += 2 + (byte(pos + 2) << 8 | byte(pos + 3));
+  }
+  return jpeg;
+}
+
+std::string WithLastScanRepeated(const std::string& jpeg, int times) {
+  // No scan's data holds the bytes of a marker: the last of them starts
+  // the last scan, which runs up to the end marker.
+  const std::size_t scan = jpeg.rfind("\xFF\xDA");
+  const std::size_t end = jpeg.size() - 2;
+  std::string out = jpeg.substr(0, end);
+  for (int i = 0; i < times; ++i) out.append(jpeg, scan, end - scan);
+  return out + "\xFF\xD9";
+}
+
+std::string WithPngSize(std::string png, std::uint32_t width, std::uint32_t height) {
+  // The header chunk comes first: its length, type, width and height at 8,
+  // 12, 16 and 20; its CRC, over type and data, at 29.
+  auto put = [&](std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) png[at + static_cast<std::size_t>(i)] = static_cast<char>(v >> (24 - 8 * i));
+  };
+  put(16, width);
+  put(20, height);
+  put(29, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17)));
+  return png;
+}
+
+std::string CmykJpeg(int width, int height, bool ycck, bool progressive, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::vector<JSAMPLE> inks(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  for (JSAMPLE& v : inks) v = static_cast<JSAMPLE>(rng());
+  jpeg_compress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  unsigned char* bytes = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &bytes, &size);
+  info.image_width = static_cast<JDIMENSION>(width);
+  info.image_height = static_cast<JDIMENSION>(height);
+  info.input_components = 4;
+  info.in_color_space = JCS_CMYK;
+  jpeg_set_defaults(&info);
+  jpeg_set_colorspace(&info, ycck ? JCS_YCCK : JCS_CMYK);
+  if (progressive) jpeg_simple_progression(&info);
+  jpeg_start_compress(&info, TRUE);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW row = &inks[static_cast<std::size_t>(info.next_scanline) * static_cast<std::size_t>(width) * 4];
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::string out(reinterpret_cast<const char*>(bytes), size);
+  std::free(bytes);
   return out;
 }
 

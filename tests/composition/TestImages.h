@@ -34,6 +34,17 @@ bool Near(Rgba a, Rgba b, int tolerance);
 // Encodes the bitmap in `format` and returns the bytes.
 std::string Encode(FIBITMAP* dib, FREE_IMAGE_FORMAT format, int flags = 0);
 
+// The JPEG with its frame header declaring width x height: its scans then
+// cover a corner of it, and the rest decodes grey, as a file cut short.
+std::string WithJpegSize(std::string jpeg, std::uint16_t width, std::uint16_t height);
+// The JPEG with its last scan repeated `times` more times before its end.
+std::string WithLastScanRepeated(const std::string& jpeg, int times);
+// The PNG with its header declaring width x height (its CRC made to hold).
+std::string WithPngSize(std::string png, std::uint32_t width, std::uint32_t height);
+// A JPEG of ink (CMYK, stored as YCCK when `ycck`) written by libjpeg with
+// an Adobe marker, as print work comes; its inks are noise from `seed`.
+std::string CmykJpeg(int width, int height, bool ycck, bool progressive, unsigned seed);
+
 // ---- PNG files written here, every row with a filter of its own ----
 
 std::string BigEndian(std::uint32_t v);

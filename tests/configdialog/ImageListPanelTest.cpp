@@ -372,8 +372,8 @@ TEST_F(RescanTest, WhatLeavesTheListAsItWas) {
     std::size_t calls;
   };
   const Case cases[] = {
-      {"an aborted folder scan", ListText("Pics", "/pics/", "Local", "7", {"RECURSE==True"}, {"IMAGE>/pics/x.jpg"}),
-       true, false, 1},
+      {"an aborted folder scan",
+       ListText("Pics", install / "pics/", "Local", "7", {"RECURSE==True"}, {"IMAGE>/pics/x.jpg"}), true, false, 1},
       {"an aborted page scan", ListText("Page", "http://h/", "Web", "7", {}, {"IMAGE>http://h/x.jpg"}), true, false, 1},
       {"a Flickr scan that got no reply",
        ListText("F", "Flickr-Interestingness", "Flickr", "7", {"PERPAGE==50"}, {"IMAGE>http://f/1.jpg"}), false, true,
@@ -381,6 +381,7 @@ TEST_F(RescanTest, WhatLeavesTheListAsItWas) {
       {"an unknown Flickr source", ListText("F", "Flickr-Somewhere", "Flickr", "7", {}, {"IMAGE>http://f/1.jpg"}),
        false, false, 0},
   };
+  install.MakeDir("pics");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     dlg.reset();
@@ -404,6 +405,24 @@ TEST_F(RescanTest, WhatLeavesTheListAsItWas) {
     EXPECT_FALSE(dlg->cmdNukeRemlist->isVisible());
     EXPECT_TRUE(messages.empty());
   }
+}
+
+TEST_F(RescanTest, AFolderThatIsGoneIsReportedAndTheListStaysAsItWas) {
+  scripted = false;  // the real folder scan and its window
+  const std::string folder = install / "gone/";
+  file =
+      WriteList("l_1.yil", ListText("Gone", folder, "Local", "7", {"RECURSE==False"}, {"IMAGE>" + folder + "a.jpg"}));
+  WriteRemainingLists();
+  const auto before = Snapshot(install / "Imagelists");
+  OpenWithLists();
+  Select(1);
+  dlg->cmdRescanNow->click();
+  EXPECT_EQ(messages, std::vector<std::string>{"The folder " + folder + " no longer exists"});
+  EXPECT_EQ(Snapshot(install / "Imagelists"), before);
+  EXPECT_EQ(dlg->lvwFolderList->Row(1).Images, std::vector<std::string>{"IMAGE>" + folder + "a.jpg"});
+  EXPECT_EQ(dlg->lvwFolderList->Row(1).LastScan, "2024-02-03");
+  EXPECT_TRUE(RemainingListsGone());
+  EXPECT_TRUE(WaitUntil([&] { return dlg->isEnabled(); }, 20000));
 }
 
 TEST_F(RescanTest, AListFileThatCannotBeWrittenChangesNothing) {

@@ -2,15 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 
 #include "imagelists/WebCache.h"
 #include "platform/FreeImageSupport.h"
 #include "platform/QtHttpClient.h"
+#include "scanning/frmWebScanning.h"
 #include "services/DebugLog.h"
 #include "services/Events.h"
 #include "startup/ProcessState.h"
 #include "support/HttpTestServer.h"
+#include "support/QtWait.h"
 #include "support/TempDir.h"
 
 namespace glim {
@@ -256,6 +259,72 @@ TEST_F(WebCacheTest, ProgressFollowsTheBytesReceived) {
   fs::create_directories(CacheFile(""));
   EXPECT_TRUE(cache.DownloadFile(server.Url("/x.jpg"), CacheFile("x.jpg")));
   EXPECT_EQ(bar.widths, (std::vector<float>{0.0f, 1024.0f / 2500, 2048.0f / 2500, 1.0f}));
+}
+
+TEST_F(WebCacheTest, AListWhoseImagesDoNotArriveIsReportedOnce) {
+  HttpReply picture;
+  picture.body = PictureBytes(FIF_JPEG);
+  server.Route("/good.jpg", picture);
+  server.Route("/page.jpg", HttpReply::Text("<html>not a picture</html>"));
+  struct Step {
+    const char* list;
+    const char* path;  // anything without a route is 404
+    bool stopping;     // the show is ending
+  };
+  const Step steps[] = {
+      {"dead", "/gone1.jpg", false}, {"dead", "/gone2.jpg", false}, {"dead", "/page.jpg", false},
+      {"fine", "/good.jpg", false},  {"fine", "/gone1.jpg", false}, {"junk", "/page.jpg", false},
+      {"late", "/gone1.jpg", true},
+  };
+  testing::internal::CaptureStderr();
+  for (const Step& s : steps) {
+    Quitting = s.stopping;
+    std::string cached;
+    cache.WebImageExists(std::string("web::") + s.list + "::" + server.Url(s.path) + ":: Photos of " + s.list, cached);
+    Quitting = false;
+  }
+  const std::string dead =
+      "Could not download the images of the list \"Photos of dead\" (dead): " + server.Url("/gone1.jpg") +
+      ": 404 Not Found";
+  const std::string junk =
+      "Could not download the images of the list \"Photos of junk\" (junk): " + server.Url("/page.jpg") +
+      ": the file is not a picture";
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "glimmerly: " + dead + "\nglimmerly: " + junk + "\n");
+  EXPECT_TRUE(log.Has(dead));
+  EXPECT_TRUE(log.Has(junk));
+}
+
+TEST_F(WebCacheTest, TheImagesOfAPageAtAFileAddressAreDownloaded) {
+  HttpReply moved = HttpReply::Status(302);
+  moved.headers.emplace_back("Location", server.Url("/album/index.html"));
+  server.Route("/old/index.html", moved);
+  server.Route("/album/index.html", HttpReply::Text("<img src=\"pics/w1.jpg\"> <a href=\"../other/w2.jpg\">big</a>"
+                                                    " <img src=\"pics/tom&amp;jerry.jpg\">"));
+  HttpReply picture;
+  picture.body = PictureBytes(FIF_JPEG);
+  const std::vector<std::string> images{"/album/pics/w1.jpg", "/album/pics/tom&jerry.jpg", "/other/w2.jpg"};
+  for (const std::string& path : images) server.Route(path, picture);
+
+  // The page was asked for at an address that redirects to another folder.
+  frmWebScanning window{&http};
+  StringList lines;
+  std::int64_t count = 0;
+  bool aborted = true;
+  window.RescanURL(server.Url("/old/index.html"), false, true, true, lines, count, aborted);
+  ASSERT_FALSE(aborted);
+  ASSERT_EQ(lines.ListCount(), images.size());
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    const std::string& line = lines.List(i);
+    EXPECT_EQ(line, "IMAGE>" + server.Url(images[i]));
+    std::string cached;
+    EXPECT_TRUE(cache.WebImageExists("web::album::" + line.substr(6) + "::Album", cached)) << line;
+    EXPECT_EQ(test::ReadFile(cached), picture.body) << line;
+  }
+  for (const std::string& path : images) {
+    const auto requests = server.Requests();
+    EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [&](const auto& r) { return r.path == path; })) << path;
+  }
+  EXPECT_TRUE(test::WaitUntil([&] { return !window.Loaded(); }));
 }
 
 TEST(CachedFileIsAPicture, AcceptsTheShownFormatsByContent) {

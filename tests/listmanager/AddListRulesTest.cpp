@@ -115,7 +115,7 @@ TEST(FlickrLookups, GroupsAreReadInsideTheirOwnElement) {
        "<GROUP NAME=\"Dogs\" NSID=\"2@N01\"/>\n"
        "<group nsid=\"3@N01\" name=\"Birds &amp; Bees\" />"
        "</groups></rsp>",
-       {"Cats", "Dogs", "Birds &amp; Bees"},
+       {"Cats", "Dogs", "Birds & Bees"},
        {"1@N01", "2@N01", "3@N01"}},
       {"an element without nsid is skipped, and lends none to the next",
        "<group name=\"Lonely\" />\n<group nsid=\"9@N01\" name=\"Kept\" />\n<group nsid=\"\" name=\"Empty\" />",
@@ -149,6 +149,7 @@ TEST(FlickrLookups, TheNSIDOfAUserLookup) {
   const Case cases[] = {
       {"<rsp stat=\"ok\"><user id=\"12@N01\" nsid=\"12@N01\"><username>ann</username></user></rsp>", "12@N01"},
       {"<rsp stat=\"ok\"><user NSID=\"34@N01\"/></rsp>", "34@N01"},
+      {"<rsp stat=\"ok\"><user nsid=\"56&#64;N01\"/></rsp>", "56@N01"},
       {"<rsp stat=\"fail\"><err code=\"1\" msg=\"User not found\" /> nsid=\"x\"</rsp>", kUserNotFound},
       {"<rsp stat=\"fail\"><err msg=\"user NOT found\"/></rsp>", kUserNotFound},
       {"<rsp stat=\"ok\"><user/></rsp>", kUserNotFound},

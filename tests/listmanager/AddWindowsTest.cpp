@@ -448,8 +448,9 @@ TEST_F(AddFlickrTest, AGroupFoundByNameIsSavedWithWhatWasScanned) {
   ASSERT_EQ(searches.size(), 1u);
   EXPECT_EQ(searches[0].QueryValue("text"), "cats & dogs#1");  // one value, as typed
   EXPECT_EQ(searches[0].QueryValue("api_key"), kKey);
-  EXPECT_EQ(w->GroupNames, (std::vector<std::string>{"Cats &amp; Dogs", "Birds"}));
+  EXPECT_EQ(w->GroupNames, (std::vector<std::string>{"Cats & Dogs", "Birds"}));
   EXPECT_EQ(w->lstGroups->count(), 2);
+  EXPECT_EQ(w->lstGroups->item(0)->text(), "Cats & Dogs");
   EXPECT_EQ(w->lblGroupStat->text(), "Please select the group you want, and press Scan");
   EXPECT_TRUE(ShowsWholeText(w->lblGroupStat));
 
@@ -465,7 +466,7 @@ TEST_F(AddFlickrTest, AGroupFoundByNameIsSavedWithWhatWasScanned) {
   EXPECT_EQ(pools[0].QueryValue("group_id"), "11@N01");
   EXPECT_EQ(w->lblGroupStat->text(), "Done.  Found 2 photo links.");
   EXPECT_EQ(w->lblGroupNSID->text(), "11@N01");
-  EXPECT_EQ(w->txtTitle->text(), "Cats &amp; Dogs (Flickr Group)");
+  EXPECT_EQ(w->txtTitle->text(), "Cats & Dogs (Flickr Group)");
   EXPECT_TRUE(w->cmdSave->isEnabled());
 
   w->txtPerPage[1]->setText("7");  // edited after the scan: not what was scanned
@@ -474,7 +475,7 @@ TEST_F(AddFlickrTest, AGroupFoundByNameIsSavedWithWhatWasScanned) {
   EXPECT_TRUE(w.isNull());
   EXPECT_TRUE(opener.isEnabled());
   EXPECT_EQ(test::ReadFile(Lists() + "/flickr-gro_1.yil"),
-            Header("Cats &amp; Dogs (Flickr Group)", "Flickr-Group-Public", "2", "Flickr", "30",
+            Header("Cats & Dogs (Flickr Group)", "Flickr-Group-Public", "2", "Flickr", "30",
                    {"PERPAGE==50", "GROUP_NSID==11@N01", "none==none", "none==none", "none==none"}) +
                 Lines(kPhotoLines));
 }

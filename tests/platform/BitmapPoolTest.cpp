@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/BitmapPool.h"
+#include "support/ProcessMemory.h"
 
 namespace glim {
 namespace {
@@ -73,6 +74,33 @@ TEST(BitmapPool, MemoryLeftUnusedIsGivenBackAfterTwoTrims) {
   TrimBitmapPool();
   TrimBitmapPool();
   EXPECT_EQ(BitmapPoolNow().blocks, base);
+}
+
+TEST(BitmapPool, AHugeBlockServesNoSmallFramesAndGoesBack) {
+  TrimBitmapPool();
+  TrimBitmapPool();
+  TrimBitmapPool();
+  const std::size_t pooled = BitmapPoolNow().bytes;
+  const std::uint64_t resident = test::ResidentBytes();
+  // One huge picture, every byte of it touched.
+  const std::size_t hugeBytes = 8000u * 8000u * 4u;
+  Dib huge = PooledBitmap(8000, 8000, 32);
+  ASSERT_TRUE(huge);
+  const BYTE* hugeMemory = FreeImage_GetBits(huge.get());
+  std::memset(FreeImage_GetBits(huge.get()), 1, hugeBytes);
+  huge.reset();
+  TrimBitmapPool();
+  // Then frames of a small screen: their bitmaps come from memory of their
+  // own size, and the huge block, unused, goes back to the system.
+  for (int frame = 0; frame < 3; ++frame) {
+    Dib small = PooledBitmap(1920, 1080, 32);
+    ASSERT_TRUE(small);
+    EXPECT_NE(FreeImage_GetBits(small.get()), hugeMemory);
+    small.reset();
+    TrimBitmapPool();
+  }
+  EXPECT_LT(BitmapPoolNow().bytes, pooled + (32u << 20));
+  EXPECT_LT(test::ResidentBytes(), resident + (64u << 20));
 }
 
 }  // namespace

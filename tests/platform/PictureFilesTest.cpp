@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TestImages.h"
@@ -152,24 +156,36 @@ TEST(RowDecoders, JpegsComeOutAsFreeImageLoadsThem) {
   test::TempDir dir;
   Dib photo = Photo(333, 217);
   Dib grey(FreeImage_ConvertToGreyscale(photo.get()));
-  const Encoding cases[] = {
-      {"4:2:0", photo.get(), 0},
-      {"4:2:2", photo.get(), JPEG_SUBSAMPLING_422},
-      {"4:4:4", photo.get(), JPEG_SUBSAMPLING_444},
-      {"progressive", photo.get(), JPEG_PROGRESSIVE},
-      {"grey", grey.get(), 0},
+  const std::pair<const char*, std::string> files[] = {
+      {"4:2:0", test::Encode(photo.get(), FIF_JPEG, 90)},
+      {"4:2:2", test::Encode(photo.get(), FIF_JPEG, JPEG_SUBSAMPLING_422 | 90)},
+      {"4:4:4", test::Encode(photo.get(), FIF_JPEG, JPEG_SUBSAMPLING_444 | 90)},
+      {"progressive", test::Encode(photo.get(), FIF_JPEG, JPEG_PROGRESSIVE | 90)},
+      {"grey", test::Encode(grey.get(), FIF_JPEG, 90)},
+      // Ink, as print work comes: made RGB as FreeImage makes it.
+      {"cmyk", test::CmykJpeg(333, 217, false, false, 1)},
+      {"ycck", test::CmykJpeg(333, 217, true, false, 2)},
+      {"progressive cmyk", test::CmykJpeg(333, 217, false, true, 3)},
   };
-  for (const Encoding& c : cases) {
-    const std::string path = dir.Write(std::string(c.what) + ".jpg", test::Encode(c.dib, FIF_JPEG, c.flags | 90));
+  for (const auto& [what, bytes] : files) {
+    const std::string path = dir.Write(std::string(what) + ".jpg", bytes);
     for (int reduction : {1, 2, 4, 8}) {
-      SCOPED_TRACE(testing::Message() << c.what << " at 1/" << reduction);
+      SCOPED_TRACE(testing::Message() << what << " at 1/" << reduction);
       auto decoder = OpenJpegRows(path, reduction);
       ASSERT_TRUE(decoder);
       EXPECT_EQ(decoder->Width(), (333 + reduction - 1) / reduction);
       EXPECT_EQ(decoder->Height(), (217 + reduction - 1) / reduction);
       Dib ours = Decoded(*decoder);
-      Dib theirs = FreeImageLoad(path, FIF_JPEG, reduction == 1 ? 0 : 333 / reduction);
+      const int size = reduction == 1 ? 0 : 333 / reduction;
+      Dib theirs = FreeImageLoad(path, FIF_JPEG, size);
       EXPECT_TRUE(SamePixels(ours.get(), theirs.get()));
+      // The show's loader gives FreeImage's own bitmap, made by the decoder.
+      Dib loaded = LoadPicture(FIF_JPEG, path, size << 16);
+      Dib freeImage(FreeImage_Load(FIF_JPEG, path.c_str(), size << 16));
+      ASSERT_TRUE(loaded && freeImage);
+      EXPECT_EQ(FreeImage_GetBPP(loaded.get()), FreeImage_GetBPP(freeImage.get()));
+      EXPECT_EQ(FreeImage_GetColorType(loaded.get()), FreeImage_GetColorType(freeImage.get()));
+      EXPECT_TRUE(SamePixels(Dib(FreeImage_ConvertTo32Bits(loaded.get())).get(), theirs.get()));
     }
   }
   EXPECT_FALSE(OpenJpegRows(dir.Write("text.jpg", "not a picture"), 1));
@@ -182,6 +198,100 @@ TEST(RowDecoders, JpegsComeOutAsFreeImageLoadsThem) {
   ASSERT_TRUE(decoder);
   EXPECT_TRUE(SamePixels(Decoded(*decoder).get(), FreeImageLoad(cut, FIF_JPEG).get()));
 }
+
+// A progressive JPEG whose last scan is repeated until it has `scans` scans.
+std::string WithScans(int scans) {
+  Dib grey(FreeImage_ConvertToGreyscale(Photo(64, 48).get()));
+  const std::string jpeg = test::Encode(grey.get(), FIF_JPEG, JPEG_PROGRESSIVE);
+  int own = 0;
+  for (std::size_t at = jpeg.find("\xFF\xDA"); at != std::string::npos; at = jpeg.find("\xFF\xDA", at + 2)) ++own;
+  return test::WithLastScanRepeated(jpeg, scans - own);
+}
+
+// A target that counts the rows asked for.
+struct CountingTarget : PlainRowTarget {
+  explicit CountingTarget(FIBITMAP* dib, const std::atomic<bool>* stop = nullptr)
+      : PlainRowTarget(FreeImage_GetBits(dib), FreeImage_GetPitch(dib), {}, stop) {}
+  std::uint8_t* RowAt(int t) override {
+    ++rowsAsked;
+    return PlainRowTarget::RowAt(t);
+  }
+  int rowsAsked = 0;
+};
+
+TEST(RowDecoders, AJpegWithMoreScansThanEncodersWriteIsRefused) {
+  test::TempDir dir;
+  const struct {
+    int scans;
+    bool decodes;
+  } cases[] = {{kMostJpegScans, true}, {kMostJpegScans + 1, false}, {20000, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scans);
+    const std::string path = dir.Write("scans.jpg", WithScans(c.scans));
+    auto decoder = OpenJpegRows(path, 1);
+    ASSERT_TRUE(decoder);
+    Dib dib = PooledBitmap(decoder->Width(), decoder->Height(), 32);
+    CountingTarget target(dib.get());
+    EXPECT_EQ(decoder->Decode(target), c.decodes);
+    if (c.decodes) continue;
+    // Refused among the scans, before any row.
+    EXPECT_EQ(decoder->Failure(), DecodeFailure::TooManyScans);
+    EXPECT_EQ(target.rowsAsked, 0);
+    DecodeFailure failure = DecodeFailure::None;
+    EXPECT_FALSE(LoadPicture(FIF_JPEG, path, 0, nullptr, &failure));
+    EXPECT_EQ(failure, DecodeFailure::TooManyScans);
+  }
+}
+
+TEST(RowDecoders, AStopRaisedWhileTheScansAreReadEndsTheDecode) {
+  // The decoder asks whether to stop while it reads every scan before the
+  // first row: the first time it asks, it waits here while another thread
+  // raises the stop flag.
+  struct StoppedFromElsewhere : CountingTarget {
+    using CountingTarget::CountingTarget;
+    bool Stopping() override {
+      std::unique_lock lock(mutex);
+      if (++asked == 1) {
+        waiting.notify_all();
+        waiting.wait_for(lock, std::chrono::seconds(60), [&] { return raised; });
+      }
+      return PlainRowTarget::Stopping();
+    }
+    std::mutex mutex;
+    std::condition_variable waiting;
+    int asked = 0;
+    bool raised = false;
+  };
+  test::TempDir dir;
+  const std::string path = dir.Write("slow.jpg", WithScans(kMostJpegScans));
+  auto decoder = OpenJpegRows(path, 1);
+  ASSERT_TRUE(decoder);
+  Dib dib = PooledBitmap(decoder->Width(), decoder->Height(), 32);
+  std::atomic<bool> stop{false};
+  StoppedFromElsewhere target(dib.get(), &stop);
+  std::thread other([&] {
+    std::unique_lock lock(target.mutex);
+    if (!target.waiting.wait_for(lock, std::chrono::seconds(60), [&] { return target.asked > 0; })) return;
+    stop = true;
+    target.raised = true;
+    target.waiting.notify_all();
+  });
+  const bool decoded = decoder->Decode(target);
+  other.join();
+  EXPECT_FALSE(decoded);
+  EXPECT_EQ(decoder->Failure(), DecodeFailure::Stopped);
+  EXPECT_EQ(target.rowsAsked, 0);
+  EXPECT_EQ(target.asked, 1);
+  // FreeImage's own decodes stop reading once the flag is up.
+  DecodeFailure failure = DecodeFailure::None;
+  EXPECT_FALSE(LoadPicture(FIF_JPEG, path, 0, &stop, &failure));
+  EXPECT_EQ(failure, DecodeFailure::Stopped);
+  Dib deep(FreeImage_AllocateT(FIT_RGB16, 40, 30));
+  EXPECT_FALSE(LoadPicture(FIF_PNG, dir.Write("deep.png", test::Encode(deep.get(), FIF_PNG)), 0, &stop, &failure));
+  EXPECT_EQ(failure, DecodeFailure::Stopped);
+}
+
+// ---- PNG files written here, every row with a filter of its own --------------------
 
 using test::BigEndian;
 using test::FilteredRows;

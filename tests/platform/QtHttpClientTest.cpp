@@ -198,8 +198,21 @@ TEST(QtHttpClient, RedirectsStayOnTheWebAndBodiesHaveACap) {
   bigChunked.length = HttpReply::Length::Chunked;
   server.Route("/big-chunked", bigChunked);
 
+  HttpReply moved = HttpReply::Status(301);
+  moved.headers.emplace_back("Location", "../pages/target?page=2");
+  server.Route("/album/index.html", moved);
+  server.Route("/pages/target", HttpReply::Text("moved here"));
+
   QtHttpClient http;
-  EXPECT_EQ(http.OpenURL(server.Url("/to-web")).text, "arrived");
+  const HttpTextReply redirected = http.OpenURL(server.Url("/to-web"));
+  EXPECT_EQ(redirected.text, "arrived");
+  // The reply tells where its body came from: the links in it are read
+  // against that address.
+  EXPECT_EQ(redirected.url, server.Url("/target"));
+  const HttpTextReply relative = http.OpenURL(server.Url("/album/index.html"));
+  EXPECT_EQ(relative.text, "moved here");
+  EXPECT_EQ(relative.url, server.Url("/pages/target?page=2"));
+  EXPECT_EQ(http.OpenURL(" " + server.Url("/pages/target") + " ").url, server.Url("/pages/target"));
   EXPECT_FALSE(http.OpenURL(server.Url("/to-file")).ok);
 
   http.SetMaxBodyBytes(1000);

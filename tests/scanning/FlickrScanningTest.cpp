@@ -54,7 +54,7 @@ TEST(ParseRTBforPhotos, ReadsEachPhotoElement) {
   EXPECT_EQ(photos[0].server, "101");
   EXPECT_EQ(photos[0].title, "First");
   EXPECT_EQ(photos[1].title, "");
-  EXPECT_EQ(photos[2].title, "Salt && pepper fish");
+  EXPECT_EQ(photos[2].title, "Salt & pepper fish");
   EXPECT_TRUE(FlickrReplyOk(reply));
   EXPECT_FALSE(FlickrReplyOk("<rsp stat=\"fail\"><err code=\"100\" msg=\"Invalid API Key\"/></rsp>"));
   EXPECT_TRUE(ParseRTBforPhotos("<rsp stat=\"ok\"><photos total=\"0\"></photos></rsp>").empty());
@@ -87,6 +87,38 @@ TEST(ParseRTBforPhotos, LongRepeatedNamesInsideOneValueStayCheap) {
   const auto photos = ParseRTBforPhotos(reply);
   ASSERT_EQ(photos.size(), 1u);
   EXPECT_EQ(photos[0].id, "");  // after the last name only one quote is left
+}
+
+TEST(FlickrText, EveryValueOfAReplyIsDecodedOnce) {
+  struct Case {
+    const char* raw;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"Cats &amp; Dogs", "Cats & Dogs"},
+      {"&quot;Old&quot; 3 &gt; 2 &apos;s", "\"Old\" 3 > 2 's"},
+      {"Caf&#233; &#x2603;", "Caf\xC3\xA9 \xE2\x98\x83"},
+      {"&amp;lt;b&amp;gt;", "&lt;b&gt;"},
+      {"&eacute; &nbsp; &bogus; &amp &#0; &#xD800; &#x110000;",
+       "&eacute; &nbsp; &bogus; &amp &#0; &#xD800; &#x110000;"},
+      {"two&#13;&#10;lines\tand\x01more", "two  lines and more"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.raw);
+    EXPECT_EQ(FlickrText(c.raw), c.text);
+    const std::string attribute = std::string("\"") + c.raw + "\"";
+    const auto photos = ParseRTBforPhotos("<photo id=" + attribute + " owner=" + attribute + " secret=" + attribute +
+                                          " server=" + attribute + " title=" + attribute + "/>");
+    ASSERT_EQ(photos.size(), 1u);
+    for (const std::string* field :
+         {&photos[0].id, &photos[0].owner, &photos[0].secret, &photos[0].server, &photos[0].title})
+      EXPECT_EQ(*field, c.text);
+    EXPECT_EQ(DescriptionFromReply(std::string("<description>") + c.raw + "</description>"), c.text);
+  }
+  // Markup a description carries escaped goes before the references are read.
+  EXPECT_EQ(DescriptionFromReply("<description>&lt;a href=&quot;x&quot;&gt;A &amp;lt;b&amp;gt; tag&lt;/a&gt;"
+                                 "</description>"),
+            "A &lt;b&gt; tag");
 }
 
 TEST(DescriptionFromReply, EmptyMissingAndCleaned) {

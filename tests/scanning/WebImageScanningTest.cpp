@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "scanning/CharacterReferences.h"
+#include "scanning/WebAddresses.h"
 #include "scanning/WebImageScanning.h"
 #include "services/DebugLog.h"
 #include "startup/ProcessState.h"
@@ -26,24 +28,124 @@ struct Scan {
 
 using V = std::vector<std::string>;
 
-TEST(ScanHTML, ResolvesRelativeAndRootAddresses) {
+TEST(ScanHTML, LinksAreReadAgainstThePageAddressAsABrowserReadsThem) {
   struct Case {
-    const char* base;
+    const char* page;  // the address the page came from
+    const char* head;  // what stands before the image
     const char* src;
     const char* expected;
   };
   const Case cases[] = {
-      {"http://site.com/dir/page.html", "pic.jpg", "IMAGE>http://site.com/dir/page.html/pic.jpg"},
-      {"http://site.com/dir/", "pic.jpg", "IMAGE>http://site.com/dir/pic.jpg"},
-      {"http://site.com/dir/page.html", "/img/a.jpg", "IMAGE>http://site.com/img/a.jpg"},
-      {"http://site.com", "/img/a.jpg", "IMAGE>http://site.com/img/a.jpg"},
-      {"http://site.com/dir/", "HTTP://other.org/B.JPG", "IMAGE>HTTP://other.org/B.JPG"},
-      {"http://site.com/dir/", "ftp://other.org/c.jpg", "IMAGE>ftp://other.org/c.jpg"},
+      {"http://site.com/album/index.html", "", "pics/w1.jpg", "http://site.com/album/pics/w1.jpg"},
+      {"http://site.com/album/", "", "pics/w1.jpg", "http://site.com/album/pics/w1.jpg"},
+      {"http://site.com", "", "pic.jpg", "http://site.com/pic.jpg"},
+      {"http://site.com/album/index.html", "", "../other/w2.jpg", "http://site.com/other/w2.jpg"},
+      {"http://site.com/album/", "", "../other/w2.jpg", "http://site.com/other/w2.jpg"},
+      {"http://site.com/a/b/index.html", "", "../../../up.jpg", "http://site.com/up.jpg"},
+      {"http://site.com/album/index.html", "", "./w3.jpg", "http://site.com/album/w3.jpg"},
+      {"http://site.com/album/index.html", "", "/img/a.jpg", "http://site.com/img/a.jpg"},
+      {"https://site.com/album/index.html", "", "//cdn.org/x/b.jpg", "https://cdn.org/x/b.jpg"},
+      {"http://site.com/album/index.html", "", "HTTP://other.org/B.JPG", "HTTP://other.org/B.JPG"},
+      {"http://site.com/album/", "", "ftp://other.org/c.jpg", "ftp://other.org/c.jpg"},
+      {"http://site.com/album/index.html?page=2", "", "p.jpg", "http://site.com/album/p.jpg"},
+      {"http://site.com/album/index.html", "", "show.php?id=1&amp;f=w3.jpg",
+       "http://site.com/album/show.php?id=1&f=w3.jpg"},
+      {"http://site.com/album/", "", "show.php?id=1&#38;s=2&#x26;f=w4.jpg",
+       "http://site.com/album/show.php?id=1&s=2&f=w4.jpg"},
+      {"http://site.com/album/", "", "caf&eacute;.jpg", "http://site.com/album/caf\xC3\xA9.jpg"},
+      {"http://site.com/album/", "", "a&amp;amp;b.jpg", "http://site.com/album/a&amp;b.jpg"},
+      {"http://site.com/album/index.html", "<base href=\"http://cdn.org/set/\">", "w5.jpg",
+       "http://cdn.org/set/w5.jpg"},
+      {"http://site.com/album/index.html", "<BASE target=_top><base HREF='../shared/x.html'>", "w6.jpg",
+       "http://site.com/shared/w6.jpg"},
+      {"http://site.com/album/index.html", "<base href=/root/>", "../w7.jpg", "http://site.com/w7.jpg"},
+      {"http://site.com/album/index.html", "<base href=\"javascript:void(0)/\">", "w8.jpg",
+       "http://site.com/album/w8.jpg"},
+      {"http://site.com/album/index.html", "<basefont href=\"http://cdn.org/\">", "w9.jpg",
+       "http://site.com/album/w9.jpg"},
   };
   for (const Case& c : cases) {
-    Scan s(std::string("<p><img alt=x src=\"") + c.src + "\"></p>", c.base);
-    EXPECT_EQ(Lines(s.page), V{c.expected}) << c.base << " + " << c.src;
-    EXPECT_TRUE(s.links.empty());
+    Scan s(std::string("<html><head>") + c.head + "</head><p><img alt=x src=\"" + c.src + "\"></p>", c.page);
+    EXPECT_EQ(Lines(s.page), V{std::string("IMAGE>") + c.expected}) << c.page << " + " << c.head << c.src;
+  }
+}
+
+TEST(ResolveReference, TheExamplesOfRFC3986) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"g:h", "g:h"},
+      {"g", "http://a/b/c/g"},
+      {"./g", "http://a/b/c/g"},
+      {"g/", "http://a/b/c/g/"},
+      {"/g", "http://a/g"},
+      {"//g", "http://g"},
+      {"?y", "http://a/b/c/d;p?y"},
+      {"g?y", "http://a/b/c/g?y"},
+      {"#s", "http://a/b/c/d;p?q#s"},
+      {"g#s", "http://a/b/c/g#s"},
+      {"g?y#s", "http://a/b/c/g?y#s"},
+      {";x", "http://a/b/c/;x"},
+      {"g;x", "http://a/b/c/g;x"},
+      {"g;x?y#s", "http://a/b/c/g;x?y#s"},
+      {"", "http://a/b/c/d;p?q"},
+      {".", "http://a/b/c/"},
+      {"./", "http://a/b/c/"},
+      {"..", "http://a/b/"},
+      {"../", "http://a/b/"},
+      {"../g", "http://a/b/g"},
+      {"../..", "http://a/"},
+      {"../../", "http://a/"},
+      {"../../g", "http://a/g"},
+      {"../../../g", "http://a/g"},
+      {"../../../../g", "http://a/g"},
+      {"/./g", "http://a/g"},
+      {"/../g", "http://a/g"},
+      {"g.", "http://a/b/c/g."},
+      {".g", "http://a/b/c/.g"},
+      {"g..", "http://a/b/c/g.."},
+      {"..g", "http://a/b/c/..g"},
+      {"./../g", "http://a/b/g"},
+      {"./g/.", "http://a/b/c/g/"},
+      {"g/./h", "http://a/b/c/g/h"},
+      {"g/../h", "http://a/b/c/h"},
+      {"g;x=1/./y", "http://a/b/c/g;x=1/y"},
+      {"g;x=1/../y", "http://a/b/c/y"},
+      {"g?y/./x", "http://a/b/c/g?y/./x"},
+      {"g?y/../x", "http://a/b/c/g?y/../x"},
+      {"g#s/./x", "http://a/b/c/g#s/./x"},
+      {"g#s/../x", "http://a/b/c/g#s/../x"},
+      {"http:g", "http:g"},
+      // Not among them: a first segment with a ":" that is no scheme.
+      {"my pic:1.jpg", "http://a/b/c/my pic:1.jpg"},
+  };
+  for (const auto& [reference, target] : cases)
+    EXPECT_EQ(ResolveReference("http://a/b/c/d;p?q", reference), target) << '"' << reference << '"';
+}
+
+TEST(CharacterReferences, AreDecodedOnceAndInvalidOnesStay) {
+  struct Case {
+    const char* in;
+    const char* xml;
+    const char* html;
+  };
+  const Case cases[] = {
+      {"Cats &amp; Dogs", "Cats & Dogs", "Cats & Dogs"},
+      {"&lt;&gt;&quot;&apos;", "<>\"'", "<>\"'"},
+      {"&#38;&#x26;&#X26;&#0065;", "&&&A", "&&&A"},
+      {"&#233;&#x20AC;&#x1F600;", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
+      {"&amp;lt; &amp;amp;", "&lt; &amp;", "&lt; &amp;"},
+      {"caf&eacute; &nbsp;&copy;&yuml;", "caf&eacute; &nbsp;&copy;&yuml;", "caf\xC3\xA9 \xC2\xA0\xC2\xA9\xC3\xBF"},
+      {"&AMP; &Eacute; &eAcute;", "&AMP; &Eacute; &eAcute;", "&AMP; \xC3\x89 &eAcute;"},
+      {"&unknown; &amp &#38 &#x26 &", "&unknown; &amp &#38 &#x26 &", "&unknown; &amp &#38 &#x26 &"},
+      {"&#0; &#x0; &#xD800; &#57343; &#x110000; &#99999999999999999999;",
+       "&#0; &#x0; &#xD800; &#57343; &#x110000; &#99999999999999999999;",
+       "&#0; &#x0; &#xD800; &#57343; &#x110000; &#99999999999999999999;"},
+      {"&#; &#x; &#-1; &# 38; &#x2G;", "&#; &#x; &#-1; &# 38; &#x2G;", "&#; &#x; &#-1; &# 38; &#x2G;"},
+      {"&#x10FFFF;&&amp;;", "\xF4\x8F\xBF\xBF&&;", "\xF4\x8F\xBF\xBF&&;"},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DecodeXmlReferences(c.in), c.xml) << c.in;
+    EXPECT_EQ(DecodeHtmlReferences(c.in), c.html) << c.in;
   }
 }
 
@@ -119,6 +221,15 @@ TEST(ScanHTML, FeedItemsCarryTheirTitleAndDescription) {
   EXPECT_EQ(s.status.back(), "Images found on page: 5\rDirect Links to images: 0");
 }
 
+TEST(ScanHTML, FeedAddressesAreReadAgainstTheFeedAddress) {
+  Scan s(
+      "<rss><item><url>images/one.jpg</url></item><item><url>../two.jpg</url></item>"
+      "<item><url>http://img.org/get?a=1&amp;f=three.jpg</url></item></rss>",
+      "http://feeds.org/rss/feed.xml");
+  EXPECT_EQ(Lines(s.page), (V{"IMAGE>http://feeds.org/rss/images/one.jpg", "IMAGE>http://feeds.org/two.jpg",
+                              "IMAGE>http://img.org/get?a=1&f=three.jpg"}));
+}
+
 TEST(ScanHTML, FeedTitlesAreLoggedOnlyWithTheDebugSwitch) {
   struct Sink : DebugLogSink {
     std::vector<std::string> lines;
@@ -153,13 +264,6 @@ TEST(ScanHTML, HostileTextEndsWithoutHarm) {
     Scan s(text, "");
     EXPECT_TRUE(s.links.empty()) << text;
   }
-}
-
-TEST(GetURLRoot, IsThePartBeforeTheThirdSlash) {
-  EXPECT_EQ(GetURLRoot("http://site.com/a/b.html"), "http://site.com");
-  EXPECT_EQ(GetURLRoot("http://site.com"), "http://site.com");
-  EXPECT_EQ(GetURLRoot("site.com/a/b/c"), "site.com/a/b");
-  EXPECT_EQ(GetURLRoot(""), "");
 }
 
 TEST(GetRSSTitle, TakesTheFirstCompleteTitleBeforeTheNextUrl) {

@@ -108,7 +108,7 @@ const std::vector<std::string> kNineLines = {
     "TITLE>",
     "DESCR>",
     "IMAGE>http://photos.test/9/103_ccc3_o.jpg",
-    "TITLE>Fish && chips",
+    "TITLE>Fish & chips",
     "DESCR>",
 };
 

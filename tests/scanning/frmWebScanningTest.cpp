@@ -55,9 +55,9 @@ TEST_F(WebScanningTest, AScanHandsBackTheChosenLinesAndClosesAfterItsCountdown) 
   window.RescanURL(server.Url("/gallery/index.html"), false, true, true, list, count, aborted);
 
   EXPECT_FALSE(aborted);
-  EXPECT_EQ(Lines(list), (std::vector<std::string>{"IMAGE>" + server.Url("/gallery/index.html/small/1.jpg"),
-                                                   "IMAGE>" + server.Url("/logo.gif"),
-                                                   "IMAGE>" + server.Url("/gallery/index.html/big/1.jpg")}));
+  EXPECT_EQ(Lines(list),
+            (std::vector<std::string>{"IMAGE>" + server.Url("/gallery/small/1.jpg"), "IMAGE>" + server.Url("/logo.gif"),
+                                      "IMAGE>" + server.Url("/gallery/big/1.jpg")}));
   EXPECT_EQ(count, 3);
   EXPECT_EQ(window.lblStatus->text().toStdString(), "Found 3 images.");
   EXPECT_EQ(window.lblOptions->text().toStdString(),
@@ -84,9 +84,9 @@ TEST_F(WebScanningTest, OnlyTheListsAskedForAreCopied) {
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {false, true, false, {"IMAGE>" + server.Url("/p.html/i.png")}},
-      {false, false, true, {"IMAGE>" + server.Url("/p.html/l.jpg")}},
-      {true, true, true, {"IMAGE>" + server.Url("/p.html/l.jpg")}},
+      {false, true, false, {"IMAGE>" + server.Url("/i.png")}},
+      {false, false, true, {"IMAGE>" + server.Url("/l.jpg")}},
+      {true, true, true, {"IMAGE>" + server.Url("/l.jpg")}},
       {false, false, false, {}},
   };
   for (const Case& c : cases) {
@@ -219,7 +219,7 @@ TEST(ScanWindows, JoinsTheFolderScanAndOpensTheWebWindowOverTheCaller) {
 
   asImageScanners.RescanURL(server.Url("/p.html"), false, true, false, list, count, aborted);
   EXPECT_FALSE(aborted);
-  EXPECT_EQ(Lines(list), std::vector<std::string>{"IMAGE>" + server.Url("/p.html/a.jpg")});
+  EXPECT_EQ(Lines(list), std::vector<std::string>{"IMAGE>" + server.Url("/a.jpg")});
   EXPECT_FALSE(caller.isEnabled());
   scanners.WebScanning().cmdAbortScan_Click();
   EXPECT_TRUE(caller.isEnabled());

@@ -1,0 +1,135 @@
+#include "scanning/WebAddresses.h"
+
+#include <optional>
+
+namespace glim {
+
+namespace {
+
+// The five parts of an address (RFC 3986, appendix B). Parts that are absent
+// differ from parts that are present and empty ("http://a/b?" has a query).
+struct Parts {
+  std::optional<std::string_view> scheme, authority, query, fragment;
+  std::string_view path;
+};
+
+bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// A scheme is a letter followed by letters, digits, "+", "-" and "."; a
+// first segment with a ":" after anything else is a path ("my pic:1.jpg").
+bool IsScheme(std::string_view s) {
+  if (s.empty() || !IsAlpha(s[0])) return false;
+  for (char c : s)
+    if (!IsAlpha(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') return false;
+  return true;
+}
+
+Parts Split(std::string_view s) {
+  Parts p;
+  if (const std::size_t hash = s.find('#'); hash != std::string_view::npos) {
+    p.fragment = s.substr(hash + 1);
+    s = s.substr(0, hash);
+  }
+  if (const std::size_t question = s.find('?'); question != std::string_view::npos) {
+    p.query = s.substr(question + 1);
+    s = s.substr(0, question);
+  }
+  if (const std::size_t colon = s.find(':'); colon != std::string_view::npos) {
+    const std::string_view before = s.substr(0, colon);
+    if (before.find('/') == std::string_view::npos && IsScheme(before)) {
+      p.scheme = before;
+      s = s.substr(colon + 1);
+    }
+  }
+  if (s.substr(0, 2) == "//") {
+    const std::size_t end = s.find('/', 2);
+    p.authority = s.substr(2, end == std::string_view::npos ? std::string_view::npos : end - 2);
+    s = end == std::string_view::npos ? std::string_view() : s.substr(end);
+  }
+  p.path = s;
+  return p;
+}
+
+// Drops the last segment of `out` and the "/" before it.
+void DropLastSegment(std::string& out) {
+  const std::size_t slash = out.rfind('/');
+  out.erase(slash == std::string::npos ? 0 : slash);
+}
+
+// "." and ".." segments taken out of a path (RFC 3986, 5.2.4).
+std::string RemoveDotSegments(std::string_view in) {
+  std::string out;
+  out.reserve(in.size());
+  while (!in.empty()) {
+    if (in.substr(0, 3) == "../") {
+      in.remove_prefix(3);
+    } else if (in.substr(0, 2) == "./") {
+      in.remove_prefix(2);
+    } else if (in.substr(0, 3) == "/./") {
+      in.remove_prefix(2);  // leaves the "/" that follows
+    } else if (in == "/.") {
+      in = "/";
+    } else if (in.substr(0, 4) == "/../") {
+      in.remove_prefix(3);
+      DropLastSegment(out);
+    } else if (in == "/..") {
+      in = "/";
+      DropLastSegment(out);
+    } else if (in == "." || in == "..") {
+      in = {};
+    } else {
+      const std::size_t end = in.find('/', 1);
+      const std::size_t length = end == std::string_view::npos ? in.size() : end;
+      out.append(in.substr(0, length));
+      in.remove_prefix(length);
+    }
+  }
+  return out;
+}
+
+// The folder of the base path followed by the reference's path (5.2.3).
+std::string Merge(const Parts& base, std::string_view path) {
+  if (base.authority && base.path.empty()) return "/" + std::string(path);
+  const std::size_t slash = base.path.rfind('/');
+  if (slash == std::string_view::npos) return std::string(path);
+  return std::string(base.path.substr(0, slash + 1)) + std::string(path);
+}
+
+}  // namespace
+
+std::string ResolveReference(std::string_view baseAddress, std::string_view reference) {
+  const Parts r = Split(reference);
+  const Parts base = Split(baseAddress);
+  std::optional<std::string_view> scheme = base.scheme, authority, query;
+  std::string path;
+  if (r.scheme) {
+    scheme = r.scheme;
+    authority = r.authority;
+    path = RemoveDotSegments(r.path);
+    query = r.query;
+  } else if (r.authority) {
+    authority = r.authority;
+    path = RemoveDotSegments(r.path);
+    query = r.query;
+  } else {
+    authority = base.authority;
+    if (r.path.empty()) {
+      path = std::string(base.path);
+      query = r.query ? r.query : base.query;
+    } else {
+      path = RemoveDotSegments(r.path.front() == '/' ? std::string(r.path) : Merge(base, r.path));
+      query = r.query;
+    }
+  }
+
+  std::string out;
+  out.reserve(baseAddress.size() + reference.size());
+  if (scheme) out.append(*scheme).append(":");
+  if (authority) out.append("//").append(*authority);
+  out += path;
+  if (query) out.append("?").append(*query);
+  if (r.fragment) out.append("#").append(*r.fragment);
+  return out;
+}
+
+}  // namespace glim
