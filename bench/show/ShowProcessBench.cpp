@@ -321,7 +321,7 @@ StartOfAShow TimeStartOfAShow(Install& install, const std::string& program) {
     const auto centre = Row(d, w / 2, h / 2, 1);
     if (!centre.empty() && NearColour(centre[0], 0x010101u * kBigListGrey)) {
       t.photoMs = Ms(start, Clock::now());
-      t.photoMb = ResidentKb(run->pid()) / 1024.0;
+      t.photoMb = StatusKb(run->pid(), "VmRSS") / 1024.0;
       break;
     }
   }
