@@ -147,26 +147,35 @@ struct ExifSegment {
   std::size_t size = 0;
 };
 
+// Bytes of a file read at a position past its first bytes.
+struct ReadWindow {
+  unsigned char bytes[clsEXIF::kBytesRead];
+  std::uint64_t pos = 0;
+  std::size_t size = 0;
+
+  // The n bytes at `at`, when the window holds them.
+  const unsigned char* Holds(std::uint64_t at, std::size_t n) const {
+    return at >= pos && n <= size && at - pos <= size - n ? bytes + (at - pos) : nullptr;
+  }
+};
+
 // Walks the markers of a JPEG from its SOI to its first scan and finds the
 // APP1 segment that holds an EXIF block. Editors put blocks of their own
 // before it (Photoshop's APP13, XMP in an APP1 of its own), so it may lie
 // anywhere before the scan. Only the few header bytes of each segment are
-// looked at, through a window read where they lie; the segments themselves
-// are skipped. Nothing when the file is no JPEG, or the walk meets the first
-// scan, the end of the picture, a length that leads to no marker, or the end
-// of the file.
+// looked at, through `window`, read where they lie (it is left holding the
+// bytes at the segment found); the segments themselves are skipped. Nothing when the file is no JPEG, or the walk meets
+// the first scan, the end of the picture, a length that leads to no marker, or the end of the file.
 template <typename Source>
-std::optional<ExifSegment> FindExifSegment(const Source& source, const unsigned char* head, std::size_t headSize) {
-  unsigned char window[clsEXIF::kBytesRead];
-  std::uint64_t windowPos = 0;
-  std::size_t windowSize = 0;
+std::optional<ExifSegment> FindExifSegment(const Source& source, const unsigned char* head, std::size_t headSize,
+                                           ReadWindow& window) {
   // The n bytes at pos, or null when the file ends before them.
   auto at = [&](std::uint64_t pos, std::size_t n) -> const unsigned char* {
     if (pos + n <= headSize) return head + pos;
-    if (pos >= windowPos && pos + n <= windowPos + windowSize) return window + (pos - windowPos);
-    windowPos = pos;
-    windowSize = source.ReadAt(pos, window, sizeof window);
-    return n <= windowSize ? window : nullptr;
+    if (const unsigned char* held = window.Holds(pos, n)) return held;
+    window.pos = pos;
+    window.size = source.ReadAt(pos, window.bytes, sizeof window.bytes);
+    return window.Holds(pos, n);
   };
   const unsigned char* soi = at(0, 2);
   if (!soi || soi[0] != 0xFF || soi[1] != 0xD8) return std::nullopt;
@@ -495,11 +504,15 @@ void clsEXIF::ReadFrom(const Source& source) {
     Fail("File not found.");
     return;
   }
-  if (const auto segment = FindExifSegment(source, head, got)) {
+  ReadWindow window;
+  if (const auto segment = FindExifSegment(source, head, got, window)) {
     // A segment within the first bytes is read from them, with the bounds a
-    // read has always had; one that reaches further is read whole.
+    // read has always had; one that reaches further is read whole, from the
+    // walk's window when that holds it.
     if (segment->pos + segment->size <= got) {
       Parse(head, got, segment->pos + 6);
+    } else if (const unsigned char* held = window.Holds(segment->pos, segment->size)) {
+      Parse(held, segment->size, 6);
     } else {
       std::vector<unsigned char> bytes(segment->size);
       bytes.resize(source.ReadAt(segment->pos, bytes.data(), bytes.size()));

@@ -2,8 +2,6 @@
 //   glimmerly /s               the show
 //   glimmerly /p <window id>   the logo inside another window
 //   glimmerly /c, or nothing   the settings dialog
-#include <malloc.h>
-
 #include <QApplication>
 #include <clocale>
 #include <cstdio>
@@ -15,13 +13,6 @@
 #include "startup/modMain.h"
 
 int main(int argc, char** argv) {
-  // The allocator's thresholds stay where they are set. Left to itself,
-  // glibc raises them after each large free (up to 32 MB before a block is
-  // mapped of its own, 64 MB of free memory kept at the top of a heap):
-  // the buffers of later decodes then come from the threads' heaps, and a
-  // show of large photos keeps what its largest frames freed.
-  mallopt(M_MMAP_THRESHOLD, 2 << 20);
-  mallopt(M_TRIM_THRESHOLD, 4 << 20);
   // Every mode lives on X11 windows (the title windows, the preview's host,
   // monitor power): without an X server the program cannot start, and says
   // so rather than leave it to the toolkit's abort.
