@@ -1,5 +1,6 @@
 #include "platform/BitmapPool.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -177,6 +178,14 @@ PooledMemory& PooledMemory::operator=(PooledMemory&& other) noexcept {
 }
 
 void TrimBitmapPool() { ThePool().Trim(); }
+
+void GiveLargeFreedBlocksBack() {
+  // Blocks of 2 MB and more (a picture, the coefficients of one; not the
+  // few rows a decoder or a rescale works on) are mapped apart, and a heap
+  // keeps at most 4 MB free at its top. Set, neither size moves again.
+  mallopt(M_MMAP_THRESHOLD, static_cast<int>(kHugePage));
+  mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * kHugePage));
+}
 
 BitmapPoolState BitmapPoolNow() { return ThePool().State(); }
 

@@ -55,6 +55,15 @@ struct BitmapPoolState {
 };
 BitmapPoolState BitmapPoolNow();
 
+// Has the C library map every large block of its own, and give it back to
+// the system when it is freed, for the rest of the process; called once at
+// the start, before any thread. Left to itself, glibc raises that size to
+// the largest block freed so far (up to 32 MB): after one progressive JPEG
+// of 5120 x 2880, whose coefficients take three blocks of 29 MB, the
+// coefficients of every smaller one stay in the heap of the worker thread
+// that read it, tens of megabytes in each, for the rest of the show.
+void GiveLargeFreedBlocksBack();
+
 // Called by Dib's deleter: true when the bitmap was the pool's (its memory
 // is then kept), false when the caller must unload it.
 bool ReturnPooledBitmap(FIBITMAP* dib);

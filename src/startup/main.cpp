@@ -7,12 +7,14 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/BitmapPool.h"
 #include "platform/EventPump.h"
 #include "platform/X11Windows.h"
 #include "startup/ProcessState.h"
 #include "startup/modMain.h"
 
 int main(int argc, char** argv) {
+  glim::GiveLargeFreedBlocksBack();
   // Every mode lives on X11 windows (the title windows, the preview's host,
   // monitor power): without an X server the program cannot start, and says
   // so rather than leave it to the toolkit's abort.

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <atomic>
 #include <chrono>
@@ -15,6 +16,7 @@
 #include "platform/JpegHeader.h"
 #include "platform/PlainPngRows.h"
 #include "platform/RowDecoders.h"
+#include "support/ProcessMemory.h"
 #include "support/TempDir.h"
 
 namespace glim {
@@ -289,6 +291,39 @@ TEST(RowDecoders, AStopRaisedWhileTheScansAreReadEndsTheDecode) {
   Dib deep(FreeImage_AllocateT(FIT_RGB16, 40, 30));
   EXPECT_FALSE(LoadPicture(FIF_PNG, dir.Write("deep.png", test::Encode(deep.get(), FIF_PNG)), 0, &stop, &failure));
   EXPECT_EQ(failure, DecodeFailure::Stopped);
+}
+
+// libjpeg keeps every coefficient of a progressive JPEG while it reads it,
+// a large block per colour. Once the file is read they go back to the
+// system, also when a larger picture read before has freed larger blocks
+// (which by default makes the C library keep blocks up to that size in its
+// heap: a show would keep each picture's coefficients in its worker's heap).
+TEST(RowDecoders, TheCoefficientsOfAProgressiveJpegGoBackOnceItIsRead) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the address sanitizer's allocator holds freed blocks back, whatever the C library's would do";
+#endif
+  GiveLargeFreedBlocksBack();
+  test::TempDir dir;
+  auto write = [&](int side) {
+    return dir.Write(std::to_string(side) + ".jpg",
+                     test::Encode(Photo(side, side).get(), FIF_JPEG, JPEG_PROGRESSIVE | JPEG_SUBSAMPLING_444 | 90));
+  };
+  const std::string larger = write(2400), smaller = write(1600);  // blocks of 11.5 and of 5.1 MB
+  auto read = [&](const std::string& path) {
+    auto decoder = OpenJpegRows(path, 1);
+    ASSERT_TRUE(decoder);
+    // Every row into one row of memory: only the decoder's own counts.
+    std::vector<std::uint8_t> row(4u * static_cast<std::size_t>(decoder->Width()));
+    PlainRowTarget target(row.data(), 0);
+    EXPECT_TRUE(decoder->Decode(target));
+  };
+  // What earlier work left free in the heap goes first: the coefficients
+  // must not be read into memory that is resident already.
+  malloc_trim(0);
+  const std::uint64_t resident = test::ResidentBytes();
+  read(larger);
+  read(smaller);
+  EXPECT_LT(test::ResidentBytes(), resident + (6u << 20));
 }
 
 // ---- PNG files written here, every row with a filter of its own --------------------
