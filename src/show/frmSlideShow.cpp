@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <cstring>
 
 #include "composition/Stamps.h"
 #include "platform/DibImage.h"
@@ -38,8 +39,14 @@ struct QtScreenPicture : ScreenPicture {
   QImage image;
 };
 
-// Full-screen pictures kept for the next use: at most this many spares.
-constexpr std::size_t kSparePictures = 4;
+// Full-screen pictures kept for the next use: at most this many spares. A
+// photo change takes three pictures (the saved screen, FadeFrom, FadeTo)
+// and gives three back, all but one before they are needed: the screen
+// that leaves the stack comes back before the capture, the photo on screen
+// before FadeTo. One spare between photo changes serves them and the second
+// place takes what comes back first; more would only hold memory while the
+// next photo is decoded.
+constexpr std::size_t kSparePictures = 2;
 
 QImage BuiltinImage(const char* name) {
   const auto bytes = BuiltinResource(name);
@@ -493,11 +500,20 @@ QImage frmSlideShow::TakePicture(int w, int h) {
       return picture;
     }
   }
+  ++picturesMade_;
   return QImage(w, h, QImage::Format_RGB32);
 }
 
 void frmSlideShow::KeepPicture(QImage&& picture) {
-  if (picture.isNull() || picture.format() != QImage::Format_RGB32) return;
+  // A picture that is also held elsewhere frees nothing by going, and
+  // could not be drawn on while the other holder keeps it. One larger than
+  // the show area (a panorama's, kept whole to scroll) has a size that no
+  // crossfade asks for.
+  if (picture.isNull() || picture.format() != QImage::Format_RGB32 || !picture.isDetached() ||
+      picture.width() > state_.mon.ShowWidth || picture.height() > state_.mon.ShowHeight) {
+    picture = QImage();
+    return;
+  }
   if (spares_.size() >= kSparePictures) spares_.erase(spares_.begin());
   spares_.push_back(std::move(picture));
   picture = QImage();
@@ -614,6 +630,9 @@ void frmSlideShow::StartFadeFromScreen() {
   Recycle(surface_->fadeFrom, RenderShowArea());
   surface_->fadeFromVisible = true;
   surface_->photoVisible = false;
+  // FadeFrom covers the backdrop until the crossfade's end puts another in
+  // its place: its picture may serve the crossfade meanwhile.
+  Recycle(surface_->backdrop, QImage());
   surface_->update();
 }
 
@@ -665,7 +684,7 @@ void frmSlideShow::BlendStep(int alpha, int left, int top) {
 }
 
 void frmSlideShow::FinishCrossfade(FIBITMAP* dib, int photoX, int photoY) {
-  Recycle(surface_->backdrop, std::move(surface_->fadeFrom));
+  QImage faded = std::move(surface_->fadeFrom);
   surface_->fadeFrom = QImage();
   surface_->fadeFromVisible = false;
   if (dib) {
@@ -679,8 +698,36 @@ void frmSlideShow::FinishCrossfade(FIBITMAP* dib, int photoX, int photoY) {
     surface_->photoPos = QPoint(photoX, photoY);
     surface_->photoVisible = true;
   }
+  // A crossfade over the whole show area ends on exactly the pixels it
+  // fades to (its steps round every byte to the target). When those are the
+  // photo's, in the photo's place, as the comparison confirms, the backdrop
+  // beneath the photo shares its pixels rather than keep a copy of them.
+  const QImage& photo = surface_->photo;
+  if (dib && surface_->photoPos.isNull() && !faded.isNull() && faded.size() == photo.size() &&
+      faded.bytesPerLine() == photo.bytesPerLine() &&
+      std::memcmp(faded.constBits(), photo.constBits(), static_cast<std::size_t>(faded.sizeInBytes())) == 0) {
+    KeepPicture(std::move(faded));
+    Recycle(surface_->backdrop, QImage(photo));
+  } else {
+    Recycle(surface_->backdrop, std::move(faded));
+  }
   ClearFadeTo();
   surface_->update();
+}
+
+frmSlideShow::ScreenPictures frmSlideShow::HeldPictures() const {
+  std::vector<const QImage*> held = {&surface_->backdrop, &surface_->photo, &surface_->earlier, &surface_->fadeFrom,
+                                     &fadeTo_};
+  for (const QImage& spare : spares_) held.push_back(&spare);
+  ScreenPictures out;
+  out.made = picturesMade_;
+  std::set<const uchar*> counted;
+  for (const QImage* picture : held)
+    if (!picture->isNull() && counted.insert(picture->constBits()).second) {
+      ++out.pictures;
+      out.bytes += picture->sizeInBytes();
+    }
+  return out;
 }
 
 // ---- earlier screens and the photo ----------------------------------------------------------

@@ -126,6 +126,16 @@ class frmSlideShow : public QWidget,
   void AppendDebugLine(const std::string& line) override;
   void ReportDebugLogError(const std::string& message) override;
 
+  // The pictures the window holds (on screen, for a crossfade, or kept for
+  // the next one), each counted once however many hold it, and how many it
+  // has made since it opened: for tests.
+  struct ScreenPictures {
+    int pictures = 0;
+    qsizetype bytes = 0;
+    int made = 0;
+  };
+  ScreenPictures HeldPictures() const;
+
   // The widget area of a rectangle of the show window in device pixels, as
   // the monitor table measures them: controls placed from the table use it.
   QRect WidgetRect(const ScreenRect& r) const;
@@ -197,6 +207,7 @@ class frmSlideShow : public QWidget,
   SystemClock systemClock_;
   TimerPort mainPort_{MainTimer}, longPort_{LongProcessTimer}, scrollPort_{ScrollTimer};
   std::vector<QImage> spares_;  // outlives the engine's saved screens, which return here
+  int picturesMade_ = 0;
   std::unique_ptr<ShowEngine> engine_;
 
   ShowSurface* surface_ = nullptr;

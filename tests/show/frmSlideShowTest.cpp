@@ -14,6 +14,7 @@
 #include "WindowFakes.h"
 #include "services/Conventions.h"
 #include "show/CaptionBoxes.h"
+#include "show/Crossfade.h"
 #include "show/frmSlideShow.h"
 #include "startup/ProcessState.h"
 #include "support/TempDir.h"
@@ -119,6 +120,70 @@ TEST_F(SlideShowWindowTest, CrossfadeBlendsOnlyItsScreen) {
   EXPECT_EQ(Pixel(199, 99), 0x000000u);
   EXPECT_EQ(Pixel(200, 0), 0x0000FFu);
   EXPECT_EQ(Pixel(399, 99), 0x0000FFu);
+}
+
+// Between photo changes the window holds the screen's picture (the photo,
+// with the backdrop beneath it sharing its pixels) and one spare for the
+// next crossfade; once the earlier screens are all saved, a photo change
+// makes no picture of its own, and the screen shows what it showed.
+TEST_F(SlideShowWindowTest, BetweenPhotoChangesItHoldsTheScreenAndOneSpare) {
+  window->StartShow();
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  const qsizetype picture = static_cast<qsizetype>(screen.width()) * screen.height() * 4;
+  QRgb last = 0;
+  int made = 0;
+  for (int change = 1; change <= 8; ++change) {
+    SCOPED_TRACE(change);
+    clock->now = window->State().NextChangeTime + 1;
+    window->Engine().MainTimer_Timer();
+    const QRgb shown = Pixel(5, 5);
+    EXPECT_TRUE(shown == 0xFF0000u || shown == 0x00FF00u);
+    EXPECT_NE(shown, last);
+    EXPECT_EQ(Pixel(screen.width() - 1, screen.height() - 1), shown);
+    last = shown;
+    const frmSlideShow::ScreenPictures held = window->HeldPictures();
+    EXPECT_EQ(held.pictures, 2);
+    EXPECT_EQ(held.bytes, 2 * picture);
+    if (change > 4) {
+      EXPECT_EQ(held.made, made);
+    }
+    made = held.made;
+    if (change == 6) {
+      // Back: the screen before, over the photo, until the next change.
+      window->Engine().Form_KeyDown(vk::Left);
+      EXPECT_NE(Pixel(5, 5), shown);
+    }
+  }
+}
+
+// A panorama's picture, larger than the show area to scroll, is let go with
+// the panorama: no crossfade asks for a picture of its size.
+TEST_F(SlideShowWindowTest, APanoramasPictureGoesWithThePanorama) {
+  DisplayDevice a;
+  a.width = 200;
+  a.height = 100;
+  a.primary = true;
+  const MonitorInfo mon = GetScreenSize({a}, true, false, {0, 0, 200, 100});
+  window->State().mon = mon;
+  window->PrepScreen(mon, PlaceOverlays(mon, true, {4, 6}));
+  window->show();
+  // The window's part of a photo change, as the engine calls it.
+  auto change = [&](int w, BYTE blue) {
+    Dib dib(FreeImage_Allocate(w, 100, 24));
+    const RGBQUAD q{blue, 0, 0, 0};
+    FreeImage_FillBackground(dib.get(), &q);
+    window->StartFadeFromScreen();
+    window->ClearPhoto();
+    window->LoadFadeTo(dib.get(), 0, 0, 200, 100);
+    for (int alpha : CrossfadeAlphas()) window->BlendStep(alpha, 0, 0);
+    window->FinishCrossfade(dib.get(), 0, 0);
+  };
+  change(600, 0xFF);
+  EXPECT_EQ(Pixel(199, 50), 0x0000FFu);
+  EXPECT_GE(window->HeldPictures().bytes, 600 * 100 * 4);
+  change(200, 0x80);
+  EXPECT_EQ(Pixel(199, 50), 0x000080u);
+  EXPECT_LE(window->HeldPictures().bytes, 2 * 200 * 100 * 4);
 }
 
 TEST_F(SlideShowWindowTest, ClickOnThePhotoEndsTheShow) {
