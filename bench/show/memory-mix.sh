@@ -2,7 +2,8 @@
 # Resident memory of whole processes showing large photos at 1920 x 1080
 # under Xvfb, a new photo every 2 seconds: the show, an earlier build of it
 # when one is given, and feh (a measuring stick) on the same photos; then
-# the show over the desktop's own wallpapers (plasma-workspace-wallpapers).
+# the show over the desktop's own wallpapers (plasma-workspace-wallpapers),
+# all of them in name order, then seven of them in turn.
 # Each line is one run: the peak (the kernel's high-water mark), the memory
 # after the first minute and at the end, and the trend after the first
 # minute (least squares over a sample every 2 seconds).
@@ -59,5 +60,21 @@ done
 if [ -d "$wallpapers" ]; then
   for run in $(seq "$runs"); do
     echo -n "glimmerly, wallpapers: " && show --photos="$wallpapers"
+    if [ -n "$earlier" ]; then echo -n "earlier glimmerly, wallpapers: " && show --photos="$wallpapers" --program="$earlier"; fi
+  done
+  # Seven of them in turn, so that the progressive ones (Autumn, and Flow's
+  # 5120 x 2880) and a portrait to scroll come back every few photos.
+  turns=$bench/memory-mix-turns
+  if [ ! -d "$turns" ]; then
+    mkdir -p "$turns"
+    for f in Altai/contents/images/5120x2880.png Autumn/contents/images/2560x1600.jpg \
+      Flow/contents/images/5120x2880.jpg Honeywave/contents/images/5120x2880.jpg \
+      Kay/contents/images/1080x1920.png Kay/contents/images/5120x2880.png Kite/contents/images/2560x1600.jpg; do
+      if [ -f "$wallpapers/$f" ]; then ln -s "$wallpapers/$f" "$turns/$(echo "$f" | tr / -)"; fi
+    done
+  fi
+  for run in $(seq "$runs"); do
+    echo -n "glimmerly, seven wallpapers in turn: " && show --photos="$turns"
+    if [ -n "$earlier" ]; then echo -n "earlier glimmerly, seven wallpapers in turn: " && show --photos="$turns" --program="$earlier"; fi
   done
 fi
