@@ -98,7 +98,7 @@ void BM_WholeCrossfade(benchmark::State& state) {
   for (auto _ : state) {
     fading.state->settings.xFadeStepTime = kFallbackStepTime;
     Dib frame(FreeImage_Clone(fading.frame.get()));
-    fading.window->Engine().NewCrossfade(frame, 0, 0, w, h, 0, 0, 0, wanted);
+    fading.window->Engine().NewCrossfade(frame, 0, 0, w, h, 0, 0, 0, wanted, CrossfadeKind::StartPanel);
     QGuiApplication::sync();
     const double off = 100.0 * (fading.state->xFadeDuration - wanted) / wanted;
     worstOff = std::max(worstOff, std::abs(off));
@@ -190,7 +190,7 @@ void BM_OneSecondCrossfadeWithSound(benchmark::State& state) {
     Dib next(FreeImage_Clone(frame.get()));
     steps.clear();
     const auto start = std::chrono::steady_clock::now();
-    window->Engine().NewCrossfade(next, 0, 0, w, h, 0, 0, 0, 1.0f);
+    window->Engine().NewCrossfade(next, 0, 0, w, h, 0, 0, 0, 1.0f, CrossfadeKind::StartPanel);
     QGuiApplication::sync();
     if (steps.empty()) continue;
     auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };

@@ -1,11 +1,14 @@
 // The screen saver as a whole process under a private Xvfb, watched through
 // the screen's pixels: how soon the show window is on screen with the start
 // panel's splash, how long the photo fades last from the first fade of a
-// show, at 1920 x 1080 and 3840 x 2160; and the resident
-// memory of a show at 1920 x 1080 changing photos every two seconds.
+// show, at 1920 x 1080 and 3840 x 2160; the resident
+// memory of a show at 1920 x 1080 changing photos every two seconds; and,
+// asked for alone, the start of a show over a list of 1,000,000 entries
+// against a list of one (bench/show/compare-biglist.sh).
 //
-//   show-process-bench [--rounds=N] [--memory-minutes=M] [--only=timing|memory]
+//   show-process-bench [--rounds=N] [--memory-minutes=M] [--only=timing|memory|biglist]
 //                      [--program=PATH]   (another build of glimmerly, to compare)
+//                      [--before=PATH]    (biglist: an older build, run in the same rounds)
 //                      [--photos=FOLDER]  (the memory run's photos: JPEGs and PNGs under it)
 //                      [--peer="COMMAND ARGS"]  (the memory run of another viewer, given the photos)
 //
@@ -82,8 +85,8 @@ struct Install {
     WritePhotoList(folder + "/Imagelists/bench.yil", dir.path() + "/", photos);
   }
 
-  std::unique_ptr<test::Process> Run(const test::Xvfb& server) {
-    return std::make_unique<test::Process>(std::vector<std::string>{g_program, "/s"},
+  std::unique_ptr<test::Process> Run(const test::Xvfb& server, const std::string& program = g_program) {
+    return std::make_unique<test::Process>(std::vector<std::string>{program, "/s"},
                                            ProgramEnvironment(server.display(), dir.path() + "/config"));
   }
 };
@@ -265,18 +268,113 @@ void Memory(double minutes, const std::string& folder, const std::string& peer) 
       slope);
 }
 
+// ---- A list of a million entries ------------------------------------------
+
+// The install folders of the two shows: one list of `entries` local photos.
+// The entries name 970 files in 97 folders, hard links to four real JPEGs of
+// one flat grey, so that the first entry is a photo the show can show and
+// the centre of the screen tells when it is there.
+constexpr BYTE kBigListGrey = 0x80;
+
+std::unique_ptr<Install> BigListInstall(std::int64_t entries, const std::string& photoDir) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> originals;
+  for (int i = 0; i < 4; ++i) {
+    const std::string path = photoDir + "/original" + std::to_string(i) + ".jpg";
+    if (!fs::exists(path)) WriteFlat(path, 4000 + 8 * i, 3000, kBigListGrey);
+    originals.push_back(path);
+  }
+  std::vector<std::string> photos;
+  for (int f = 0; f < 97; ++f) {
+    const std::string folder = photoDir + "/f" + std::to_string(f);
+    fs::create_directories(folder);
+    for (int k = 0; k < 10; ++k) {
+      const std::string photo = folder + "/img" + std::to_string(k) + ".jpg";
+      std::error_code ec;
+      if (!fs::exists(photo)) fs::create_hard_link(originals[static_cast<std::size_t>((f + k) % 4)], photo, ec);
+      photos.push_back(photo);
+    }
+  }
+  std::vector<std::string> list;
+  list.reserve(static_cast<std::size_t>(entries));
+  for (std::int64_t i = 0; i < entries; ++i) list.push_back(photos[static_cast<std::size_t>(i % 970)]);
+  return std::make_unique<Install>(1, 1, list);
+}
+
+struct StartOfAShow {
+  double panelMs = -1;  // process start to the splash on screen
+  double photoMs = -1;  // process start to the first photo whole on screen
+  double photoMb = -1;  // resident memory then
+};
+
+StartOfAShow TimeStartOfAShow(Install& install, const std::string& program) {
+  StartOfAShow t;
+  const int w = 1920, h = 1080;
+  test::Xvfb server(std::to_string(w) + "x" + std::to_string(h) + "x24");
+  Display* d = XOpenDisplay(server.display().c_str());
+  if (!server.ok() || !d) return t;
+  const int splashY = 2 * (h - 145) / 3 + 72;
+  const Clock::time_point start = Clock::now();
+  auto run = install.Run(server, program);
+  while (Ms(start, Clock::now()) < 120000 && run->Running()) {
+    if (t.panelMs < 0 && AnyLit(Row(d, w / 2 - 240, splashY, 480))) t.panelMs = Ms(start, Clock::now());
+    const auto centre = Row(d, w / 2, h / 2, 1);
+    if (!centre.empty() && NearColour(centre[0], 0x010101u * kBigListGrey)) {
+      t.photoMs = Ms(start, Clock::now());
+      t.photoMb = StatusKb(run->pid(), "VmRSS") / 1024.0;
+      break;
+    }
+  }
+  XCloseDisplay(d);
+  return t;
+}
+
+void BigList(int rounds, const std::string& before) {
+  test::TempDir photos;
+  std::printf("biglist: writing the lists and photos ...\n");
+  struct Case {
+    const char* name;
+    std::unique_ptr<Install> install;
+    std::vector<StartOfAShow> now, old;
+  };
+  Case cases[] = {{"1 entry", BigListInstall(1, photos.path()), {}, {}},
+                  {"1,000,000 entries", BigListInstall(1000000, photos.path()), {}, {}}};
+  for (int r = 0; r < rounds; ++r)
+    for (Case& c : cases) {
+      c.now.push_back(TimeStartOfAShow(*c.install, g_program));
+      if (!before.empty()) c.old.push_back(TimeStartOfAShow(*c.install, before));
+    }
+  auto median = [](const std::vector<StartOfAShow>& v, double StartOfAShow::*field) {
+    std::vector<double> values;
+    for (const StartOfAShow& s : v)
+      if (s.*field >= 0) values.push_back(s.*field);
+    return values.size() == v.size() ? Median(values) : -1.0;  // -1: a run missed it
+  };
+  std::printf("%-20s %-7s %16s %16s %22s   (1920 x 1080, medians of %d rounds)\n", "list", "build", "start panel ms",
+              "first photo ms", "MB at the first photo", rounds);
+  for (const Case& c : cases)
+    for (const auto* runs : {&c.old, &c.now}) {
+      if (runs->empty()) continue;
+      std::printf("%-20s %-7s %16.0f %16.0f %22.1f\n", c.name, runs == &c.now ? "now" : "before",
+                  median(*runs, &StartOfAShow::panelMs), median(*runs, &StartOfAShow::photoMs),
+                  median(*runs, &StartOfAShow::photoMb));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int rounds = 5;
   double memoryMinutes = 10;
   std::string only, photos, peer;
+  std::string before;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a.rfind("--rounds=", 0) == 0) rounds = std::atoi(a.c_str() + 9);
     if (a.rfind("--memory-minutes=", 0) == 0) memoryMinutes = std::atof(a.c_str() + 17);
     if (a.rfind("--only=", 0) == 0) only = a.substr(7);
     if (a.rfind("--program=", 0) == 0) g_program = a.substr(10);
+    if (a.rfind("--before=", 0) == 0) before = a.substr(9);
     if (a.rfind("--photos=", 0) == 0) photos = a.substr(9);
     if (a.rfind("--peer=", 0) == 0) peer = a.substr(7);
   }
@@ -304,5 +402,6 @@ int main(int argc, char** argv) {
                   Median(s.later) / share / 1000);
   }
   if (only.empty() || only == "memory") Memory(memoryMinutes, photos, peer);
+  if (only == "biglist") BigList(rounds, before);
   return 0;
 }

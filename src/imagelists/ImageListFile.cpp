@@ -70,22 +70,26 @@ std::size_t CountImageLines(const std::vector<std::string>& lines) {
 
 namespace {
 
-template <typename Line>
-ShowListHeader ReadHeaderOf(const std::vector<Line>& lines, bool log) {
+// The show's reader over the file's lines, `next` giving them in turn
+// (nullopt at the end); it stops after the "IMAGES" line.
+template <typename NextLine>
+ShowListHeader ReadHeaderFrom(NextLine next, bool log) {
   ShowListHeader h;
-  h.FirstImageLine = lines.size();
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string t = Trim(lines[i]);
+  std::size_t read = 0;
+  while (const auto line = next()) {
+    ++read;
+    const std::string t = Trim(*line);
     if (t == "IMAGES") {
       h.HasImagesLine = true;
-      h.FirstImageLine = i + 1;
       break;
     }
     const std::string key = KeyOf(t);
     if (key == "TITLE" || key == "PATH") {
       // The value stands on the next line and is never read as a key.
-      if (i + 1 >= lines.size()) continue;
-      const std::string value = Trim(lines[++i]);
+      const auto valueLine = next();
+      if (!valueLine) break;
+      ++read;
+      const std::string value = Trim(*valueLine);
       if (key == "TITLE") {
         h.ListTitle = value;
         if (log) BugLog("         the title is " + value);
@@ -115,7 +119,19 @@ ShowListHeader ReadHeaderOf(const std::vector<Line>& lines, bool log) {
       OptionFromLine(t, h);
     }
   }
+  h.FirstImageLine = read;
   return h;
+}
+
+template <typename Line>
+ShowListHeader ReadHeaderOf(const std::vector<Line>& lines, bool log) {
+  std::size_t i = 0;
+  return ReadHeaderFrom(
+      [&]() -> std::optional<std::string_view> {
+        if (i >= lines.size()) return std::nullopt;
+        return std::string_view(lines[i++]);
+      },
+      log);
 }
 
 }  // namespace
@@ -124,6 +140,10 @@ ShowListHeader ReadShowListHeader(const std::vector<std::string>& lines, bool lo
 
 ShowListHeader ReadShowListHeader(const std::vector<std::string_view>& lines, bool log) {
   return ReadHeaderOf(lines, log);
+}
+
+ShowListHeader ReadShowListHeader(TextLineReader& file, bool log) {
+  return ReadHeaderFrom([&file] { return file.Next(); }, log);
 }
 
 bool IsRescanDue(const ShowListHeader& header, Date today) {
@@ -168,25 +188,30 @@ bool ReWriteImageList(const std::string& theFILE, const StringList& NewList, Dat
   return true;
 }
 
-ImageListReadResult ReadImageListFile(const std::string& ilPath, ImageListRecord& row) {
-  if (!FileExists(ilPath)) return ImageListReadResult::NoFile;
-  const auto lines = ReadTextLines(ilPath);
-  if (!lines || lines->empty()) return ImageListReadResult::FailedNoRow;
-  row = ImageListRecord{};
+namespace {
+
+// The dialog's reader over the file's lines, `next` giving them in turn
+// (nullopt at the end). With `images` false it stops at the "IMAGES" line and
+// leaves the image lines pending.
+template <typename NextLine>
+ImageListReadResult ReadDialogList(NextLine next, const std::string& ilPath, ImageListRecord& row, bool images) {
+  if (!next()) return ImageListReadResult::FailedNoRow;
+  row = ImageListRecord();
   row.FileName = ilPath;
-  const std::vector<std::string>& l = *lines;
-  for (std::size_t i = 1; i < l.size();) {
-    const std::string t = Trim(l[i++]);
+  while (const std::optional<std::string_view> line = next()) {
+    const std::string t = Trim(*line);
     const std::vector<std::string> fields = Split(t, ",");
     const std::string& key = fields[0];
     if (key == "TITLE" || key == "PATH") {
-      if (i >= l.size()) return ImageListReadResult::FailedWithRow;
-      (key == "TITLE" ? row.Title : row.Path) = Trim(l[i++]);
+      const std::optional<std::string_view> value = next();
+      if (!value) return ImageListReadResult::FailedWithRow;
+      (key == "TITLE" ? row.Title : row.Path) = Trim(*value);
       continue;
     }
     if (key == "IMAGES") {
-      row.Images.clear();
-      for (; i < l.size(); ++i) row.Images.push_back(Trim(l[i]));
+      row.ImagesPending = !images;
+      if (images)
+        while (const std::optional<std::string_view> l = next()) row.Images.emplace_back(TrimView(*l));
       break;
     }
     std::string* column = key == "COUNT"          ? &row.Count
@@ -214,9 +239,43 @@ ImageListReadResult ReadImageListFile(const std::string& ilPath, ImageListRecord
   return ImageListReadResult::Loaded;
 }
 
+}  // namespace
+
+ImageListReadResult ReadImageListFile(const std::string& ilPath, ImageListRecord& row) {
+  if (!FileExists(ilPath)) return ImageListReadResult::NoFile;
+  // One read and views into it: the image lines are the only copies made.
+  const auto text = ReadWholeFile(ilPath);
+  if (!text) return ImageListReadResult::FailedNoRow;
+  const std::vector<std::string_view> lines = SplitLineViews(*text);
+  std::size_t i = 0;
+  auto next = [&]() -> std::optional<std::string_view> {
+    if (i >= lines.size()) return std::nullopt;
+    return lines[i++];
+  };
+  return ReadDialogList(next, ilPath, row, true);
+}
+
+ImageListReadResult ReadImageListHeader(const std::string& ilPath, ImageListRecord& row) {
+  if (!FileExists(ilPath)) return ImageListReadResult::NoFile;
+  TextLineReader file(ilPath);
+  const ImageListReadResult result = ReadDialogList([&file] { return file.Next(); }, ilPath, row, false);
+  if (!file.Failed()) return result;
+  return result == ImageListReadResult::FailedNoRow ? result : ImageListReadResult::FailedWithRow;
+}
+
+bool ReadPendingImages(ImageListRecord& row) {
+  if (!row.ImagesPending) return true;
+  ImageListRecord now;
+  if (ReadImageListFile(row.FileName, now) != ImageListReadResult::Loaded) return false;
+  row.Images = std::move(now.Images);
+  row.ImagesPending = false;
+  return true;
+}
+
 std::string ImageListReadErrorText(const std::string& ilPath) { return "Error loading image list:\n" + ilPath; }
 
 bool WriteImageList(ImageListRecord& row) {
+  if (!ReadPendingImages(row)) return false;
   row.Count = std::to_string(CountImageLines(row.Images));
   std::vector<std::string> out = {kImageListBanner,
                                   kImageListSeparator,

@@ -65,6 +65,9 @@ struct ShowListHeader {
 // it writes the loader's debug lines for what it reads.
 ShowListHeader ReadShowListHeader(const std::vector<std::string>& lines, bool log = false);
 ShowListHeader ReadShowListHeader(const std::vector<std::string_view>& lines, bool log = false);
+// The same from a file being read: the reader stops after the "IMAGES"
+// line, where the image lines begin.
+ShowListHeader ReadShowListHeader(TextLineReader& file, bool log = false);
 
 // The rescan is due: not switched off, and a next scan date that is today or
 // earlier (a file without SCANINTERVAL has none and is always due).
@@ -93,6 +96,9 @@ struct ImageListRecord {
   std::array<std::string, 5> Options;
   // The lines after "IMAGES", trimmed, blank ones included.
   std::vector<std::string> Images;
+  // Only the header was read: the image lines are still in the file, and
+  // ReadPendingImages reads them when they are first needed.
+  bool ImagesPending = false;
 };
 
 enum class ImageListReadResult {
@@ -104,12 +110,20 @@ enum class ImageListReadResult {
 
 // The dialog's reader: fills `row` (column 4 = ilPath) from the file.
 ImageListReadResult ReadImageListFile(const std::string& ilPath, ImageListRecord& row);
+// The same reader for the header alone: it reads the file up to its
+// "IMAGES" line and leaves the image lines there (ImagesPending), so that a
+// list of a million lines costs its table row no more than a short one.
+ImageListReadResult ReadImageListHeader(const std::string& ilPath, ImageListRecord& row);
+// Reads the pending image lines of a row from its file, as the file holds
+// them now. False, and still pending, when the file cannot be read.
+bool ReadPendingImages(ImageListRecord& row);
 // The message the dialog shows when reading fails.
 std::string ImageListReadErrorText(const std::string& ilPath);
 
 // The dialog's writer: recounts the "IMAG" lines into Count and writes the
 // whole file to row.FileName. False when the file could not be written (the
-// old file, if any, stays whole).
+// old file, if any, stays whole), or when the row's pending image lines
+// could not be read: the file is not replaced by one without them.
 bool WriteImageList(ImageListRecord& row);
 
 }  // namespace glim

@@ -116,18 +116,13 @@ void ImagePool::LoadListOfImages(std::size_t mIndex) {
   const std::string listName = ListNameOf(listFile);
   Log(" " + std::string(33, '>'));
   Log("     LoadListOfImages ... from " + listFile);
-  // One read and views into it: a list of a million lines loads without a
-  // copy of every line.
-  const auto text = ReadWholeFile(listFile);
-  if (!text) {
-    Log("              ( 0 images added )");
-    return;
-  }
-  const std::vector<std::string_view> lines = SplitLineViews(*text);
-  ShowListHeader h = ReadShowListHeader(lines, Logging());
+  // The file is read a stretch at a time and its lines filed as they come:
+  // a list of a million lines is never held whole beside the pool.
+  TextLineReader file(listFile);
+  ShowListHeader h = ReadShowListHeader(file, Logging());
   // A file without its "IMAGES" line holds no images, and a rescan could
   // not be stored in it.
-  if (!h.HasImagesLine) {
+  if (file.Failed() || !h.HasImagesLine) {
     Log("              ( 0 images added )");
     return;
   }
@@ -179,9 +174,11 @@ void ImagePool::LoadListOfImages(std::size_t mIndex) {
   }
   if (stored) {
     Log("              Loading in images ... ");
-    ImageList.Reserve(lines.size() - h.FirstImageLine);
-    for (std::size_t i = h.FirstImageLine; i < lines.size(); ++i)
-      added += AddToImageListOrOther(TrimView(lines[i]), h.Kind, listName, h.ListTitle);
+    // One count beforehand spares the pool its growing by steps.
+    const std::size_t lines = CountTextLines(listFile);
+    ImageList.Reserve(lines > h.FirstImageLine ? lines - h.FirstImageLine : 0);
+    while (const std::optional<std::string_view> line = file.Next())
+      added += AddToImageListOrOther(TrimView(*line), h.Kind, listName, h.ListTitle);
   }
   Log("              ( " + std::to_string(added) + " images added )");
 }

@@ -125,6 +125,7 @@ void ImageListPanel::ShowHideFileDetails(bool ShowHide) {
 
 void ImageListPanel::ShowLinesOf(int r) {
   linesRow_ = r;
+  table_.ImageLines(r);  // read from the list file when first shown
   model_->Show([this, r] { return r <= table_.RowCount() ? table_.Row(r).Images.size() : 0; },
                [this, r](std::size_t i) -> const std::string& { return table_.Row(r).Images[i]; });
   lstImages->setGeometry(dialog_.lstImages0->geometry());

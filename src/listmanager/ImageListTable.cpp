@@ -46,7 +46,7 @@ void ImageListTable::ScanAndLoadImageLists(const std::string& ImListFolder) {
 
 void ImageListTable::LoadImageList(const std::string& ilPath) {
   ImageListRecord row;
-  const ImageListReadResult result = ReadImageListFile(ilPath, row);
+  const ImageListReadResult result = ReadImageListHeader(ilPath, row);
   if (result == ImageListReadResult::NoFile) return;
   if (result != ImageListReadResult::FailedNoRow) {
     const ListIcon icon = row.Kind.empty() ? ListIcon::None : IconForLoadedKind(row.Kind);
@@ -80,6 +80,12 @@ bool ImageListTable::WriteImageList(int ilindex) {
   ShowRow(ilindex);
   if (!written) ReportWriteFailure(row.FileName);
   return written;
+}
+
+const std::vector<std::string>& ImageListTable::ImageLines(int n) {
+  ImageListRecord& row = Row(n);
+  if (!ReadPendingImages(row) && ReportFailure) ReportFailure(ImageListReadErrorText(row.FileName));
+  return row.Images;
 }
 
 std::string ImageListTable::IconOf(int n) const {

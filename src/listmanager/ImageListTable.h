@@ -1,9 +1,11 @@
 #pragma once
 // The settings dialog's table of image lists, lvwFolderList: one row per
 // list file of the Imagelists folder, its header fields in twelve columns and
-// an icon by its kind. Each row owns its image lines from the moment it
-// exists. Every change of a row goes to its file at once; the show reads the
-// files, never the table.
+// an icon by its kind. A row read from its file leaves its image lines there
+// until they are first needed (the dialog's start, and so the screen
+// saver's, reads only headers); a new or rescanned row owns its lines. Every
+// change of a row goes to its file at once; the show reads the files, never
+// the table.
 #include <QTreeWidget>
 #include <cstdint>
 #include <functional>
@@ -57,6 +59,9 @@ class ImageListTable : public QTreeWidget {
   bool RewriteRow(int n, ImageListRecord row);
   const ImageListRecord& Row(int n) const { return rows_[static_cast<std::size_t>(n - 1)]; }
   ImageListRecord& Row(int n) { return rows_[static_cast<std::size_t>(n - 1)]; }
+  // Row n's image lines, read from its file the first time they are needed.
+  // A file that cannot be read then is reported, and gives no lines.
+  const std::vector<std::string>& ImageLines(int n);
   std::string IconOf(int n) const;
   // True when a row names this list file (compared exactly).
   bool InFolderList(const std::string& toCheck) const;

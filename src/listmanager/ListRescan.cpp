@@ -34,6 +34,7 @@ ImageListRecord RescannedRow(const ImageListRecord& row, RescanScanner scanner, 
   if (scanner == RescanScanner::Folder || scanner == RescanScanner::Web) next.Count = std::to_string(count);
   next.LastScan = FormatDate(today);
   next.Images.clear();
+  next.ImagesPending = false;
   next.Images.reserve(lines.ListCount());
   for (const StringListItem& item : lines) next.Images.push_back(item.text);
   return next;

@@ -354,24 +354,102 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
   struct stat st {};
   std::string data;
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) data.resize(static_cast<std::size_t>(st.st_size));
-  // Read to the end whatever the size said: the file may have grown.
+  // Read to the end whatever the size said: the file may have grown. The end
+  // is looked for in a small buffer of its own, so that a file of the size
+  // said is neither moved nor given room it does not need.
   std::size_t size = 0;
   bool ok = true;
+  char probe[4096];
   for (;;) {
-    if (size == data.size()) data.resize(std::max<std::size_t>(2 * data.size(), 1 << 16));
-    const ssize_t n = ::read(fd, data.data() + size, data.size() - size);
+    const bool full = size == data.size();
+    const ssize_t n = full ? ::read(fd, probe, sizeof probe) : ::read(fd, data.data() + size, data.size() - size);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       ok = false;  // a folder, say
       break;
     }
     if (n == 0) break;
+    if (full) {
+      data.resize(std::max<std::size_t>(2 * data.size(), 1 << 16));
+      std::memcpy(data.data() + size, probe, static_cast<std::size_t>(n));
+    }
     size += static_cast<std::size_t>(n);
   }
   ::close(fd);
   if (!ok) return std::nullopt;
   data.resize(size);
   return data;
+}
+
+std::size_t CountTextLines(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  // Every CR and every LF ends a line, but the LF of a CR LF.
+  std::size_t ends = 0;
+  char last = '\n';  // nothing read yet: no line is open
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    const char* const begin = buffer;
+    const char* const end = buffer + n;
+    ends += static_cast<std::size_t>(std::count(begin, end, '\n') + std::count(begin, end, '\r'));
+    if (last == '\r' && buffer[0] == '\n') --ends;
+    for (const char* cr = begin; (cr = static_cast<const char*>(std::memchr(cr, '\r', end - cr))) != nullptr;)
+      if (++cr < end && *cr == '\n') --ends;
+    last = end[-1];
+  }
+  ::close(fd);
+  // A last line without a line end.
+  return last != '\n' && last != '\r' ? ends + 1 : ends;
+}
+
+TextLineReader::TextLineReader(const std::string& path) {
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  failed_ = atEnd_ = fd_ < 0;
+}
+
+TextLineReader::~TextLineReader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void TextLineReader::Fill() {
+  held_.erase(0, at_);
+  at_ = 0;
+  // A long line doubles what is held, so that it is searched a few times
+  // over, not once per read.
+  const std::size_t size = held_.size();
+  held_.resize(size + std::max<std::size_t>(1 << 16, size));
+  ssize_t n;
+  do {
+    n = ::read(fd_, held_.data() + size, held_.size() - size);
+  } while (n < 0 && errno == EINTR);
+  held_.resize(size + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+  if (n <= 0) {
+    atEnd_ = true;
+    failed_ = n < 0;
+  }
+}
+
+std::optional<std::string_view> TextLineReader::Next() {
+  for (;;) {
+    const std::string_view rest = std::string_view(held_).substr(at_);
+    const auto end = std::find_if(rest.begin(), rest.end(), [](char c) { return c == '\r' || c == '\n'; });
+    const std::size_t stop = end == rest.end() ? std::string_view::npos : static_cast<std::size_t>(end - rest.begin());
+    // A CR at the end of what is held may be the first half of a CR LF.
+    if (stop != std::string_view::npos && (rest[stop] == '\n' || stop + 1 < rest.size() || atEnd_)) {
+      at_ += stop + 1;
+      if (rest[stop] == '\r' && stop + 1 < rest.size() && rest[stop + 1] == '\n') ++at_;
+      return rest.substr(0, stop);
+    }
+    if (atEnd_) {
+      if (failed_ || rest.empty()) return std::nullopt;
+      at_ = held_.size();
+      return rest;  // the last line, without a line end
+    }
+    Fill();
+  }
 }
 
 std::optional<std::vector<std::string>> ReadTextLines(const std::string& path) {
@@ -457,18 +535,17 @@ bool MayReplace(const std::string& target, const struct stat& st) {
   return true;
 }
 
-// Gives the staged file the owner and group of the file it replaces: a
-// rewrite by the superuser must not take a user's file from them, and a
-// group member's rewrite of a shared file must keep it in its group. Only
-// the superuser may give a file away; for anyone else a refusal is no
-// failure, and the group is kept when we belong to it.
-bool KeepOwner(int fd, const struct stat& old) {
+// Gives the staged file the owner and group of the file it replaces, where
+// we may: a rewrite by the superuser must not take a user's file from them,
+// and a group member's rewrite of a shared file must keep it in its group.
+// A refusal (anyone but the superuser, or a file system that maps the
+// superuser to nobody) costs the owner only, never the save; the group is
+// still kept when we belong to it.
+void KeepOwner(int fd, const struct stat& old) {
   struct stat now {};
-  if (::fstat(fd, &now) == 0 && now.st_uid == old.st_uid && now.st_gid == old.st_gid) return true;
-  if (::fchown(fd, old.st_uid, old.st_gid) == 0) return true;
-  if (::geteuid() == 0) return false;
+  if (::fstat(fd, &now) == 0 && now.st_uid == old.st_uid && now.st_gid == old.st_gid) return;
+  if (::fchown(fd, old.st_uid, old.st_gid) == 0) return;
   (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
-  return true;
 }
 
 bool WriteAll(int fd, std::string_view data) {
@@ -526,7 +603,8 @@ bool StagedFile::Stage(const std::string& path, std::string_view contents) {
     mode = 0666 & ~mask;
   }
   // The mode is set after the owner: a change of owner may clear its set-id bits.
-  bool ok = WriteAll(fd, contents) && (!exists || KeepOwner(fd, st)) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+  if (exists) KeepOwner(fd, st);
+  bool ok = WriteAll(fd, contents) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
   int err = ok ? 0 : errno;
   if (::close(fd) != 0 && ok) {
     ok = false;

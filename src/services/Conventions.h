@@ -107,6 +107,37 @@ std::vector<std::string_view> SplitLineViews(std::string_view text);
 // included).
 std::optional<std::string> ReadWholeFile(const std::string& path);
 
+// The number of lines ReadTextLines would give, counted a stretch of the
+// file at a time; 0 when the file cannot be read.
+std::size_t CountTextLines(const std::string& path);
+
+// A text file read line by line, split as ReadTextLines splits it, holding
+// only the stretch of the file around the current line: reading the first
+// lines of a long file costs no more than those lines.
+class TextLineReader {
+ public:
+  explicit TextLineReader(const std::string& path);
+  ~TextLineReader();
+  TextLineReader(const TextLineReader&) = delete;
+  TextLineReader& operator=(const TextLineReader&) = delete;
+
+  // The next line, valid until the next call; nullopt at the end of the
+  // file or when it cannot be read (Failed() tells which).
+  std::optional<std::string_view> Next();
+  // The file could not be opened, or a read failed (a folder, say).
+  bool Failed() const { return failed_; }
+
+ private:
+  // Reads more of the file behind the lines not yet handed out.
+  void Fill();
+
+  int fd_ = -1;
+  std::string held_;
+  std::size_t at_ = 0;  // the start of the lines not yet handed out
+  bool atEnd_ = false;
+  bool failed_ = false;
+};
+
 // A new version of a file, written whole beside it and put in place later
 // by one rename. Files that belong together are all staged first and
 // committed only when every one of them was staged, so that a full disk or a

@@ -145,6 +145,9 @@ TEST_F(ListPanelTest, ALongListOpensFromItsRowWithoutCopies) {
   for (int i = 0; i < 100000; ++i) images.push_back("IMAGE>/pics/p" + std::to_string(i) + ".jpg");
   WriteList("big.yil", ListText("Big", "/pics/", "Local", "7", {"RECURSE==False"}, images));
   OpenWithLists();
+  // The dialog's start read the header alone; the lines come with the details.
+  EXPECT_TRUE(dlg->lvwFolderList->Row(1).ImagesPending);
+  EXPECT_EQ(dlg->lvwFolderList->Row(1).Images.capacity(), 0u);
   Select(1);
   EXPECT_EQ(dlg->lblImageCount->text(), "( 100000 images )");
   const QAbstractItemModel* m = Panel().lstImages->model();
@@ -432,6 +435,7 @@ TEST_F(RescanTest, AListFileThatCannotBeWrittenChangesNothing) {
     install.Write("Imagelists/l_1/gone.jpg", "c");
     file = WriteList("l_1.yil", ListText("Page", "http://h/", "Web", "7", {}, {"IMAGE>http://h/gone.jpg"}));
     OpenWithLists();
+    Select(1);  // the lines are read while the file is still there
     if (readOnly) {
       fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     } else {
@@ -439,7 +443,6 @@ TEST_F(RescanTest, AListFileThatCannotBeWrittenChangesNothing) {
       install.MakeDir("Imagelists/l_1.yil");
     }
     const auto before = Snapshot(install / "Imagelists");
-    Select(1);
     dlg->cmdRescanNow->click();
     EXPECT_EQ(scanners.calls.size(), 1u);
     EXPECT_EQ(Snapshot(install / "Imagelists"), before);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
 
 #include "imagelists/ImageListFile.h"
 #include "support/TempDir.h"
@@ -185,6 +186,20 @@ TEST(DialogImageList, ReadsARowAndWritesBareSlotsThatTheShowStillReads) {
   EXPECT_EQ(row.Images,
             (std::vector<std::string>{"IMAGE>/photos/Holiday/a.jpg", "", "IMAGE>/photos/Holiday/b.jpg", "IMAGES"}));
 
+  // The header alone gives the same columns and leaves the lines in the file
+  // until they are asked for.
+  ImageListRecord header;
+  ASSERT_EQ(ReadImageListHeader(file, header), ImageListReadResult::Loaded);
+  EXPECT_TRUE(header.ImagesPending);
+  EXPECT_TRUE(header.Images.empty());
+  const auto columns = [](const ImageListRecord& r) {
+    return std::tie(r.Title, r.Count, r.Path, r.Kind, r.FileName, r.LastScan, r.ScanInterval, r.Options);
+  };
+  EXPECT_EQ(columns(header), columns(row));
+  ASSERT_TRUE(ReadPendingImages(header));
+  EXPECT_EQ(header.Images, row.Images);
+  EXPECT_FALSE(header.ImagesPending);
+
   ASSERT_TRUE(WriteImageList(row));
   EXPECT_EQ(row.Count, "3");  // every line beginning with "IMAG"
   const auto lines = *ReadTextLines(file);
@@ -221,6 +236,13 @@ TEST(DialogImageList, ReportsFilesItCannotRead) {
   EXPECT_EQ(row.Path, "");
   EXPECT_EQ(ReadImageListFile(dir.Write("t.yil", "x\r\nTITLE"), row), ImageListReadResult::FailedWithRow);
   EXPECT_EQ(ReadImageListFile(dir.Write("o.yil", "x\r\nOPTION\r\n"), row), ImageListReadResult::FailedWithRow);
+  // The header reader fails alike.
+  for (const char* name : {"none.yil", "empty.yil", "c.yil", "t.yil", "o.yil"}) {
+    ImageListRecord whole, header;
+    EXPECT_EQ(ReadImageListHeader(dir / name, header), ReadImageListFile(dir / name, whole)) << name;
+    EXPECT_EQ(header.Title, whole.Title) << name;
+  }
+  EXPECT_EQ(ReadImageListHeader(dir.MakeDir("folder.yil"), row), ImageListReadResult::FailedNoRow);
   EXPECT_EQ(ImageListReadErrorText("/a.yil"), "Error loading image list:\n/a.yil");
 }
 

@@ -118,8 +118,11 @@ TEST(PoolLoading, NumbersImagesAcrossListsAndSkipsFilesWithoutImagesLine) {
   kit.dir.Write("Imagelists/2.yil", "TITLE\r\nBroken\r\nIMAGE>/p/c.jpg\r\n");
   kit.WriteList("3", "Local", "/p/", "2024-03-05", "4000", {"IMAGE>/p/a.jpg"});
   kit.dir.Write("Imagelists/notalist.txt", "IMAGES\r\nIMAGE>/p/d.jpg\r\n");
+  // CR line ends, a title that reads like the end of the header, blanks.
+  kit.dir.Write("Imagelists/4.yil",
+                "x\rTITLE\rIMAGES\rLOCALORWEB,Local\rSCANINTERVAL,4000\rIMAGES\r  IMAGE>/p/e.jpg \r");
   kit.pool.LoadFullImageList();
-  EXPECT_EQ(kit.Pool(), (std::vector<std::string>{"/p/a.jpg", "/p/b.jpg", "/p/a.jpg"}));
+  EXPECT_EQ(kit.Pool(), (std::vector<std::string>{"/p/a.jpg", "/p/b.jpg", "/p/a.jpg", "/p/e.jpg"}));
   for (std::size_t i = 0; i < kit.pool.ImageList.ListCount(); ++i)
     EXPECT_EQ(kit.pool.ImageList.ItemData(i), static_cast<std::int32_t>(i));
   EXPECT_TRUE(kit.scanners.calls.empty());

@@ -1,6 +1,8 @@
 // The settings dialog's table of image lists over real list files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "listmanager/ImageListTable.h"
 #include "services/Common.h"
 #include "support/TempDir.h"
@@ -24,7 +26,7 @@ class ImageListTableTest : public ::testing::Test {
     table.ReportFailure = [this](const std::string& m) { messages.push_back(m); };
     table.NukeRemList = [this] { ++nukes; };
   }
-  std::vector<std::string> Lines(int row) const { return table.Row(row).Images; }
+  std::vector<std::string> Lines(int row) { return table.ImageLines(row); }
 
   test::TempDir dir;
   ImageListTable table;
@@ -129,14 +131,56 @@ TEST_F(ImageListTableTest, ANewListIsWrittenWithItsCountAndEndsTheUnfinishedPass
             "OPTION,none==none\r\nOPTION,none==none\r\nIMAGES\r\nIMAGE>http://h/1.jpg\r\nTITLE>one\r\nDESCR>\r\n"
             "IMAGE>http://h/2.jpg\r\nTITLE>\r\nDESCR>d\r\n");
 
-  // Read back at the next start, the unused option lines become bare.
+  // Read back at the next start, the unused option lines become bare; the
+  // image lines, not read until then, are written back whole.
   ImageListTable again;
   again.LoadImageList(file);
   ASSERT_EQ(again.RowCount(), 1);
   EXPECT_EQ(again.IconOf(1), "flickr");
   ASSERT_TRUE(again.WriteImageList(1));
-  EXPECT_NE(test::ReadFile(file).find("OPTION,PERPAGE==50\r\nOPTION,\r\nOPTION,\r\nOPTION,\r\nOPTION,\r\nIMAGES"),
-            std::string::npos);
+  EXPECT_NE(
+      test::ReadFile(file).find("OPTION,PERPAGE==50\r\nOPTION,\r\nOPTION,\r\nOPTION,\r\nOPTION,\r\nIMAGES\r\n"
+                                "IMAGE>http://h/1.jpg\r\nTITLE>one\r\nDESCR>\r\nIMAGE>http://h/2.jpg\r\nTITLE>\r\n"
+                                "DESCR>d\r\n"),
+      std::string::npos);
+
+  // A row whose lines can no longer be read is not written without them.
+  ImageListTable third;
+  third.ReportFailure = [this](const std::string& m) { messages.push_back(m); };
+  third.LoadImageList(file);
+  std::filesystem::remove(file);
+  EXPECT_FALSE(third.WriteImageList(1));
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_EQ(messages, std::vector<std::string>{"Error writing image list:\n" + file});
+}
+
+TEST_F(ImageListTableTest, ImageLinesAreReadFromTheFileWhenFirstShown) {
+  // The start reads the headers alone: a table over a list of 100,000
+  // lines holds none of them until they are asked for.
+  std::string images;
+  for (int i = 0; i < 100000; ++i) images += "IMAGE>/pics/p" + std::to_string(i) + ".jpg\r\n";
+  const std::string file = dir.Write("Imagelists/big.yil", ListFile("Big", "Local", images));
+  table.ScanAndLoadImageLists(dir / "Imagelists");
+  ASSERT_EQ(table.RowCount(), 1);
+  EXPECT_EQ(table.topLevelItem(0)->text(1), "2");  // COUNT as the file says
+  EXPECT_TRUE(table.Row(1).ImagesPending);
+  EXPECT_EQ(table.Row(1).Images.capacity(), 0u);
+
+  // What the file holds when the lines are first asked for is what shows:
+  // they were not read before.
+  dir.Write("Imagelists/big.yil", ListFile("Big", "Local", images + "IMAGE>/pics/added.jpg\r\n"));
+  const std::vector<std::string>& lines = table.ImageLines(1);
+  ASSERT_EQ(lines.size(), 100001u);
+  EXPECT_EQ(lines[0], "IMAGE>/pics/p0.jpg");
+  EXPECT_EQ(lines[100000], "IMAGE>/pics/added.jpg");
+  EXPECT_FALSE(table.Row(1).ImagesPending);
+  EXPECT_TRUE(messages.empty());
+
+  // A list file gone by then gives no lines, and says so.
+  table.LoadImageList(file);
+  std::filesystem::remove(file);
+  EXPECT_TRUE(table.ImageLines(2).empty());
+  EXPECT_EQ(messages, std::vector<std::string>{"Error loading image list:\n" + file});
 }
 
 TEST_F(ImageListTableTest, AListThatCannotBeWrittenLeavesNoRow) {

@@ -18,9 +18,8 @@ TEST(Conventions, ValReadsTheNumberAtTheStart) {
     const char* text;
     double value;
   } cases[] = {
-      {"5", 5},          {"  4.5 s", 4.5}, {"-3", -3},     {"+2.25x", 2.25}, {"abc", 0},
-      {"", 0},           {".5", 0.5},      {"1e3", 1000},  {"1e", 1},        {"88.9,28.2", 88.9},
-      {"12abc", 12},     {"0.1", 0.1},     {"1,5", 1},     {"-", 0},         {"  ", 0},
+      {"5", 5},  {"  4.5 s", 4.5},    {"-3", -3},    {"+2.25x", 2.25}, {"abc", 0}, {"", 0},  {".5", 0.5}, {"1e3", 1000},
+      {"1e", 1}, {"88.9,28.2", 88.9}, {"12abc", 12}, {"0.1", 0.1},     {"1,5", 1}, {"-", 0}, {"  ", 0},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(Val(c.text), c.value) << c.text;
 }
@@ -139,8 +138,25 @@ TEST(Conventions, TextFilesReadAnyLineEndAndWriteCrLf) {
   EXPECT_EQ(test::ReadFile(c), "first\r\n\r\nlast\r\nmore\r\n");
 }
 
+// The lines of a file as TextLineReader hands them out.
+std::vector<std::string> ReaderLines(const std::string& path) {
+  TextLineReader file(path);
+  std::vector<std::string> lines;
+  while (const auto line = file.Next()) lines.emplace_back(*line);
+  EXPECT_FALSE(file.Failed());
+  return lines;
+}
+
 TEST(Conventions, LinesEndAtCrLfLfOrCrInAnyMix) {
+  // Read a stretch at a time, a CR LF may be cut between two reads, and a
+  // line may be longer than one read.
+  const std::string chunk(65535, 'x');
+  const std::string longLine(200000, 'y');
+  test::TempDir dir;
   const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+      {chunk + "\r\nb", {chunk, "b"}},
+      {chunk + "\r\rb\r", {chunk, "", "b"}},
+      {"a\n" + longLine + "\r\n" + longLine, {"a", longLine, longLine}},
       {"", {}},
       {"\n", {""}},
       {"a", {"a"}},
@@ -155,6 +171,9 @@ TEST(Conventions, LinesEndAtCrLfLfOrCrInAnyMix) {
     EXPECT_EQ(SplitLines(text), lines);
     const std::vector<std::string_view> views = SplitLineViews(text);
     EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()), lines);
+    const std::string file = dir.Write("case.txt", text);
+    EXPECT_EQ(ReaderLines(file), lines);
+    EXPECT_EQ(CountTextLines(file), lines.size());
   }
   // Long files of one kind of line end, and of the other kind after it.
   std::string text;
@@ -163,8 +182,18 @@ TEST(Conventions, LinesEndAtCrLfLfOrCrInAnyMix) {
   ASSERT_EQ(lines.size(), 70000u);
   EXPECT_EQ(lines[49999], "49999");
   EXPECT_EQ(lines[69999], "69999");
-  test::TempDir dir;
-  EXPECT_EQ(ReadWholeFile(dir.Write("long.txt", text)), text);
+  const std::string file = dir.Write("long.txt", text);
+  EXPECT_EQ(ReadWholeFile(file), text);
+  EXPECT_EQ(ReaderLines(file), lines);
+  EXPECT_EQ(CountTextLines(file), lines.size());
+
+  // A file that cannot be read gives no lines and says so.
+  for (const std::string& unreadable : {dir / "missing.txt", dir.MakeDir("a folder")}) {
+    TextLineReader reader(unreadable);
+    EXPECT_EQ(reader.Next(), std::nullopt);
+    EXPECT_TRUE(reader.Failed());
+    EXPECT_EQ(CountTextLines(unreadable), 0u);
+  }
 }
 
 TEST(Conventions, AFailedReplaceLeavesTheOldFileWhole) {
