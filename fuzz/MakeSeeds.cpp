@@ -155,6 +155,22 @@ void PictureSeeds() {
   Seed("plain-png-fuzz", "rgb", test::Encode(quarters.get(), FIF_PNG));
   Seed("plain-png-fuzz", "grey", test::Encode(grey.get(), FIF_PNG));
   Seed("plain-png-fuzz", "rgba", test::Encode(withAlpha.get(), FIF_PNG));
+  // 16-bit samples and grey with alpha, with the colour-space chunks
+  // photos carry; a stream damaged after its last row.
+  const std::string srgb =
+      test::PngChunk("sRGB", std::string(1, '\0')) + test::PngChunk("gAMA", test::BigEndian(45455));
+  Seed("plain-png-fuzz", "rgb16", test::PngFile(test::FilteredRows(12, 8, 16, 2, 1), 64, srgb));
+  Seed("plain-png-fuzz", "rgba16", test::PngFile(test::FilteredRows(12, 8, 16, 6, 2), 64));
+  Seed("plain-png-fuzz", "grey-alpha", test::PngFile(test::FilteredRows(12, 8, 8, 4, 3), 64));
+  Seed("plain-png-fuzz", "damaged-end", test::PngFileDamagedAfterItsRows(test::FilteredRows(12, 8, 8, 2, 4), 1));
+  // What libpng decodes row by row: palettes with transparent entries,
+  // 16-bit grey, an interlaced palette.
+  Dib deep(FreeImage_ConvertToType(quarters.get(), FIT_RGB16));
+  Seed("picture-fuzz", "png16", std::string(1, '\1') + test::Encode(deep.get(), FIF_PNG));
+  FreeImage_SetTransparentIndex(palette.get(), 0);
+  Seed("picture-fuzz", "palette-png", std::string(1, '\1') + test::Encode(palette.get(), FIF_PNG));
+  Seed("picture-fuzz", "interlaced-palette-png",
+       std::string(1, '\1') + test::Encode(palette.get(), FIF_PNG, PNG_INTERLACED));
 }
 
 // Photos as cameras and editors write them: the EXIF segment after SOI, and

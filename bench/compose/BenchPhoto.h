@@ -2,13 +2,18 @@
 // Pictures for the benchmarks. A photo: soft gradients, a few shapes and
 // light grain, so that it compresses and decodes as camera pictures do;
 // heavy grain makes a noisy photo (a high-ISO shot, slow to decode). Saved
-// as a baseline or progressive JPEG, or as a PNG, by the file's extension.
+// as a baseline or progressive JPEG, or as a PNG (of 8 or 16 bits a sample,
+// or of 256 colours), by the file's extension and the kind asked for.
 #include <FreeImage.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
+#include <csetjmp>
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/FreeImageSupport.h"
 
@@ -17,11 +22,57 @@ namespace glim::bench {
 struct PhotoKind {
   int grain = 4;             // the grain's amplitude, in levels
   bool progressive = false;  // a progressive JPEG
+  bool deep = false;         // a PNG of 16 bits a sample, as ImageMagick writes one
+  bool palette = false;      // a PNG of 256 colours
 };
 
 inline bool IsPngPath(const std::string& path) {
   return path.size() >= 4 &&
          (path.compare(path.size() - 4, 4, ".png") == 0 || path.compare(path.size() - 4, 4, ".PNG") == 0);
+}
+
+// The photo as ImageMagick writes a picture of 8 bits a sample at 16 by
+// default (each level v as v * 257), with the chunks it adds: the sRGB
+// gamma and chromaticities, a white background and its dates.
+inline bool WriteDeepPng(const std::string& path, FIBITMAP* photo) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  const int width = static_cast<int>(FreeImage_GetWidth(photo)), height = static_cast<int>(FreeImage_GetHeight(photo));
+  std::vector<png_byte> row(6 * static_cast<std::size_t>(width));
+  bool ok = info && !setjmp(png_jmpbuf(png));
+  if (ok) {
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 16, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_gAMA_fixed(png, info, 45455);
+    png_set_cHRM_fixed(png, info, 31270, 32900, 64000, 33000, 30000, 60000, 15000, 6000);
+    png_color_16 white{};
+    white.red = white.green = white.blue = 65535;
+    png_set_bKGD(png, info, &white);
+    png_text dates[2] = {};
+    dates[0].compression = dates[1].compression = PNG_TEXT_COMPRESSION_NONE;
+    dates[0].key = const_cast<char*>("date:create");
+    dates[1].key = const_cast<char*>("date:modify");
+    dates[0].text = dates[1].text = const_cast<char*>("2024-05-04T10:20:30+00:00");
+    png_set_text(png, info, dates, 2);
+    png_set_compression_level(png, 7);  // ImageMagick's quality 75
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) {
+      const BYTE* line = FreeImage_GetScanLine(photo, height - 1 - y);
+      for (int x = 0; x < width; ++x)
+        for (int c = 0; c < 3; ++c) {
+          const BYTE v = line[3 * x + (c == 0 ? FI_RGBA_RED : c == 1 ? FI_RGBA_GREEN : FI_RGBA_BLUE)];
+          row[6 * static_cast<std::size_t>(x) + 2 * static_cast<std::size_t>(c)] = v;
+          row[6 * static_cast<std::size_t>(x) + 2 * static_cast<std::size_t>(c) + 1] = v;
+        }
+      png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+  }
+  png_destroy_write_struct(&png, info ? &info : nullptr);
+  return std::fclose(file) == 0 && ok;
 }
 
 inline bool WriteBenchPhoto(const std::string& path, int width, int height, PhotoKind kind = {}) {
@@ -55,6 +106,11 @@ inline bool WriteBenchPhoto(const std::string& path, int width, int height, Phot
       line[3 * x + FI_RGBA_GREEN] = static_cast<BYTE>(std::clamp(g + grain, 0.0, 255.0));
       line[3 * x + FI_RGBA_BLUE] = static_cast<BYTE>(std::clamp(b + grain, 0.0, 255.0));
     }
+  }
+  if (kind.deep) return WriteDeepPng(path, dib.get());
+  if (kind.palette) {
+    Dib colours(FreeImage_ColorQuantize(dib.get(), FIQ_WUQUANT));
+    return colours && FreeImage_Save(FIF_PNG, colours.get(), path.c_str(), PNG_DEFAULT) != FALSE;
   }
   if (IsPngPath(path)) return FreeImage_Save(FIF_PNG, dib.get(), path.c_str(), PNG_DEFAULT) != FALSE;
   return FreeImage_Save(FIF_JPEG, dib.get(), path.c_str(), 90 | (kind.progressive ? JPEG_PROGRESSIVE : 0)) != FALSE;

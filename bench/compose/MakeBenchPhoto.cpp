@@ -1,6 +1,7 @@
-// glimmerly-bench-photo [--mask | --tile | --noisy | --progressive] FILE WIDTH HEIGHT:
+// glimmerly-bench-photo [--mask | --tile | --noisy | --progressive | --deep | --palette] FILE WIDTH HEIGHT:
 // writes a photo-like picture (a JPEG, or a PNG when FILE ends in .png), a
-// noisy photo, a progressive JPEG photo, an image mask or a background tile.
+// noisy photo, a progressive JPEG photo, a 16-bit PNG photo as ImageMagick
+// writes one, a PNG photo of 256 colours, an image mask or a background tile.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,10 +15,11 @@ int main(int argc, char** argv) {
     kind = argv[1];
     first = 2;
   }
-  if (argc - first != 3 ||
-      (kind != "photo" && kind != "--mask" && kind != "--tile" && kind != "--noisy" && kind != "--progressive")) {
+  if (argc - first != 3 || (kind != "photo" && kind != "--mask" && kind != "--tile" && kind != "--noisy" &&
+                            kind != "--progressive" && kind != "--deep" && kind != "--palette")) {
     std::fprintf(stderr,
-                 "usage: glimmerly-bench-photo [--mask | --tile | --noisy | --progressive] FILE WIDTH HEIGHT\n");
+                 "usage: glimmerly-bench-photo [--mask | --tile | --noisy | --progressive | --deep | --palette] FILE "
+                 "WIDTH HEIGHT\n");
     return 2;
   }
   const char* path = argv[first];
@@ -25,6 +27,8 @@ int main(int argc, char** argv) {
   glim::bench::PhotoKind photo;
   photo.grain = kind == "--noisy" ? 40 : 4;
   photo.progressive = kind == "--progressive";
+  photo.deep = kind == "--deep";
+  photo.palette = kind == "--palette";
   bool ok = w > 0 && h > 0;
   if (ok)
     ok = kind == "--mask"   ? glim::bench::WriteBenchMask(path, w, h)

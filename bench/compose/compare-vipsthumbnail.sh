@@ -5,6 +5,7 @@
 # size our decode uses (djpeg at the same reduction, or libpng for a PNG),
 # over a matrix of pictures and two screens. Runs are interleaved and the
 # medians taken, since the machine is shared; peak memory is one run's.
+# BEFORE=PATH adds another glimmerly-compose (an earlier build) to the runs.
 #   bench/compose/compare-vipsthumbnail.sh BUILD_DIR [RUNS]
 # Prints a Markdown table (for bench/README.md).
 set -euo pipefail
@@ -23,6 +24,8 @@ make_picture progressive-5120x2880.jpg --progressive 5120 2880
 make_picture baseline-5120x2880.jpg "" 5120 2880
 make_picture noisy-6000x4000.jpg --noisy 6000 4000
 make_picture photo-6000x4000.png "" 6000 4000
+make_picture deep-photo-6000x4000.png --deep 6000 4000
+make_picture palette-photo-6000x4000.png --palette 6000 4000
 make_picture panorama-12000x2000.jpg "" 12000 2000
 work=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -31,10 +34,12 @@ ms() { local a b; a=$(date +%s%N); "$@" >/dev/null 2>&1; b=$(date +%s%N); echo $
 median() { sort -n | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
 peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
 
-echo "| picture | screen | frame | decoded at | glimmerly-compose | vipsthumbnail | ratio | decode alone | ratio | peak MB (ours / vips) |"
-echo "|---|---|---|---|---:|---:|---:|---:|---:|---|"
+before=${BEFORE:-}
+echo "| picture | screen | frame | decoded at |${before:+ before |} glimmerly-compose | vipsthumbnail | ratio |" \
+     "decode alone | ratio | peak MB (${before:+before / }ours / vips) |"
+echo "|---|---|---|---|${before:+---:|}---:|---:|---:|---:|---:|---|"
 for picture in progressive-5120x2880.jpg baseline-5120x2880.jpg noisy-6000x4000.jpg photo-6000x4000.png \
-               panorama-12000x2000.jpg; do
+               deep-photo-6000x4000.png palette-photo-6000x4000.png panorama-12000x2000.jpg; do
   file="$pictures/$picture"
   stored=${picture##*-}; stored=${stored%.*}
   sw=${stored%x*}; sh=${stored#*x}
@@ -56,16 +61,21 @@ for picture in progressive-5120x2880.jpg baseline-5120x2880.jpg noisy-6000x4000.
       used="1/$d"
       floor=(djpeg -scale "1/$d" -outfile /dev/null "$file")
     fi
+    earlier=("${before:-true}" --screen "$screen" "$file")
     "${ours[@]}" >/dev/null && "${theirs[@]}" && "${floor[@]}" >/dev/null  # warm the file cache
-    : >"$work/o"; : >"$work/t"; : >"$work/f"
+    : >"$work/o"; : >"$work/t"; : >"$work/f"; : >"$work/b"
     for ((i = 0; i < runs; i++)); do
+      [ -z "$before" ] || ms "${earlier[@]}" >>"$work/b"
       ms "${ours[@]}" >>"$work/o"
       ms "${theirs[@]}" >>"$work/t"
       ms "${floor[@]}" >>"$work/f"
     done
     o=$(median <"$work/o"); t=$(median <"$work/t"); f=$(median <"$work/f")
     po=$(( $(peak "${ours[@]}") / 1024 )); pt=$(( $(peak "${theirs[@]}") / 1024 ))
+    b=""; pb=""
+    if [ -n "$before" ]; then b="$(median <"$work/b") ms |"; pb="$(( $(peak "${earlier[@]}") / 1024 )) / "; fi
     awk -v p="$picture" -v s="$screen" -v z="$size" -v u="$used" -v o="$o" -v t="$t" -v f="$f" -v po="$po" -v pt="$pt" \
-      'BEGIN { printf "| %s | %s | %s | %s | %d ms | %d ms | %.2f | %d ms | %.2f | %d / %d |\n", p, s, z, u, o, t, o / t, f, o / f, po, pt }'
+      -v b="$b" -v pb="$pb" \
+      'BEGIN { printf "| %s | %s | %s | %s |%s %d ms | %d ms | %.2f | %d ms | %.2f | %s%d / %d |\n", p, s, z, u, (b == "" ? "" : " " b), o, t, o / t, f, o / f, pb, po, pt }'
   done
 done

@@ -284,16 +284,19 @@ std::unique_ptr<RowDecoder> OpenRowsCovering(const CompositionState::PendingDeco
 
 // The memory the sizing step needs at once, the decode included: the
 // decoder's own, the decoded picture where it is kept whole (a turned or
-// interlaced one, or a FreeImage decode), and the sized 32-bit image.
+// interlaced one, or a FreeImage decode) or else the ring of rows the
+// rescale keeps, and the sized 32-bit image.
 std::uint64_t SizingBytes(const RowDecoder* rows, bool upright, std::uint64_t decodedBytes, std::int64_t outW,
                           std::int64_t outH) {
   std::uint64_t need = PictureBytes(static_cast<std::uint64_t>(outW), static_cast<std::uint64_t>(outH), 4);
   if (!rows) return AddBytes(need, decodedBytes);
   need = AddBytes(need, rows->WorkingBytes());
   if (!upright || rows->NeedsWholePicture())
-    need = AddBytes(
+    return AddBytes(
         need, PictureBytes(static_cast<std::uint64_t>(rows->Width()), static_cast<std::uint64_t>(rows->Height()), 4));
-  return need;
+  // The rows the rescale keeps while they come: many for a wide picture
+  // shrunk far.
+  return AddBytes(need, RescaleWhileDecodingBytes(rows->Width(), rows->Height(), static_cast<int>(outH)));
 }
 
 // Decodes the rows of a file and sizes them. For an upright picture the
@@ -373,11 +376,12 @@ SizingResult DecodeAndSize(const CompositionState::PendingDecode& pending, std::
   }
 
   SizingResult result = SizeRows(*rows, orient, changed, newW, newH, place, alongside, cancel);
-  // A reader that failed may leave the file to another (the plain PNG
-  // reader to libpng, which shows what it can of a damaged file, as
-  // FreeImage does). Laid on the canvas, the picture is written again
-  // over its place; what was drawn around it stays.
-  if (result.decodeFailed && !cancel)
+  // A reader that failed on the file may leave it to another (the plain
+  // PNG reader to libpng, which shows what it can of a damaged file, as
+  // FreeImage does); a stop is no failure of the file. Laid on the canvas,
+  // the picture is written again over its place; what was drawn around it
+  // stays.
+  if (result.decodeFailed && !cancel && result.failure == DecodeFailure::Unreadable)
     if (auto other = rows->OtherReader()) result = SizeRows(*other, orient, changed, newW, newH, place, {}, cancel);
   return result;
 }

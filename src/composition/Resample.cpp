@@ -245,13 +245,6 @@ class Rescale {
     const int lowest = sameHeight_ ? First(b) : down_.left[static_cast<std::size_t>(First(b))];
     return src_.height - lowest;
   }
-  // The most source rows one band reads.
-  int WidestBand() const {
-    int most = 0;
-    for (int b = 0; b < bands_; ++b) most = std::max(most, TopEnd(b) - TopFirst(b));
-    return most;
-  }
-
   // What a thread keeps for its bands: a ring of filtered rows, row
   // pointers and a row made doubles.
   struct Scratch {
@@ -588,16 +581,34 @@ bool RescaleRows(const PixelRows& src, const PixelRows& dst, int channels, const
 
 namespace {
 
+// Bands of a rescale while decoding: small, so that the rows they hold
+// between them stay few.
+int DecodingBandRows(int dstHeight) { return std::clamp(dstHeight / 96, 8, 32); }
+
+// The rows of the ring a rescale while decoding keeps: room for the bands
+// of every thread at once (the source rows a band reads, as its Rescale
+// counts them from the top), and a batch of the decoder's beyond the
+// widest of them.
+int RingRows(int srcHeight, int dstHeight) {
+  const int bandRows = DecodingBandRows(dstHeight);
+  int widest = std::min(bandRows, dstHeight);
+  if (dstHeight != srcHeight) {
+    const Axis down = MakeAxis(dstHeight, srcHeight);
+    widest = 0;
+    for (int last = dstHeight; last > 0; last -= bandRows)
+      widest =
+          std::max(widest, down.Right(last - 1) - down.left[static_cast<std::size_t>(std::max(0, last - bandRows))]);
+  }
+  return std::min(srcHeight, widest * (Workers() + 1) + 32);
+}
+
 bool RescaleWhileDecoding(int srcWidth, int srcHeight, const PixelRows& dst, const CanvasPlace* place,
                           const std::function<bool(RowTarget&)>& decode, const CancelFlag* cancel,
                           const std::function<void()>& alongside) {
-  // Small bands, so that the rows they hold between them stay few.
-  const int bandRows = std::clamp(dst.height / 96, 8, 32);
   const std::size_t rowBytes = 4 * static_cast<std::size_t>(srcWidth);
-  Rescale rescale({nullptr, static_cast<std::ptrdiff_t>(rowBytes), srcWidth, srcHeight, 0}, dst, 4, bandRows, place);
-  // Room for the bands of every thread at once, and a batch of the
-  // decoder's beyond the widest of them.
-  const int ringRows = std::min(srcHeight, rescale.WidestBand() * (Workers() + 1) + 32);
+  Rescale rescale({nullptr, static_cast<std::ptrdiff_t>(rowBytes), srcWidth, srcHeight, 0}, dst, 4,
+                  DecodingBandRows(dst.height), place);
+  const int ringRows = RingRows(srcHeight, dst.height);
   PooledMemory memory(rowBytes * static_cast<std::size_t>(ringRows));
   if (!memory) return false;
   rescale.UseRing(memory.data(), ringRows);
@@ -619,6 +630,11 @@ bool RescaleWhileDecoding(int srcWidth, int srcHeight, const PixelRows& dst, con
 }
 
 }  // namespace
+
+std::uint64_t RescaleWhileDecodingBytes(int srcWidth, int srcHeight, int dstHeight) {
+  if (srcWidth <= 0 || srcHeight <= 0 || dstHeight <= 0) return 0;
+  return 4 * static_cast<std::uint64_t>(srcWidth) * static_cast<std::uint64_t>(RingRows(srcHeight, dstHeight));
+}
 
 bool RescaleWhileDecoding(int srcWidth, int srcHeight, const PixelRows& dst,
                           const std::function<bool(RowTarget&)>& decode, const CancelFlag* cancel) {

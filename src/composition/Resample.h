@@ -43,6 +43,11 @@ bool RescaleRows(const PixelRows& src, const PixelRows& dst, int channels, const
 bool RescaleWhileDecoding(int srcWidth, int srcHeight, const PixelRows& dst,
                           const std::function<bool(RowTarget&)>& decode, const CancelFlag* cancel = nullptr);
 
+// The memory RescaleWhileDecoding keeps for the rows of a srcWidth x
+// srcHeight picture made dstHeight rows high: a ring of the rows its bands
+// read at once (a few hundred, more for a picture shrunk far).
+std::uint64_t RescaleWhileDecodingBytes(int srcWidth, int srcHeight, int dstHeight);
+
 // Where an opaque picture is laid on a 24-bit canvas: its top-left corner
 // at x, y (counted from the canvas's top-left, never negative), cut off
 // where it leaves the canvas. Only its colours are written there: over an

@@ -5,6 +5,7 @@
 #include <isa-l/igzip_lib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,24 +27,35 @@ std::uint32_t BigEndian(const std::uint8_t* p) {
 bool IsType(const std::uint8_t* type, const char* name) { return std::memcmp(type, name, 4) == 0; }
 
 // Chunks before the image data that libpng reads without changing the
-// pixels it delivers (with the transforms the show asks for) are skipped;
-// any other known chunk, or an unknown one that must be understood, sends
-// the file to libpng.
-bool LeavesPixelsAlone(const std::uint8_t* type) {
-  for (const char* changing : {"PLTE", "gAMA", "sRGB", "iCCP", "cHRM", "tRNS"})
-    if (IsType(type, changing)) return false;
-  return (type[0] & 0x20) != 0;  // ancillary
+// pixels it delivers (with the transforms FreeImage asks for) are skipped:
+// ancillary chunks but a transparent colour, and a gamma only when libpng
+// leaves it uncorrected (an sRGB chunk or profile sets such a gamma, if
+// any). Any other chunk, a palette or an unknown one that must be
+// understood, sends the file to libpng.
+bool LeavesPixelsAlone(const std::uint8_t* type, const std::vector<std::uint8_t>& data) {
+  if (IsType(type, "gAMA"))
+    return data.size() == 4 && BigEndian(data.data()) > 0 &&
+           !PngGammaChangesPixels(static_cast<double>(BigEndian(data.data())) / 100000);
+  return !IsType(type, "tRNS") && (type[0] & 0x20) != 0;  // ancillary
 }
 
-// Four bytes from p into the low lane of a vector.
-inline __m128i Load4(const std::uint8_t* p) {
-  std::int32_t v;
-  std::memcpy(&v, p, 4);
-  return _mm_cvtsi32_si128(v);
+// A pixel of `Bpp` bytes from p into the low bytes of a vector (with the
+// bytes after it, up to 4 or 8), and back.
+template <int Bpp>
+inline __m128i LoadPixel(const std::uint8_t* p) {
+  if constexpr (Bpp <= 4) {
+    std::int32_t v;
+    std::memcpy(&v, p, 4);
+    return _mm_cvtsi32_si128(v);
+  } else {
+    std::int64_t v;
+    std::memcpy(&v, p, 8);
+    return _mm_cvtsi64_si128(v);
+  }
 }
 template <int Bpp>
 inline void StorePixel(std::uint8_t* p, __m128i v) {
-  const std::int32_t bytes = _mm_cvtsi128_si32(v);
+  const std::int64_t bytes = _mm_cvtsi128_si64(v);
   std::memcpy(p, &bytes, Bpp);
 }
 inline __m128i Widen(__m128i v) { return _mm_unpacklo_epi8(v, _mm_setzero_si128()); }
@@ -51,8 +63,8 @@ inline __m128i Narrow(__m128i v) { return _mm_packus_epi16(v, v); }
 inline __m128i Abs16(__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v)); }
 
 // The row's bytes before filtering, from its filtered bytes and the row
-// above (unfiltered), for pixels of `Bpp` bytes. False for a filter type
-// that does not exist.
+// above (unfiltered), for pixels of `Bpp` bytes (up to 8: 16-bit RGBA).
+// False for a filter type that does not exist.
 template <int Bpp>
 bool Unfilter(int filter, std::uint8_t* row, const std::uint8_t* above, std::size_t n) {
   constexpr int bpp = Bpp;
@@ -69,7 +81,7 @@ bool Unfilter(int filter, std::uint8_t* row, const std::uint8_t* above, std::siz
       } else {
         __m128i left = _mm_setzero_si128();
         for (std::size_t i = 0; i < n; i += step) {
-          left = _mm_add_epi8(left, Load4(row + i));
+          left = _mm_add_epi8(left, LoadPixel<Bpp>(row + i));
           StorePixel<Bpp>(row + i, left);
         }
       }
@@ -82,10 +94,10 @@ bool Unfilter(int filter, std::uint8_t* row, const std::uint8_t* above, std::siz
         const __m128i ones = _mm_set1_epi8(1);
         __m128i left = _mm_setzero_si128();
         for (std::size_t i = 0; i < n; i += step) {
-          const __m128i up = Load4(above + i);
+          const __m128i up = LoadPixel<Bpp>(above + i);
           // (left + up) / 2 rounded down, in bytes.
           const __m128i mean = _mm_sub_epi8(_mm_avg_epu8(left, up), _mm_and_si128(_mm_xor_si128(left, up), ones));
-          left = _mm_add_epi8(Load4(row + i), mean);
+          left = _mm_add_epi8(LoadPixel<Bpp>(row + i), mean);
           StorePixel<Bpp>(row + i, left);
         }
       }
@@ -103,14 +115,14 @@ bool Unfilter(int filter, std::uint8_t* row, const std::uint8_t* above, std::siz
         // Left a, above b, above left c, in 16-bit lanes.
         __m128i a = _mm_setzero_si128(), c = _mm_setzero_si128();
         for (std::size_t i = 0; i < n; i += step) {
-          const __m128i b = Widen(Load4(above + i));
+          const __m128i b = Widen(LoadPixel<Bpp>(above + i));
           const __m128i pa = Abs16(_mm_sub_epi16(b, c)), pb = Abs16(_mm_sub_epi16(a, c));
           const __m128i pc = Abs16(_mm_add_epi16(_mm_sub_epi16(b, c), _mm_sub_epi16(a, c)));
           const __m128i smallest = _mm_min_epi16(pa, _mm_min_epi16(pb, pc));
           const __m128i isA = _mm_cmpeq_epi16(smallest, pa), isB = _mm_cmpeq_epi16(smallest, pb);
           const __m128i bOrC = _mm_or_si128(_mm_and_si128(isB, b), _mm_andnot_si128(isB, c));
           const __m128i nearest = _mm_or_si128(_mm_and_si128(isA, a), _mm_andnot_si128(isA, bOrC));
-          const __m128i pixel = _mm_add_epi8(Load4(row + i), Narrow(nearest));
+          const __m128i pixel = _mm_add_epi8(LoadPixel<Bpp>(row + i), Narrow(nearest));
           StorePixel<Bpp>(row + i, pixel);
           a = Widen(pixel);
           c = b;
@@ -126,43 +138,63 @@ bool Unfilter(int filter, std::uint8_t* row, const std::uint8_t* above, std::siz
   switch (bpp) {
     case 1:
       return Unfilter<1>(filter, row, above, n);
+    case 2:
+      return Unfilter<2>(filter, row, above, n);
     case 3:
       return Unfilter<3>(filter, row, above, n);
-    default:
+    case 4:
       return Unfilter<4>(filter, row, above, n);
+    case 6:
+      return Unfilter<6>(filter, row, above, n);
+    default:
+      return Unfilter<8>(filter, row, above, n);
   }
 }
 
-// Four pixels at a time: 16 bytes are read from `in` (a row with room past
-// its end) for each four.
-__attribute__((target("ssse3"))) int ToBgraFours(const std::uint8_t* in, std::uint8_t* out, int width, int bpp) {
-  const __m128i order = bpp == 3   ? _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1)
-                        : bpp == 4 ? _mm_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15)
-                                   : _mm_setr_epi8(0, 0, 0, -1, 1, 1, 1, -1, 2, 2, 2, -1, 3, 3, 3, -1);
-  const __m128i opaque = bpp == 4 ? _mm_setzero_si128() : _mm_set1_epi32(static_cast<int>(0xFF000000u));
+// How a pixel's samples lie in a row: `channels` of them (grey, grey and
+// alpha, RGB or RGBA), of 8 or 16 bits (most significant byte first).
+struct PixelKind {
+  int channels = 1;
+  int depth = 8;
+  int Bytes() const { return channels * depth / 8; }
+  // Where the byte of blue, green, red and alpha (-1: none, alpha 255) of a
+  // pixel lies: of 16 bits, the high byte, as FreeImage keeps it.
+  int ByteOf(int bgra) const {
+    const int sample = depth / 8;
+    if (bgra == 3) return channels == 2 ? sample : channels == 4 ? 3 * sample : -1;
+    return channels >= 3 ? (2 - bgra) * sample : 0;
+  }
+};
+
+// Several pixels at a time (4, or 2 of 6 or 8 bytes): 16 bytes are read
+// from `in` (a row with room past its end) for each step.
+__attribute__((target("ssse3"))) int ToBgraSteps(const std::uint8_t* in, std::uint8_t* out, int width, PixelKind kind) {
+  const int bytes = kind.Bytes(), step = bytes <= 4 ? 4 : 2;
+  alignas(16) std::int8_t order[16];
+  for (int k = 0; k < 4; ++k)
+    for (int c = 0; c < 4; ++c)
+      order[4 * k + c] = static_cast<std::int8_t>(k < step && kind.ByteOf(c) >= 0 ? k * bytes + kind.ByteOf(c) : -1);
+  const __m128i shuffle = _mm_load_si128(reinterpret_cast<const __m128i*>(order));
+  const __m128i opaque = kind.ByteOf(3) < 0 ? _mm_set1_epi32(static_cast<int>(0xFF000000u)) : _mm_setzero_si128();
   int x = 0;
-  for (; x + 4 <= width; x += 4) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + static_cast<std::ptrdiff_t>(x) * bpp));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), _mm_or_si128(_mm_shuffle_epi8(v, order), opaque));
+  for (; x + step <= width; x += step) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + static_cast<std::ptrdiff_t>(x) * bytes));
+    const __m128i pixels = _mm_or_si128(_mm_shuffle_epi8(v, shuffle), opaque);
+    if (step == 4)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), pixels);
+    else
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 4 * x), pixels);
   }
   return x;
 }
 
-// A row of grey, RGB or RGBA bytes as blue, green, red, alpha.
-void ToBgra(const std::uint8_t* in, std::uint8_t* out, int width, int bpp) {
+// A row of pixels as blue, green, red, alpha.
+void ToBgra(const std::uint8_t* in, std::uint8_t* out, int width, PixelKind kind) {
   static const bool shuffles = __builtin_cpu_supports("ssse3");
-  for (int x = shuffles ? ToBgraFours(in, out, width, bpp) : 0; x < width; ++x) {
-    const std::uint8_t* p = in + static_cast<std::ptrdiff_t>(x) * bpp;
-    std::uint8_t* q = out + 4 * x;
-    if (bpp == 1) {
-      q[0] = q[1] = q[2] = p[0];
-      q[3] = 255;
-    } else {
-      q[0] = p[2];
-      q[1] = p[1];
-      q[2] = p[0];
-      q[3] = bpp == 4 ? p[3] : 255;
-    }
+  const int bytes = kind.Bytes();
+  for (int x = shuffles ? ToBgraSteps(in, out, width, kind) : 0; x < width; ++x) {
+    const std::uint8_t* p = in + static_cast<std::ptrdiff_t>(x) * bytes;
+    for (int c = 0; c < 4; ++c) out[4 * x + c] = kind.ByteOf(c) < 0 ? 255 : p[kind.ByteOf(c)];
   }
 }
 
@@ -190,7 +222,7 @@ class PlainPngRows final : public RowDecoder {
         header = true;
       } else if (IsType(type_, "IDAT")) {
         return true;
-      } else if (!LeavesPixelsAlone(type_)) {
+      } else if (!LeavesPixelsAlone(type_, data_)) {
         return false;
       }
     }
@@ -207,22 +239,29 @@ class PlainPngRows final : public RowDecoder {
     state->next_in = data_.data();
     state->avail_in = static_cast<std::uint32_t>(data_.size());
     bool broken = false;
+    failure_ = DecodeFailure::Unreadable;
     for (int y = 0; y < height_; ++y) {
       if (!Inflate(*state, row, static_cast<std::uint32_t>(1 + bytes), broken)) return false;
       // Row 0's row above is all zeros, as the rows' memory starts.
       if (!Unfilter(row[0], row + 1, above + 1, bytes, bpp_)) return false;
       std::uint8_t* out = target.RowAt(y);
-      if (!out) return false;
-      ToBgra(row + 1, out, width_, bpp_);
-      if (((y + 1) % kBatch == 0 || y + 1 == height_) && !target.Delivered(y + 1)) return false;
+      if (!out) return TookNoMore(target);
+      ToBgra(row + 1, out, width_, kind_);
+      if (((y + 1) % kBatch == 0 || y + 1 == height_) && !target.Delivered(y + 1)) return TookNoMore(target);
       std::swap(row, above);
     }
+    failure_ = DecodeFailure::None;
     return true;
   }
 
   std::unique_ptr<RowDecoder> OtherReader() const override { return OpenPngRowsWithLibpng(path_); }
 
  private:
+  bool TookNoMore(RowTarget& target) {
+    failure_ = target.Stopping() ? DecodeFailure::Stopped : DecodeFailure::Unreadable;
+    return false;
+  }
+
   // The next `n` bytes of image data into `to`, from the chunks that follow
   // as needed. Once the data turns out broken, the bytes inflated before
   // the damage still serve: libpng too hands over every row before it (and
@@ -285,19 +324,22 @@ class PlainPngRows final : public RowDecoder {
     return crc32_gzip_refl(crc32_gzip_refl(0, type_, 4), data_.data(), length) == BigEndian(crc);
   }
 
-  // 8 bits a channel, grey, RGB or RGBA, not interlaced.
+  // 8 or 16 bits a sample, grey, RGB, with or without alpha, not
+  // interlaced.
   bool ReadHeader() {
     if (data_.size() != 13) return false;
     const std::uint32_t w = BigEndian(data_.data()), h = BigEndian(data_.data() + 4);
     const int depth = data_[8], colour = data_[9];
     // libpng's limits on the size, and the depth.
-    if (w == 0 || h == 0 || w > 1000000 || h > 1000000 || depth != 8) return false;
+    if (w == 0 || h == 0 || w > 1000000 || h > 1000000 || (depth != 8 && depth != 16)) return false;
     if (data_[10] != 0 || data_[11] != 0 || data_[12] != 0) return false;  // deflate, filters, no interlace
-    bpp_ = colour == 0 ? 1 : colour == 2 ? 3 : colour == 6 ? 4 : 0;
-    if (bpp_ == 0) return false;
+    kind_.channels = colour == 0 ? 1 : colour == 2 ? 3 : colour == 4 ? 2 : colour == 6 ? 4 : 0;
+    kind_.depth = depth;
+    if (kind_.channels == 0) return false;
+    bpp_ = kind_.Bytes();
     width_ = static_cast<int>(w);
     height_ = static_cast<int>(h);
-    opaque_ = bpp_ != 4;
+    opaque_ = kind_.ByteOf(3) < 0;
     return true;
   }
 
@@ -306,10 +348,19 @@ class PlainPngRows final : public RowDecoder {
   long left_ = 0;  // bytes of the file not read yet
   std::uint8_t type_[4] = {};
   std::vector<std::uint8_t> data_;  // the chunk last read
-  int bpp_ = 0;
+  PixelKind kind_;
+  int bpp_ = 0;  // bytes a pixel
 };
 
 }  // namespace
+
+bool PngGammaChangesPixels(double fileGamma) {
+  // libpng's own arithmetic: the gamma in units of 1/100000 (a value of
+  // 128 or more taken as such units already), times the screen's.
+  const double file = std::floor((fileGamma < 128 ? fileGamma * 100000 : fileGamma) + 0.5);
+  const double product = std::floor(220000.0 * file / 100000 + 0.5);
+  return product < 95000 || product > 105000;
+}
 
 std::unique_ptr<RowDecoder> OpenPlainPngRows(const std::string& path) {
   auto decoder = std::make_unique<PlainPngRows>();

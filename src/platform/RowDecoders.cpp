@@ -3,8 +3,10 @@
 #include <png.h>
 
 #include <algorithm>
+#include <array>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
 
@@ -206,47 +208,119 @@ class PngRows final : public RowDecoder {
   }
 
   bool Decode(RowTarget& target) override {
+    failure_ = DecodeFailure::Unreadable;
     if (setjmp(png_jmpbuf(png_))) return false;
+    return ReadRows(target);
+  }
+
+ private:
+  // The decode proper, left through longjmp on an error: it keeps nothing
+  // on its stack that needs destroying, and stays out of the function that
+  // calls setjmp, as the JPEG decoder's does.
+  [[gnu::noinline]] bool ReadRows(RowTarget& target) {
     // An interlaced file has whole rows only after its last pass.
     for (int pass = 0; pass < passes_; ++pass)
       for (int row = 0; row < height_; ++row) {
         std::uint8_t* memory = target.RowAt(row);
-        if (!memory) return false;
+        if (!memory) return TookNoMore(target);
         png_read_row(png_, memory, nullptr);
         const bool last = pass == passes_ - 1;
-        if (last && ((row + 1) % kBatch == 0 || row + 1 == height_) && !target.Delivered(row + 1)) return false;
+        if (last && palette_) Colour(memory);
+        if (last && ((row + 1) % kBatch == 0 || row + 1 == height_) && !target.Delivered(row + 1))
+          return TookNoMore(target);
       }
+    failure_ = DecodeFailure::None;
     return true;
   }
 
- private:
+  bool TookNoMore(RowTarget& target) {
+    failure_ = target.Stopping() ? DecodeFailure::Stopped : DecodeFailure::Unreadable;
+    return false;
+  }
+
   bool Start() {
     if (setjmp(png_jmpbuf(png_))) return false;
     png_init_io(png_, file_);
     png_read_info(png_, info_);
-    const int type = png_get_color_type(png_, info_);
-    if (png_get_bit_depth(png_, info_) != 8) return false;
-    if (type != PNG_COLOR_TYPE_GRAY && type != PNG_COLOR_TYPE_RGB && type != PNG_COLOR_TYPE_RGB_ALPHA) return false;
-    if (png_get_valid(png_, info_, PNG_INFO_tRNS)) return false;
-    // FreeImage corrects a file's gamma for a screen of gamma 2.2.
+    const int type = png_get_color_type(png_, info_), depth = png_get_bit_depth(png_, info_);
+    const bool transparency = png_get_valid(png_, info_, PNG_INFO_tRNS) != 0;
+    palette_ = type == PNG_COLOR_TYPE_PALETTE;
+    // FreeImage corrects a file's gamma for a screen of gamma 2.2. Under a
+    // correction, its 16-bit pictures are corrected before they lose their
+    // low bytes, and its palettes (a palette file's, a 4-bit grey file's)
+    // come out corrected or not by the kind of file: those stay with it.
     double gamma = 0;
-    if (png_get_gAMA(png_, info_, &gamma)) png_set_gamma(png_, 2.2, gamma);
-    if (type == PNG_COLOR_TYPE_GRAY) png_set_gray_to_rgb(png_);
-    png_set_bgr(png_);
-    opaque_ = type != PNG_COLOR_TYPE_RGB_ALPHA;
-    if (opaque_) png_set_filler(png_, 0xFF, PNG_FILLER_AFTER);
+    if (png_get_gAMA(png_, info_, &gamma)) {
+      if (PngGammaChangesPixels(gamma) && (depth == 16 || palette_ || (type == PNG_COLOR_TYPE_GRAY && depth == 4)))
+        return false;
+      png_set_gamma(png_, 2.2, gamma);
+    }
+    if (palette_) {
+      // The indices, a byte each, are coloured here (Colour).
+      if (depth < 8) png_set_packing(png_);
+      opaque_ = !transparency;
+    } else {
+      // Greys of fewer bits are widened to 8, and a transparent grey or
+      // colour becomes an alpha channel: compared before any correction,
+      // as the PNG rules say (FreeImage's transparency table misses it on
+      // a grey of fewer bits or a corrected one). Of 16 bits, the high
+      // byte stays, as FreeImage's conversion to 8 bits keeps it.
+      png_set_expand(png_);
+      png_set_strip_16(png_);
+      if ((type & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(png_);
+      png_set_bgr(png_);
+      opaque_ = (type & PNG_COLOR_MASK_ALPHA) == 0 && !transparency;
+      if (opaque_) png_set_filler(png_, 0xFF, PNG_FILLER_AFTER);
+    }
     passes_ = png_set_interlace_handling(png_);
     whole_ = passes_ > 1;
     png_read_update_info(png_, info_);
     width_ = static_cast<int>(png_get_image_width(png_, info_));
     height_ = static_cast<int>(png_get_image_height(png_, info_));
-    return width_ > 0 && height_ > 0 && png_get_rowbytes(png_, info_) == 4 * static_cast<std::size_t>(width_);
+    if (width_ <= 0 || height_ <= 0) return false;
+    if (palette_) return MakeColours(depth) && png_get_rowbytes(png_, info_) == static_cast<std::size_t>(width_);
+    return png_get_rowbytes(png_, info_) == 4 * static_cast<std::size_t>(width_);
+  }
+
+  // The colour of every index, as FreeImage's palette holds it: the file's
+  // entries, then those its bitmaps start with (grey levels in an 8-bit
+  // bitmap, which 2-bit files and those with transparent entries load
+  // into; black in 1- and 4-bit ones), and the file's transparency.
+  bool MakeColours(int depth) {
+    png_colorp entries = nullptr;
+    int count = 0;
+    if (!png_get_PLTE(png_, info_, &entries, &count)) return false;
+    png_bytep alphas = nullptr;
+    int transparent = 0;
+    png_color_16p unused = nullptr;
+    if (!opaque_) png_get_tRNS(png_, info_, &alphas, &transparent, &unused);
+    const bool eightBits = depth == 2 || depth == 8 || !opaque_;
+    for (int i = 0; i < 256; ++i) {
+      const std::uint8_t grey = eightBits ? static_cast<std::uint8_t>(i) : 0;
+      const png_color c = i < count ? entries[i] : png_color{grey, grey, grey};
+      const std::uint8_t a = alphas && i < transparent ? alphas[i] : 255;
+      colours_[static_cast<std::size_t>(i)] =
+          static_cast<std::uint32_t>(c.blue) | static_cast<std::uint32_t>(c.green) << 8 |
+          static_cast<std::uint32_t>(c.red) << 16 | static_cast<std::uint32_t>(a) << 24;
+    }
+    return true;
+  }
+
+  // A row of indices, a byte each at its start, made its 4-byte colours in
+  // place (from its end, so that no index is overwritten before it is read).
+  void Colour(std::uint8_t* row) const {
+    for (int x = width_ - 1; x >= 0; --x) {
+      const std::uint32_t c = colours_[row[x]];
+      std::memcpy(row + 4 * static_cast<std::ptrdiff_t>(x), &c, 4);
+    }
   }
 
   png_structp png_ = nullptr;
   png_infop info_ = nullptr;
   std::FILE* file_ = nullptr;
   int passes_ = 1;
+  bool palette_ = false;
+  std::array<std::uint32_t, 256> colours_{};
 };
 
 }  // namespace

@@ -4,9 +4,9 @@
 // owns and keeps from frame to frame, as 32-bit pixels (blue, green, red,
 // alpha; alpha 255 where the file has none), and whoever waits for them
 // hears of each batch. They give exactly the pixels FreeImage's loaders
-// give (and its conversion to 32 bits after them). Every JPEG is theirs; a
-// PNG they cannot decode that way (16 bits a channel, palettes, ...) is left
-// to FreeImage: opening it gives no decoder.
+// give (and its conversion to 32 bits after them). Every JPEG is theirs,
+// and every PNG but a gamma-corrected 16-bit or palette one, which
+// FreeImage corrects its own way: opening such a file gives no decoder.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -108,8 +108,10 @@ class PlainRowTarget : public RowTarget {
 // `failure`, when given, tells which.
 std::unique_ptr<RowDecoder> OpenJpegRows(const std::string& path, int reduction, DecodeFailure* failure = nullptr);
 
-// A PNG of 8 bits a channel in grey, RGB or RGB with alpha, without a
-// transparent colour. Null otherwise.
+// A PNG of any kind, 16-bit samples reduced to their high byte, palettes
+// and transparency as FreeImage gives them (but for a transparent grey,
+// which is transparent as the PNG rules say). Null for a file that is no
+// PNG or that FreeImage decodes otherwise.
 std::unique_ptr<RowDecoder> OpenPngRows(const std::string& path);
 // The same, read by libpng even when the file is a plain one.
 std::unique_ptr<RowDecoder> OpenPngRowsWithLibpng(const std::string& path);

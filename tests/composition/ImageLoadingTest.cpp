@@ -263,6 +263,38 @@ TEST_F(ImageLoadingTest, AJpegIsLoadedAsItsSizeAlone) {
   }
 }
 
+TEST_F(ImageLoadingTest, PngsOfEveryKindAreLoadedAsTheirSizeAloneAndDecodedRowByRow) {
+  // No whole picture is made of a 16-bit, palette or grey PNG: its rows
+  // are decoded only once the size they are needed at is known.
+  Dib picture = test::MakeQuarters(300, 200, 24);
+  Dib deep(FreeImage_ConvertToType(picture.get(), FIT_RGB16));
+  Dib palette(FreeImage_ColorQuantizeEx(picture.get(), FIQ_NNQUANT, 16));
+  Dib grey(FreeImage_ConvertToGreyscale(picture.get()));
+  struct Case {
+    const char* name;
+    FIBITMAP* dib;
+    int flags;
+  } cases[] = {
+      {"16-bit.png", deep.get(), 0},
+      {"palette.png", palette.get(), 0},
+      {"interlaced-palette.png", palette.get(), PNG_INTERLACED},
+      {"grey.png", grey.get(), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Queue(dir.Write(c.name, test::Encode(c.dib, FIF_PNG, c.flags)));
+    bool noMask = false;
+    ASSERT_TRUE(LoadNextImageIntoDIB(cs, image, noMask));
+    EXPECT_FALSE(FreeImage_HasPixels(image.get()));
+    ASSERT_TRUE(ResizeDIBImage(cs, image, 150, 100, true, false));
+    ASSERT_EQ(FreeImage_GetWidth(image.get()), 150u);
+    EXPECT_EQ(FreeImage_GetBPP(image.get()), 32u);
+    Dib expected(FreeImage_ConvertTo32Bits(c.dib));
+    const std::vector<Rgba> got = test::QuarterColours(image.get()), want = test::QuarterColours(expected.get());
+    for (int q = 0; q < 4; ++q) EXPECT_EQ(got[q], want[q]) << "quarter " << q;
+  }
+}
+
 TEST_F(ImageLoadingTest, OtherFormatsLoadWholeAndReportTheSteps) {
   Dib picture = test::MakeQuarters(300, 200, 24);
   Queue(dir.Write("pic.png", test::Encode(picture.get(), FIF_PNG)));
@@ -432,6 +464,8 @@ TEST_F(ImageLoadingTest, PicturesPastTheMemoryBudgetAreRefusedBeforeAnythingIsAl
       {"BMP 30000 x 30000, FreeImage's", bmp, tooLarge},
       {"PNG panorama 1000000 x 1100, kept that wide to scroll",
        test::WithPngSize(test::Encode(colour.get(), FIF_PNG), 1000000, 1100), tooLarge},
+      {"PNG 200000 x 200000 shrunk to the screen: the rows its bands read at once",
+       test::WithPngSize(test::Encode(colour.get(), FIF_PNG), 200000, 200000), tooLarge},
       {"ink with 2000 scans", test::WithLastScanRepeated(test::CmykJpeg(64, 48, false, true, 1), 2000), tooManyScans},
       {"baseline 12000 x 8000", test::WithJpegSize(test::Encode(colour.get(), FIF_JPEG), 12000, 8000), ""},
       {"progressive 4:2:0 8000 x 6000", test::WithJpegSize(progressive, 8000, 6000), ""},

@@ -36,7 +36,7 @@ Dib Photo(int w, int h, int bpp = 24) {
 
 // What FreeImage makes of the file (at `size` when set), at 32 bits.
 Dib FreeImageLoad(const std::string& path, FREE_IMAGE_FORMAT format, int size = 0) {
-  Dib loaded(FreeImage_Load(format, path.c_str(), size << 16));
+  Dib loaded = LoadPicture(format, path, size << 16);
   return loaded ? Dib(FreeImage_ConvertTo32Bits(loaded.get())) : nullptr;
 }
 
@@ -301,38 +301,48 @@ const auto Chunk = test::PngChunk;
 
 TEST(RowDecoders, PlainPngsAreReadWithoutLibpngAsLibpngReadsThem) {
   // Every filter type on every kind of pixel, at widths that end the rows
-  // anywhere: the rows as written, and as FreeImage loads them.
+  // anywhere: the rows as written (16-bit samples by their high byte), as
+  // libpng reads them and as FreeImage loads them.
   test::TempDir dir;
-  for (const int bpp : {1, 3, 4})
-    for (const int w : {1, 2, 3, 5, 17, 64}) {
-      SCOPED_TRACE(testing::Message() << w << " pixels of " << bpp << " bytes");
-      const int colour = bpp == 1 ? 0 : bpp == 3 ? 2 : 6;
-      const HandMadePng png = FilteredRows(w, 12, 8, colour, static_cast<unsigned>(w * 7 + bpp));
-      const std::string path =
-          dir.Write("plain.png", PngFile(png, w > 17 ? 100 : 7, Chunk("tEXt", std::string("Title\0x", 7))));
-      auto decoder = OpenPlainPngRows(path);
-      ASSERT_TRUE(decoder);
-      EXPECT_EQ(decoder->Opaque(), bpp != 4);
-      Dib ours = Decoded(*decoder);
-      ASSERT_TRUE(ours);
-      EXPECT_TRUE(SamePixels(ours.get(), FreeImageLoad(path, FIF_PNG).get()));
-      for (int y = 0; y < 12; ++y)
-        for (int x = 0; x < w; ++x) {
-          const std::uint8_t* p = &png.pixels[static_cast<std::size_t>((y * w + x) * bpp)];
-          const test::Rgba want = bpp == 1 ? test::Rgba{p[0], p[0], p[0], 255}
-                                           : test::Rgba{p[0], p[1], p[2], bpp == 4 ? p[3] : std::uint8_t{255}};
-          ASSERT_EQ(test::GetPixel(ours.get(), x, y), want) << x << "," << y;
-        }
-    }
+  const std::string srgb = Chunk("sRGB", std::string(1, '\0')), gamma = Chunk("gAMA", BigEndian(45455));
+  for (const int depth : {8, 16})
+    for (const int colour : {0, 2, 4, 6})
+      for (const int w : {1, 2, 3, 5, 17, 64}) {
+        SCOPED_TRACE(testing::Message() << w << " pixels of colour type " << colour << ", " << depth << " bits");
+        const HandMadePng png = FilteredRows(w, 12, depth, colour, static_cast<unsigned>(w * 7 + colour + depth));
+        // The colour space of most photos: sRGB and its gamma, which libpng
+        // leaves as it is.
+        const std::string chunks = Chunk("tEXt", std::string("Title\0x", 7)) + (w % 2 ? srgb : gamma);
+        const std::string path = dir.Write("plain.png", PngFile(png, w > 17 ? 100 : 7, chunks));
+        auto decoder = OpenPlainPngRows(path);
+        ASSERT_TRUE(decoder);
+        const bool alpha = colour == 4 || colour == 6;
+        EXPECT_EQ(decoder->Opaque(), !alpha);
+        Dib ours = Decoded(*decoder);
+        ASSERT_TRUE(ours);
+        EXPECT_TRUE(SamePixels(ours.get(), FreeImageLoad(path, FIF_PNG).get()));
+        EXPECT_TRUE(SamePixels(ours.get(), Decoded(*OpenPngRowsWithLibpng(path)).get()));
+        const int colours = colour & 2 ? 3 : 1;
+        for (int y = 0; y < 12; ++y)
+          for (int x = 0; x < w; ++x) {
+            auto level = [&](int s) { return static_cast<std::uint8_t>(png.Sample(x, y, s) >> (depth - 8)); };
+            const test::Rgba want{level(0), level(colours == 3 ? 1 : 0), level(colours == 3 ? 2 : 0),
+                                  alpha ? level(colours) : std::uint8_t{255}};
+            ASSERT_EQ(test::GetPixel(ours.get(), x, y), want) << x << "," << y;
+          }
+      }
 
   // Files that change colours, or that libpng reads its own way, are left
   // to it; so is a chunk whose CRC does not hold before the image data.
   const HandMadePng png = FilteredRows(33, 20, 8, 2, 1);
   const std::string good = PngFile(png, 64);
-  const std::string gama = Chunk("gAMA", BigEndian(100000));
-  EXPECT_FALSE(OpenPlainPngRows(dir.Write("gamma.png", PngFile(png, 64, gama))));
-  EXPECT_FALSE(OpenPlainPngRows(dir.Write("srgb.png", PngFile(png, 64, Chunk("sRGB", std::string(1, '\0'))))));
+  EXPECT_FALSE(OpenPlainPngRows(dir.Write("gamma.png", PngFile(png, 64, Chunk("gAMA", BigEndian(100000))))));
+  EXPECT_FALSE(OpenPlainPngRows(dir.Write("no-gamma.png", PngFile(png, 64, Chunk("gAMA", BigEndian(0))))));
+  EXPECT_FALSE(OpenPlainPngRows(dir.Write("trns.png", PngFile(png, 64, Chunk("tRNS", std::string(6, '\0'))))));
   EXPECT_FALSE(OpenPlainPngRows(dir.Write("critical.png", PngFile(png, 64, Chunk("XYZW", "?")))));
+  const std::string plte = Chunk("PLTE", std::string(6, '\x7F'));
+  EXPECT_FALSE(OpenPlainPngRows(dir.Write("palette.png", PngFile(FilteredRows(9, 9, 1, 3, 1), 64, plte))));
+  EXPECT_FALSE(OpenPlainPngRows(dir.Write("4-bit.png", PngFile(FilteredRows(9, 9, 4, 0, 1), 64))));
   std::string badHeaderCrc = good;
   badHeaderCrc[8 + 8 + 13] ^= 1;
   EXPECT_FALSE(OpenPlainPngRows(dir.Write("header-crc.png", badHeaderCrc)));
@@ -422,17 +432,145 @@ TEST(RowDecoders, PngsComeOutAsFreeImageLoadsThem) {
   EXPECT_TRUE(SamePixels(corrected.get(), FreeImageLoad(gamma, FIF_PNG).get()));
   EXPECT_FALSE(SamePixels(corrected.get(), FreeImageLoad(dir / "rgb.png", FIF_PNG).get()));
 
-  // Palettes, 16 bits and a transparent colour stay with FreeImage.
-  Dib palette(FreeImage_ColorQuantize(photo.get(), FIQ_WUQUANT));
-  EXPECT_FALSE(OpenPngRows(dir.Write("palette.png", test::Encode(palette.get(), FIF_PNG))));
-  Dib deep(FreeImage_AllocateT(FIT_UINT16, 8, 8));
-  EXPECT_FALSE(OpenPngRows(dir.Write("deep.png", test::Encode(deep.get(), FIF_PNG))));
   EXPECT_FALSE(OpenPngRows(dir.Write("text.png", "not a picture")));
   // A decode that is told to stop, stops.
   decoder = OpenPngRows(dir / "rgb.png");
   Dib dib = PooledBitmap(97, 61, 32);
   PlainRowTarget stopping(FreeImage_GetBits(dib.get()), FreeImage_GetPitch(dib.get()), [](int) { return false; });
   EXPECT_FALSE(decoder->Decode(stopping));
+}
+
+TEST(RowDecoders, PngsOfEveryKindComeOutAsFreeImageLoadsThem) {
+  // 16-bit samples (their high bytes), palettes of every depth, with and
+  // without transparent entries, and the chunks ImageMagick writes, in rows
+  // as written and interlaced.
+  test::TempDir dir;
+  // ImageMagick's chunks: a gamma and chromaticities (before any palette),
+  // a background of the file's kind and a text.
+  const std::string colourSpace =
+      Chunk("gAMA", BigEndian(45455)) +
+      Chunk("cHRM", BigEndian(31270) + BigEndian(32900) + BigEndian(64000) + BigEndian(33000) + BigEndian(30000) +
+                        BigEndian(60000) + BigEndian(15000) + BigEndian(6000));
+  const std::string text = Chunk("tEXt", std::string("date:create\0002024-01-01T00:00:00", 30));
+  auto magick = [&](int colour) {
+    return colourSpace + Chunk("bKGD", std::string(colour == 2 ? 6 : 2, '\xFF')) + text;
+  };
+  auto palette = [](int entries, int transparent) {
+    std::string colours, alphas;
+    for (int i = 0; i < entries; ++i)
+      colours += {static_cast<char>(i * 37), static_cast<char>(i * 91), static_cast<char>(255 - i)};
+    for (int i = 0; i < transparent; ++i) alphas += static_cast<char>(i * 53);
+    return Chunk("PLTE", colours) + (transparent > 0 ? Chunk("tRNS", alphas) : "");
+  };
+  struct Case {
+    const char* what;
+    int depth, colour;
+    std::string chunks;
+    int paletteSize = 0;
+  } cases[] = {
+      {"16-bit RGB as ImageMagick writes it", 16, 2, magick(2)},
+      {"16-bit RGBA", 16, 6, ""},
+      {"16-bit grey", 16, 0, magick(0)},
+      {"16-bit grey and alpha", 16, 4, ""},
+      {"8-bit grey and alpha", 8, 4, magick(0)},
+      {"1-bit palette", 1, 3, palette(2, 0), 2},
+      {"1-bit palette, a transparent entry", 1, 3, palette(2, 1), 2},
+      {"2-bit palette", 2, 3, palette(4, 0), 4},
+      {"2-bit palette, transparent entries", 2, 3, palette(4, 3), 4},
+      {"4-bit palette", 4, 3, palette(16, 0), 16},
+      {"4-bit palette, transparent entries", 4, 3, palette(16, 9), 16},
+      {"8-bit palette", 8, 3, palette(256, 0), 256},
+      {"8-bit palette, transparent entries", 8, 3, colourSpace + palette(200, 150) + Chunk("bKGD", "\x07") + text, 200},
+      {"8-bit palette, indices past its end", 8, 3, palette(100, 20)},
+      {"1-bit grey", 1, 0, ""},
+      {"4-bit grey", 4, 0, magick(0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const HandMadePng png =
+        FilteredRows(37, 19, c.depth, c.colour, static_cast<unsigned>(c.depth * 10 + c.colour), c.paletteSize);
+    const std::string path = dir.Write("kind.png", PngFile(png, 64, c.chunks));
+    Dib theirs = FreeImageLoad(path, FIF_PNG);
+    // Read as the show reads it (without libpng where it can), and by libpng.
+    for (auto open : {OpenPngRows, OpenPngRowsWithLibpng}) {
+      auto decoder = open(path);
+      ASSERT_TRUE(decoder);
+      EXPECT_FALSE(decoder->NeedsWholePicture());
+      EXPECT_TRUE(SamePixels(Decoded(*decoder).get(), theirs.get()));
+      EXPECT_EQ(decoder->Opaque(), FreeImage_GetColorType(theirs.get()) != FIC_RGBALPHA);
+    }
+
+    // The same picture interlaced, as FreeImage writes it.
+    Dib loaded(FreeImage_Load(FIF_PNG, path.c_str(), 0));
+    const std::string interlaced = dir.Write("interlaced.png", test::Encode(loaded.get(), FIF_PNG, PNG_INTERLACED));
+    auto decoder = OpenPngRows(interlaced);
+    ASSERT_TRUE(decoder);
+    EXPECT_TRUE(decoder->NeedsWholePicture());
+    EXPECT_TRUE(SamePixels(Decoded(*decoder).get(), FreeImageLoad(interlaced, FIF_PNG).get()));
+  }
+
+  // A gamma other than the screen's is corrected; FreeImage does that its
+  // own way on 16-bit samples and on its own palettes, and keeps them.
+  const std::string linear = Chunk("gAMA", BigEndian(100000));
+  EXPECT_FALSE(OpenPngRows(dir.Write("16.png", PngFile(FilteredRows(9, 9, 16, 2, 1), 64, linear))));
+  EXPECT_FALSE(OpenPngRows(dir.Write("p.png", PngFile(FilteredRows(9, 9, 8, 3, 1, 4), 64, linear + palette(4, 0)))));
+  EXPECT_FALSE(OpenPngRows(dir.Write("g4.png", PngFile(FilteredRows(9, 9, 4, 0, 1), 64, linear))));
+  const std::string ga = dir.Write("ga.png", PngFile(FilteredRows(9, 9, 8, 4, 1), 64, linear));
+  auto decoder = OpenPngRows(ga);
+  ASSERT_TRUE(decoder);
+  EXPECT_TRUE(SamePixels(Decoded(*decoder).get(), FreeImageLoad(ga, FIF_PNG).get()));
+}
+
+TEST(RowDecoders, ATransparentGreyOrColourIsTransparentAsThePngRulesSay) {
+  // The pixels of the transparent grey or colour (compared as stored,
+  // before any gamma correction) get alpha 0, all others 255; colours are
+  // FreeImage's. FreeImage's own transparency is right for 16-bit and
+  // colour files and for an 8-bit grey left uncorrected; it misses greys of
+  // fewer bits (it does not widen the transparent grey with the others) and
+  // corrected greys.
+  test::TempDir dir;
+  struct Case {
+    const char* what;
+    int depth, colour;
+    std::vector<int> value;  // the transparent grey or colour
+    std::string more;
+    bool likeFreeImage;
+  } cases[] = {
+      {"8-bit grey", 8, 0, {128}, "", true},
+      {"8-bit RGB", 8, 2, {128, 64, 32}, "", true},
+      {"16-bit grey", 16, 0, {0x8001}, "", true},
+      {"16-bit RGB", 16, 2, {0x8001, 0x4002, 0x2003}, "", true},
+      {"1-bit grey", 1, 0, {1}, "", false},
+      {"2-bit grey", 2, 0, {2}, "", false},
+      {"4-bit grey", 4, 0, {9}, "", false},
+      {"8-bit grey, corrected", 8, 0, {128}, Chunk("gAMA", BigEndian(100000)), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HandMadePng png = FilteredRows(37, 19, c.depth, c.colour, 7);
+    std::string trns;
+    for (std::size_t s = 0; s < c.value.size(); ++s) {
+      trns += BigEndian(static_cast<std::uint32_t>(c.value[s])).substr(2);
+      for (int k = 0; k < 37 * 19; k += 5) png.SetSample(k % 37, k / 37, static_cast<int>(s), c.value[s]);
+    }
+    png.Filter();
+    const std::string path = dir.Write("t.png", PngFile(png, 64, c.more + Chunk("tRNS", trns)));
+    auto decoder = OpenPngRows(path);
+    ASSERT_TRUE(decoder);
+    EXPECT_FALSE(decoder->Opaque());
+    Dib ours = Decoded(*decoder);
+    Dib theirs = FreeImageLoad(path, FIF_PNG);
+    EXPECT_EQ(SamePixels(ours.get(), theirs.get()), c.likeFreeImage);
+    for (int y = 0; y < 19; ++y)
+      for (int x = 0; x < 37; ++x) {
+        bool transparent = true;
+        for (std::size_t s = 0; s < c.value.size(); ++s)
+          transparent = transparent && png.Sample(x, y, static_cast<int>(s)) == c.value[s];
+        const test::Rgba mine = test::GetPixel(ours.get(), x, y);
+        ASSERT_EQ(mine.a, transparent ? 0 : 255) << x << "," << y;
+        ASSERT_TRUE(test::Near(mine, test::GetPixel(theirs.get(), x, y), 0)) << x << "," << y;
+      }
+  }
 }
 
 }  // namespace
