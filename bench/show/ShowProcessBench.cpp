@@ -527,6 +527,7 @@ void Esc(int rounds) {
   std::vector<EscCase> cases = {
       {"nothing: a photo on screen, the next one ready", {black}, "  >> " + black, 1, 60, 2000},
       {"crossfade of 10 s", {black}, "", 10, 1},
+      {"crossfade of 60 s", {black}, "", 60, 1},
       {"baseline JPEG 8000 x 6000", {baseline}, "input image W:H = 8000 x 6000"},
       {"progressive JPEG 16384 x 16384, 1000 scans (minutes)", {slow}, "input image W:H = 16384 x 16384"},
       {"interlaced PNG 16000 x 16000, 8-bit RGB (libpng rows)",
