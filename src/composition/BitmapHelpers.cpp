@@ -654,13 +654,17 @@ bool TileBackgroundWith(FIBITMAP* tile, Dib& canvas, std::string& failure) {
   }
 }
 
-void ClearPixels(FIBITMAP* dib) {
-  if (!dib || !FreeImage_HasPixels(dib)) return;
+bool ClearPixels(FIBITMAP* dib, const std::atomic<bool>* stop) {
+  if (!dib || !FreeImage_HasPixels(dib)) return true;
   const std::size_t pitch = FreeImage_GetPitch(dib);
+  auto stopped = [&] { return stop && *stop; };
   ParallelFor(FreeImage_GetHeight(dib), 256, [&](std::int64_t first, std::int64_t last) {
-    std::memset(FreeImage_GetBits(dib) + pitch * static_cast<std::size_t>(first), 0,
-                pitch * static_cast<std::size_t>(last - first));
+    constexpr std::int64_t kBand = 64;
+    for (std::int64_t y = first; y < last && !stopped(); y += kBand)
+      std::memset(FreeImage_GetBits(dib) + pitch * static_cast<std::size_t>(y), 0,
+                  pitch * static_cast<std::size_t>(std::min(kBand, last - y)));
   });
+  return !stopped();
 }
 
 bool FillDIB(Dib& dib, std::int32_t colour) { return FillDIBAround(dib, colour, 0, 0, 0, 0); }

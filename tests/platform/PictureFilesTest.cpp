@@ -235,10 +235,7 @@ TEST(RowDecoders, JpegsComeOutAsFreeImageLoadsThem) {
 // A progressive JPEG whose last scan is repeated until it has `scans` scans.
 std::string WithScans(int scans) {
   Dib grey(FreeImage_ConvertToGreyscale(Photo(64, 48).get()));
-  const std::string jpeg = test::Encode(grey.get(), FIF_JPEG, JPEG_PROGRESSIVE);
-  int own = 0;
-  for (std::size_t at = jpeg.find("\xFF\xDA"); at != std::string::npos; at = jpeg.find("\xFF\xDA", at + 2)) ++own;
-  return test::WithLastScanRepeated(jpeg, scans - own);
+  return test::WithScans(test::Encode(grey.get(), FIF_JPEG, JPEG_PROGRESSIVE), scans);
 }
 
 // A target that counts the rows asked for.
