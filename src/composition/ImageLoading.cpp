@@ -342,8 +342,8 @@ SizingResult SizeRows(RowDecoder& rows, int orient, bool changed, std::int32_t n
     return result;
   }
   // New memory is faulted in on all threads at once, not row by row by the
-  // decoder.
-  if (fresh) ClearPixels(decoded.get());
+  // decoder; a stop ends the work there too (a gigabyte takes seconds).
+  if (fresh && !ClearPixels(decoded.get(), &cancel)) return result;
   const PixelRows pixels = RowsOf(decoded.get());
   PlainRowTarget target(pixels.Row(pixels.height - 1), -pixels.pitch, {}, &cancel);
   if (!rows.Decode(target)) {
