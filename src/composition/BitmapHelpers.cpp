@@ -266,8 +266,14 @@ FREE_IMAGE_FORMAT CheckedLoadFormat(const std::string& filePath, std::string& fa
 bool LoadIntoDIB(const std::string& filePath, Dib& dib, std::string& failure, std::int32_t& format) {
   const FREE_IMAGE_FORMAT fif = CheckedLoadFormat(filePath, failure, format);
   if (fif == FIF_UNKNOWN) return false;
-  dib = LoadPicture(fif, filePath);
-  if (Quitting) return false;
+  // Decoded on the worker while events go on, and told of a stop: a
+  // background or a mask is read in the middle of a frame, and some files
+  // take seconds to decode (a progressive JPEG reads every scan first).
+  const bool finished = RunYielding([&](const CancelFlag& cancel) { dib = LoadPicture(fif, filePath, 0, &cancel); });
+  if (!finished || Quitting) {
+    dib.reset();
+    return false;
+  }
   if (!dib) {
     failure = "LoadIntoDIB Error - could not get DIB";
     return false;

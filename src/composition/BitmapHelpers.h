@@ -22,7 +22,8 @@ namespace glim {
 // Loads `filePath` in the format its content shows, whatever its name says;
 // only JPEG, PNG, GIF, TIFF and BMP are decoded. `format` receives the
 // content's format code (-1 when unknown). 16-bit greyscale comes as 8-bit
-// grey.
+// grey. The decode yields as RunYielding does: window events go on, and a
+// stop ends it (false, no bitmap); the caller tests Quitting.
 // Failure texts: "LoadIntoDIB Error - don't know the file type ?",
 // "LoadIntoDIB Error - unsupported filetype",
 // "LoadIntoDIB Error - could not get DIB".
