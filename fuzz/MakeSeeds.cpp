@@ -163,6 +163,13 @@ void PictureSeeds() {
   Seed("plain-png-fuzz", "rgba16", test::PngFile(test::FilteredRows(12, 8, 16, 6, 2), 64));
   Seed("plain-png-fuzz", "grey-alpha", test::PngFile(test::FilteredRows(12, 8, 8, 4, 3), 64));
   Seed("plain-png-fuzz", "damaged-end", test::PngFileDamagedAfterItsRows(test::FilteredRows(12, 8, 8, 2, 4), 1));
+  // For libpng's row decoder: a palette with transparent entries, a
+  // transparent grey of 2 bits, an interlaced picture.
+  const std::string colours = test::PngChunk("PLTE", std::string(48, '\x40')) + test::PngChunk("tRNS", "\x00\x80");
+  Seed("plain-png-fuzz", "palette", test::PngFile(test::FilteredRows(12, 8, 4, 3, 5), 64, colours));
+  Seed("plain-png-fuzz", "grey2-trns",
+       test::PngFile(test::FilteredRows(12, 8, 2, 0, 6), 64, test::PngChunk("tRNS", std::string("\0\1", 2))));
+  Seed("plain-png-fuzz", "interlaced", test::Encode(quarters.get(), FIF_PNG, PNG_INTERLACED));
   // What libpng decodes row by row: palettes with transparent entries,
   // 16-bit grey, an interlaced palette.
   Dib deep(FreeImage_ConvertToType(quarters.get(), FIT_RGB16));

@@ -1,12 +1,13 @@
 // The screen saver as a whole process under a private Xvfb, watched through
 // the screen's pixels: how soon the show window is on screen with the start
 // panel's splash, how long the photo fades last from the first fade of a
-// show, at 1920 x 1080 and 3840 x 2160; the resident
-// memory of a show at 1920 x 1080 changing photos every two seconds; and,
-// asked for alone, the start of a show over a list of 1,000,000 entries
-// against a list of one (bench/show/compare-biglist.sh).
+// show, at 1920 x 1080 and 3840 x 2160; the resident memory of a show at
+// 1920 x 1080 changing photos every two seconds; how soon the process ends
+// after Esc while the show reads a slow picture, downloads one or
+// crossfades; and, asked for alone, the start of a show over a list of
+// 1,000,000 entries against a list of one (bench/show/compare-biglist.sh).
 //
-//   show-process-bench [--rounds=N] [--memory-minutes=M] [--only=timing|memory|biglist]
+//   show-process-bench [--rounds=N] [--memory-minutes=M] [--only=timing|memory|esc|biglist]
 //                      [--program=PATH]   (another build of glimmerly, to compare)
 //                      [--before=PATH]    (biglist: an older build, run in the same rounds)
 //                      [--photos=FOLDER]  (the memory run's photos: JPEGs and PNGs under it)
@@ -17,11 +18,15 @@
 #include <FreeImage.h>
 
 // Before Xlib, whose None is a macro.
+#include "TestImages.h"
 #include "platform/FreeImageSupport.h"
+#include "support/HttpTestServer.h"
 // clang-format off
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 // clang-format on
+
+#include <zlib.h>
 
 #include <algorithm>
 #include <cctype>
@@ -30,6 +35,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -38,6 +44,7 @@
 
 #include "../compose/BenchPhoto.h"
 #include "E2eKit.h"
+#include "services/Conventions.h"
 #include "settings/Preferences.h"
 #include "show/Crossfade.h"
 #include "support/Process.h"
@@ -70,19 +77,21 @@ std::string WriteFlat(const std::string& path, int w, int h, BYTE level) {
   return path;
 }
 
-// An install folder with preferences and one list of photos.
+// An install folder with preferences and one list of photos (none: no list).
 struct Install {
   test::TempDir dir;
   std::string folder = dir.MakeDir("install");
 
-  Install(int imageInterval, int crossfadeTime, const std::vector<std::string>& photos) {
+  Install(int imageInterval, int crossfadeTime, const std::vector<std::string>& photos,
+          const std::function<void(Preferences&)>& change = {}) {
     dir.MakeDir("install/Imagelists");
     dir.Write("config/Tallowmoor/Glimmerly.conf", "installDir=" + folder + "\r\n");
     WritePlainShowPrefs(folder + "/Glimr_Prefs.txt", [&](Preferences& prefs) {
       prefs.ImageInterval = std::to_string(imageInterval);
       prefs.CrossfadeTime = std::to_string(crossfadeTime);
+      if (change) change(prefs);
     });
-    WritePhotoList(folder + "/Imagelists/bench.yil", dir.path() + "/", photos);
+    if (!photos.empty()) WritePhotoList(folder + "/Imagelists/bench.yil", dir.path() + "/", photos);
   }
 
   std::unique_ptr<test::Process> Run(const test::Xvfb& server, const std::string& program = g_program) {
@@ -361,6 +370,214 @@ void BigList(int rounds, const std::string& before) {
     }
 }
 
+// ---- Esc while the show is busy -------------------------------------------
+
+void PutLittle(std::string& s, std::size_t at, std::uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) s[at + static_cast<std::size_t>(i)] = static_cast<char>(v >> (8 * i));
+}
+
+// An RGB TIFF of w x h in one flat colour, its pixels one strip compressed
+// with deflate: a file of a few hundred kilobytes that libtiff inflates in
+// one piece, with no read of the file meanwhile.
+std::string WriteOneStripTiff(const std::string& path, int w, int h) {
+  const std::string raw(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3, '\x60');
+  uLongf size = compressBound(static_cast<uLong>(raw.size()));
+  std::string z(size, '\0');
+  compress2(reinterpret_cast<Bytef*>(z.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
+            static_cast<uLong>(raw.size()), 9);
+  z.resize(size);
+  // Header, one directory of 10 entries, its bits per sample, the strip.
+  constexpr std::uint32_t kEntries = 10, kBits = 8 + 2 + kEntries * 12 + 4, kStrip = kBits + 6;
+  std::string tiff(kStrip, '\0');
+  tiff[0] = tiff[1] = 'I';
+  PutLittle(tiff, 2, 42, 2);
+  PutLittle(tiff, 4, 8, 4);
+  PutLittle(tiff, 8, kEntries, 2);
+  std::size_t at = 10;
+  auto entry = [&](std::uint32_t tag, std::uint32_t type, std::uint32_t count, std::uint32_t value) {
+    PutLittle(tiff, at, tag, 2);
+    PutLittle(tiff, at + 2, type, 2);
+    PutLittle(tiff, at + 4, count, 4);
+    PutLittle(tiff, at + 8, value, type == 3 && count == 1 ? 2 : 4);
+    at += 12;
+  };
+  const auto W = static_cast<std::uint32_t>(w), H = static_cast<std::uint32_t>(h);
+  entry(256, 4, 1, W);                                     // width
+  entry(257, 4, 1, H);                                     // height
+  entry(258, 3, 3, kBits);                                 // bits per sample: 8, 8, 8
+  entry(259, 3, 1, 8);                                     // deflate
+  entry(262, 3, 1, 2);                                     // RGB
+  entry(273, 4, 1, kStrip);                                // strip offset
+  entry(277, 3, 1, 3);                                     // samples per pixel
+  entry(278, 4, 1, H);                                     // rows per strip: all
+  entry(279, 4, 1, static_cast<std::uint32_t>(z.size()));  // strip bytes
+  entry(284, 3, 1, 1);                                     // chunky
+  for (int i = 0; i < 3; ++i) PutLittle(tiff, kBits + 2 * static_cast<std::size_t>(i), 8, 2);
+  std::ofstream(path, std::ios::binary) << tiff << z;
+  return path;
+}
+
+// A picture of w x h at `bpp` (8: a palette of greys) in soft diagonal
+// bands, saved by FreeImage in `format` with `flags`.
+std::string WriteBands(const std::string& path, int w, int h, int bpp, FREE_IMAGE_FORMAT format, int flags) {
+  Dib dib(FreeImage_Allocate(w, h, bpp));
+  if (bpp == 8) {
+    RGBQUAD* palette = FreeImage_GetPalette(dib.get());
+    for (int i = 0; i < 256; ++i) palette[i] = RGBQUAD{BYTE(i), BYTE(i), BYTE(i), 0};
+  }
+  const int channels = bpp / 8;
+  for (int y = 0; y < h; ++y) {
+    BYTE* line = FreeImage_GetScanLine(dib.get(), y);
+    for (int x = 0; x < w * channels; ++x) line[x] = static_cast<BYTE>((x / channels + y) / 64);
+  }
+  FreeImage_Save(format, dib.get(), path.c_str(), flags);
+  return path;
+}
+
+// The PNG at `path` given a gamma of 1.0 (a gAMA chunk after its header),
+// which FreeImage corrects its own way: a palette file so marked is left to
+// it.
+std::string WithLinearGamma(const std::string& path) {
+  std::string png = test::ReadFile(path);
+  png.insert(8 + 25, test::PngChunk("gAMA", test::BigEndian(100000)));
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << png;
+  return path;
+}
+
+// One way to keep the show busy when Esc comes: the photos of its list
+// after a white one (none: a web list), and what shows that the busy part
+// is under way. The white photo is on screen first.
+struct EscCase {
+  std::string what;
+  std::vector<std::string> photos;
+  std::string logText;  // a debug-log text; empty: the busy part is seen otherwise
+  int crossfade = 1;
+  int interval = 3;
+  int settleMs = 0;  // a wait after that, before Esc
+};
+
+// Esc (the key sent by xdotool, its start included) to the end of the
+// process, in ms; -1 when the show never got busy or did not end.
+double EscToExit(const EscCase& c, const std::string& white, test::HttpTestServer* web) {
+  test::Xvfb server("1920x1080x24");
+  Display* d = XOpenDisplay(server.display().c_str());
+  if (!server.ok() || !d) return -1;
+  std::vector<std::string> photos = {white};
+  photos.insert(photos.end(), c.photos.begin(), c.photos.end());
+  Install install(c.interval, c.crossfade, web ? std::vector<std::string>{} : photos,
+                  [](Preferences& p) { p.DebugLog = true; });
+  if (web) {
+    web->ClearRequests();
+    WriteTextLines(install.folder + "/Imagelists/web.yil",
+                   {"Imagelist for Tovo's Glimmerly", "------------------------------", "TITLE", "Web photos", "PATH",
+                    web->Url("/page.html"), "COUNT,2", "LOCALORWEB,Web", "LASTSCAN," + FormatDate(LocalToday()),
+                    "SCANINTERVAL,4000", "OPTION,EXCLUDEGIF==False", "OPTION,PAGEIMAGES==True",
+                    "OPTION,LINKIMAGES==True", "OPTION,none==none", "OPTION,none==none", "IMAGES",
+                    "IMAGE>" + web->Url("/white.jpg"), "IMAGE>" + web->Url("/drip.jpg")});
+  }
+  const std::string log = install.folder + "/Glimmerly_debug_log.txt";
+  auto centre = [&] {
+    const auto row = Row(d, 960, 540, 1);
+    return row.empty() ? 0u : row[0];
+  };
+  auto busy = [&] {
+    if (web) {
+      for (const test::HttpRequest& r : web->Requests())
+        if (r.path == "/drip.jpg") return true;
+      return false;
+    }
+    if (c.logText.empty()) return centre() != 0xFFFFFF;  // the fade from white has begun
+    std::ifstream in(log, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return text.find(c.logText) != std::string::npos;
+  };
+  auto until = [&](const std::function<bool()>& p) {
+    const Clock::time_point start = Clock::now();
+    while (!p()) {
+      if (Ms(start, Clock::now()) > 90000) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+  };
+  auto run = install.Run(server);
+  double ms = -1;
+  if (until([&] { return centre() == 0xFFFFFF; }) && until(busy) && run->Running()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(c.settleMs));
+    const Clock::time_point esc = Clock::now();
+    test::Process key({"xdotool", "key", "Escape"}, {"DISPLAY=" + server.display()});
+    key.Wait(10000);
+    while (run->Running() && Ms(esc, Clock::now()) < 60000) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!run->Running()) ms = Ms(esc, Clock::now());
+  }
+  XCloseDisplay(d);
+  return ms;
+}
+
+void Esc(int rounds) {
+  test::TempDir files;
+  std::printf("esc: writing pictures ...\n");
+  const std::string white = WriteFlat(files / "white.jpg", 1920, 1080, 0xFF);
+  const std::string black = WriteFlat(files / "black.jpg", 1920, 1080, 0x00);
+  const std::string baseline = files / "baseline.jpg";
+  bench::WriteBenchPhoto(baseline, 8000, 6000);
+  const std::string slow = files.Write("slow.jpg", test::SlowProgressiveJpeg(16384, 16384, 1000));
+  // As large as one picture may be: the budget holds the decoded picture
+  // (and a 32-bit copy, for FreeImage's decodes) besides the frame.
+  const int side = 11000;
+  std::vector<EscCase> cases = {
+      {"nothing: a photo on screen, the next one ready", {black}, "  >> " + black, 1, 60, 2000},
+      {"crossfade of 10 s", {black}, "", 10, 1},
+      {"crossfade of 60 s", {black}, "", 60, 1},
+      {"baseline JPEG 8000 x 6000", {baseline}, "input image W:H = 8000 x 6000"},
+      {"progressive JPEG 16384 x 16384, 1000 scans (minutes)", {slow}, "input image W:H = 16384 x 16384"},
+      {"interlaced PNG 16000 x 16000, 8-bit RGB (libpng rows)",
+       {WriteBands(files / "interlaced.png", 16000, 16000, 24, FIF_PNG, PNG_INTERLACED)},
+       "input image W:H = 16000 x 16000"},
+      {"interlaced palette PNG 11000 x 11000 (libpng rows)",
+       {WriteBands(files / "palette.png", side, side, 8, FIF_PNG, PNG_INTERLACED)},
+       "input image W:H = 11000 x 11000"},
+  };
+  // FreeImage's decodes: a photo's size, and as large as the budget allows.
+  auto bands = [&](const char* name, int w, int h, int bpp, FREE_IMAGE_FORMAT format, int flags) {
+    return WriteBands(files / name, w, h, bpp, format, flags);
+  };
+  const std::pair<std::string, std::string> freeImage[] = {
+      {"TIFF 6000 x 4000, LZW", bands("photo.tif", 6000, 4000, 24, FIF_TIFF, TIFF_LZW)},
+      {"BMP 6000 x 4000, 24 bits", bands("photo.bmp", 6000, 4000, 24, FIF_BMP, 0)},
+      {"palette PNG 11000 x 11000, gamma 1.0", WithLinearGamma(bands("gamma.png", side, side, 8, FIF_PNG, 0))},
+      {"TIFF 11000 x 11000, LZW, strips of a row", bands("lzw.tif", side, side, 24, FIF_TIFF, TIFF_LZW)},
+      {"TIFF 11000 x 11000, deflate, one strip", WriteOneStripTiff(files / "onestrip.tif", side, side)},
+      {"BMP 11000 x 11000, 24 bits", bands("plain.bmp", side, side, 24, FIF_BMP, 0)},
+      {"GIF 11000 x 11000", bands("bands.gif", side, side, 8, FIF_GIF, 0)},
+  };
+  for (const auto& [what, path] : freeImage) cases.push_back({what + " (FreeImage)", {path}, "  >> " + path});
+  // A web photo that arrives one byte every 100 ms.
+  test::HttpTestServer web;
+  const std::string photo = test::ReadFile(white);
+  web.Route("/white.jpg", test::HttpReply::Text(photo, "image/jpeg"));
+  test::HttpReply drip = test::HttpReply::Drip(photo, 100);
+  drip.headers = {{"Content-Type", "image/jpeg"}};
+  web.Route("/drip.jpg", drip);
+  const std::size_t download = cases.size();
+  cases.push_back({"download of a photo in progress (a byte every 100 ms)", {}, ""});
+
+  std::vector<std::vector<double>> ms(cases.size());
+  for (int r = 0; r < rounds; ++r)
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      const double t = EscToExit(cases[i], white, i == download ? &web : nullptr);
+      if (t >= 0) ms[i].push_back(t);
+    }
+  std::printf("%-72s %10s %10s %10s   (Esc to the end of the process, 1920 x 1080; %d rounds)\n", "busy with",
+              "median ms", "min ms", "max ms", rounds);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const auto& v = ms[i];
+    std::printf("%-72s %10.0f %10.0f %10.0f%s\n", cases[i].what.c_str(), Median(v),
+                v.empty() ? 0.0 : *std::min_element(v.begin(), v.end()),
+                v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()),
+                static_cast<int>(v.size()) < rounds ? "   (some runs failed)" : "");
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -403,5 +620,6 @@ int main(int argc, char** argv) {
   }
   if (only.empty() || only == "memory") Memory(memoryMinutes, photos, peer);
   if (only == "biglist") BigList(rounds, before);
+  if (only.empty() || only == "esc") Esc(rounds);
   return 0;
 }

@@ -1,7 +1,8 @@
-// PNG files as the show's own PNG reader reads them. Every chunk's CRC is
-// made to hold first (a fuzzer would seldom guess one), so that what gets
-// tried is the walk over the chunks, the inflating of the image data and
-// the unfiltering of its rows.
+// PNG files as the show's own PNG reader reads them, and as its libpng row
+// decoder reads them (with the transforms it asks for and the colours it
+// gives palette indices). Every chunk's CRC is made to hold first (a fuzzer
+// would seldom guess one), so that what gets tried is the walk over the
+// chunks, the inflating of the image data and the unfiltering of its rows.
 #include <zlib.h>
 
 #include <cstddef>
@@ -42,10 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int k = 0; k < 4; ++k) bytes[at + 8 + length + k] = static_cast<char>(crc >> (24 - 8 * k));
     at += 12 + length;
   }
-  auto decoder = glim::OpenPlainPngRows(glim::fuzz::WriteScratch("plain.png", bytes));
-  // Pictures of many pixels test the time they take, not the reader.
-  if (!decoder || static_cast<unsigned long long>(decoder->Width()) * decoder->Height() > (1ull << 22)) return 0;
-  OneRow target(decoder->Width());
-  (void)decoder->Decode(target);
+  const std::string path = glim::fuzz::WriteScratch("plain.png", bytes);
+  for (auto open : {glim::OpenPlainPngRows, glim::OpenPngRowsWithLibpng}) {
+    auto decoder = open(path);
+    // Pictures of many pixels test the time they take, not the reader.
+    if (!decoder || static_cast<unsigned long long>(decoder->Width()) * decoder->Height() > (1ull << 22)) continue;
+    OneRow target(decoder->Width());
+    (void)decoder->Decode(target);
+  }
   return 0;
 }

@@ -266,8 +266,14 @@ FREE_IMAGE_FORMAT CheckedLoadFormat(const std::string& filePath, std::string& fa
 bool LoadIntoDIB(const std::string& filePath, Dib& dib, std::string& failure, std::int32_t& format) {
   const FREE_IMAGE_FORMAT fif = CheckedLoadFormat(filePath, failure, format);
   if (fif == FIF_UNKNOWN) return false;
-  dib = LoadPicture(fif, filePath);
-  if (Quitting) return false;
+  // Decoded on the worker while events go on, and told of a stop: a
+  // background or a mask is read in the middle of a frame, and some files
+  // take seconds to decode (a progressive JPEG reads every scan first).
+  const bool finished = RunYielding([&](const CancelFlag& cancel) { dib = LoadPicture(fif, filePath, 0, &cancel); });
+  if (!finished || Quitting) {
+    dib.reset();
+    return false;
+  }
   if (!dib) {
     failure = "LoadIntoDIB Error - could not get DIB";
     return false;
@@ -648,13 +654,17 @@ bool TileBackgroundWith(FIBITMAP* tile, Dib& canvas, std::string& failure) {
   }
 }
 
-void ClearPixels(FIBITMAP* dib) {
-  if (!dib || !FreeImage_HasPixels(dib)) return;
+bool ClearPixels(FIBITMAP* dib, const std::atomic<bool>* stop) {
+  if (!dib || !FreeImage_HasPixels(dib)) return true;
   const std::size_t pitch = FreeImage_GetPitch(dib);
+  auto stopped = [&] { return stop && *stop; };
   ParallelFor(FreeImage_GetHeight(dib), 256, [&](std::int64_t first, std::int64_t last) {
-    std::memset(FreeImage_GetBits(dib) + pitch * static_cast<std::size_t>(first), 0,
-                pitch * static_cast<std::size_t>(last - first));
+    constexpr std::int64_t kBand = 64;
+    for (std::int64_t y = first; y < last && !stopped(); y += kBand)
+      std::memset(FreeImage_GetBits(dib) + pitch * static_cast<std::size_t>(y), 0,
+                  pitch * static_cast<std::size_t>(std::min(kBand, last - y)));
   });
+  return !stopped();
 }
 
 bool FillDIB(Dib& dib, std::int32_t colour) { return FillDIBAround(dib, colour, 0, 0, 0, 0); }

@@ -10,6 +10,7 @@
 // steps and inside its loops and then returns failure without touching the
 // caller's bitmaps further. All run on the user-interface thread; the shadow
 // blur hands its pixel work to a worker while window events keep running.
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -21,7 +22,8 @@ namespace glim {
 // Loads `filePath` in the format its content shows, whatever its name says;
 // only JPEG, PNG, GIF, TIFF and BMP are decoded. `format` receives the
 // content's format code (-1 when unknown). 16-bit greyscale comes as 8-bit
-// grey.
+// grey. The decode yields as RunYielding does: window events go on, and a
+// stop ends it (false, no bitmap); the caller tests Quitting.
 // Failure texts: "LoadIntoDIB Error - don't know the file type ?",
 // "LoadIntoDIB Error - unsupported filetype",
 // "LoadIntoDIB Error - could not get DIB".
@@ -83,8 +85,10 @@ bool TileBackground(const std::string& tilePath, Dib& canvas, std::string& failu
 bool TileBackgroundWith(FIBITMAP* tile, Dib& canvas, std::string& failure);
 
 // Sets every byte of the pixels to 0, rows shared among threads (memory
-// touched for the first time is faulted in on all of them at once).
-void ClearPixels(FIBITMAP* dib);
+// touched for the first time is faulted in on all of them at once). A
+// gigabyte takes seconds: once `stop` (when given) is raised the threads
+// leave the rest, and the result is false.
+bool ClearPixels(FIBITMAP* dib, const std::atomic<bool>* stop = nullptr);
 
 // Fills the bitmap with the colour (0x00BBGGRR), alpha 255.
 bool FillDIB(Dib& dib, std::int32_t colour);

@@ -213,6 +213,7 @@ bool ApplyBackgroundToDIB(CompositionState& cs, Dib& theDIB) {
 
     std::string failure;
     const FIBITMAP* tile = cs.Decoded.Get(kBackgroundForm, file, DecodeBackground, failure);
+    if (Quitting) return false;
     if (!tile || !TileBackgroundWith(const_cast<FIBITMAP*>(tile), theDIB, failure)) {
       ShowLog("Applybackground tile error :" + failure);
       return false;

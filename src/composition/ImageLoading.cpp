@@ -120,8 +120,20 @@ bool LoadFilePicture(CompositionState& cs, const std::string& entry, Dib& theDIB
   } else if (fif == FIF_PNG && (pngRows = OpenPngRows(entry))) {
     loaded = SizeOnlyBitmap(pngRows->Width(), pngRows->Height());
   } else if (fif != FIF_UNKNOWN) {
-    if (!RunYielding([&](const CancelFlag& cancel) { loaded = LoadPicture(fif, entry, 0, &cancel, &why); }))
+    // FreeImage hears a stop only between its reads of the file, and a large
+    // picture takes it seconds between two: a quit leaves its decode to end
+    // on its own, with its own path and result.
+    struct WholeDecode {
+      Dib dib;
+      DecodeFailure why = DecodeFailure::Unreadable;
+    };
+    auto decode = std::make_shared<WholeDecode>();
+    if (!RunYieldingLeavable([decode, fif, entry](const CancelFlag& cancel) {
+          decode->dib = LoadPicture(fif, entry, 0, &cancel, &decode->why);
+        }))
       return false;
+    loaded = std::move(decode->dib);
+    why = decode->why;
   }
   if (Quitting) return false;
   if (fif != FIF_UNKNOWN && !loaded) failure = DecodeFailureLine(why);
@@ -342,8 +354,8 @@ SizingResult SizeRows(RowDecoder& rows, int orient, bool changed, std::int32_t n
     return result;
   }
   // New memory is faulted in on all threads at once, not row by row by the
-  // decoder.
-  if (fresh) ClearPixels(decoded.get());
+  // decoder; a stop ends the work there too (a gigabyte takes seconds).
+  if (fresh && !ClearPixels(decoded.get(), &cancel)) return result;
   const PixelRows pixels = RowsOf(decoded.get());
   PlainRowTarget target(pixels.Row(pixels.height - 1), -pixels.pitch, {}, &cancel);
   if (!rows.Decode(target)) {

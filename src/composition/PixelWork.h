@@ -25,6 +25,20 @@ using CancelFlag = std::atomic<bool>;
 // from the calling thread. Returns false when Quitting was set.
 bool RunYielding(const std::function<void(const CancelFlag& cancel)>& work, const std::function<void()>& onWait = {});
 
+// RunYielding for work that can stop only between long steps it does not
+// control (FreeImage clears a new picture whole before it reads a row, and
+// inflates a TIFF of one strip in one call: seconds for a large picture).
+// When Quitting is found set the call returns false at once and leaves the
+// work to end on its own, so the show's stop does not wait for it. The work
+// therefore owns all it uses: copies of what it reads, and a holder it
+// shares with the caller for what it makes.
+bool RunYieldingLeavable(std::function<void(const CancelFlag& cancel)> work);
+
+// True while work that a quit left running has not ended. The process then
+// ends without running the libraries' exit handlers, which would free what
+// that work is using (FreeImage frees its plugins).
+bool PixelWorkLeftRunning();
+
 // Calls fn(begin, end) over slices of [0, count) on up to the machine's
 // number of cores (at least `minPerSlice` items a slice), and returns when all
 // are done. The calling thread takes slices too; the others go to helper

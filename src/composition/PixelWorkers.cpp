@@ -6,6 +6,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -113,32 +114,46 @@ struct SliceBatch {
   }
 };
 
-}  // namespace
-
-bool RunYielding(const std::function<void(const CancelFlag& cancel)>& work, const std::function<void()>& onWait) {
+// What the waiting thread and the work share. Each holds it, so that work
+// a quit leaves running keeps what it uses.
+struct WorkState {
+  std::function<void(const CancelFlag& cancel)> work;
   CancelFlag cancel{false};
   std::vector<std::string> messages;
   std::mutex mutex;
   std::condition_variable doneSignal;
   bool done = false;
+  bool left = false;  // the waiting thread has gone
+};
 
-  auto body = [&] {
+// Work that a quit left running and that has not ended yet.
+std::atomic<int> g_leftRunning{0};
+
+bool RunWork(std::function<void(const CancelFlag& cancel)> work, const std::function<void()>& onWait,
+             bool leaveOnQuit) {
+  auto state = std::make_shared<WorkState>();
+  state->work = std::move(work);
+
+  auto body = [state] {
     {
       FreeImageMessageCapture capture;
       try {
-        work(cancel);
+        state->work(state->cancel);
       } catch (...) {
         // The work reports failure through what it leaves behind.
       }
-      messages = capture.Take();
+      // What the work holds goes here, before it counts as ended.
+      state->work = nullptr;
+      state->messages = capture.Take();
     }
     // The temporaries of a decode or a rescale are freed by now; the
     // allocator would keep their pages, spread over the threads' arenas,
     // and the process would hold the largest a frame ever needed.
     malloc_trim(0);
-    std::lock_guard lock(mutex);
-    done = true;
-    doneSignal.notify_all();
+    std::lock_guard lock(state->mutex);
+    state->done = true;
+    if (state->left) --g_leftRunning;
+    state->doneSignal.notify_all();
   };
 
   // Work that itself yields, or no worker to be had: it is done here.
@@ -154,18 +169,35 @@ bool RunYielding(const std::function<void(const CancelFlag& cancel)>& work, cons
       DoEvents();
       if (Quitting) {
         quit = true;
-        cancel = true;
+        state->cancel = true;
       } else if (onWait) {
         onWait();
       }
     }
-    std::unique_lock lock(mutex);
-    if (doneSignal.wait_for(lock, std::chrono::milliseconds(8), [&] { return done; })) break;
+    std::unique_lock lock(state->mutex);
+    if (state->doneSignal.wait_for(lock, std::chrono::milliseconds(8), [&] { return state->done; })) break;
+    if (quit && leaveOnQuit) {
+      state->left = true;
+      ++g_leftRunning;
+      return false;
+    }
   }
   if (Logging())
-    for (const std::string& m : messages) BugLog(m);
+    for (const std::string& m : state->messages) BugLog(m);
   return !quit && !Quitting;
 }
+
+}  // namespace
+
+bool RunYielding(const std::function<void(const CancelFlag& cancel)>& work, const std::function<void()>& onWait) {
+  return RunWork(work, onWait, false);
+}
+
+bool RunYieldingLeavable(std::function<void(const CancelFlag& cancel)> work) {
+  return RunWork(std::move(work), {}, true);
+}
+
+bool PixelWorkLeftRunning() { return g_leftRunning > 0; }
 
 void ParallelFor(std::int64_t count, std::int64_t minPerSlice,
                  const std::function<void(std::int64_t begin, std::int64_t end)>& fn) {

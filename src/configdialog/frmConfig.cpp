@@ -468,7 +468,13 @@ void frmConfig::chkAddContrastToBW_Click() { effects_->chkAddContrastToBW_Click(
 
 void frmConfig::EnableAddContrastToBW(bool enabled) { effects_->EnableAddContrastToBW(enabled); }
 
-void frmConfig::LoadPreview(const std::string& filePath, PreviewBox pBox) { backgrounds_->LoadPreview(filePath, pBox); }
+void frmConfig::LoadPreview(const std::string& filePath, PreviewBox pBox) {
+  // The screen saver's dialog stays hidden behind its show, which waits for
+  // the set-up: nobody sees the previews, and a large photo takes seconds to
+  // decode for one, with nothing yet to stop it.
+  if (saverMode_) return;
+  backgrounds_->LoadPreview(filePath, pBox);
+}
 
 void frmConfig::ShowSoundLength(const std::string& SoundFile) { sounds_->ShowSoundLength(SoundFile); }
 

@@ -75,8 +75,15 @@ void WebCache::ShowBar(DLPicture which, bool visible) {
 bool WebCache::WebImageExists(const std::string& ThOne, std::string& CachedPath) {
   bool result = false;
   if (CachedFileExists(ThOne, CachedPath)) {
+    // Served from the cache, the image has arrived; a file there that is no
+    // picture never will, since it is not fetched again.
     result = CachedFileIsAPicture(CachedPath);
-  } else if (CachedPath != kCacheError) {
+    if (!result) failure_ = "the file kept in the cache is not a picture: " + CachedPath;
+    NoteDownload(ThOne, GetURL(ThOne), result);
+  } else if (CachedPath == kCacheError) {
+    failure_ = "its last segment cannot name a file in the cache";
+    NoteDownload(ThOne, GetURL(ThOne), false);
+  } else {
     const std::string address = GetURL(ThOne);
     if (status_) {
       status_->SetBootStatus("Downloading File ... ");

@@ -216,6 +216,7 @@ void frmAddFlickr::cmdScan_Click(int k) {
 }
 
 void frmAddFlickr::ScanInterestingness() {
+  if (LoadFlickrSettings().ApiKey.empty()) return SetAndRepaint(lblIntScanStat, FlickrKeyMissingText());
   std::string perPage = txtPerPage[0]->text().toStdString();
   SetAndRepaint(lblIntScanStat, "Getting latest list of photos ... ");
   StringList lines = results_[0].lines;

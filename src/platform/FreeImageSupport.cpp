@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <sstream>
 
 #include "platform/BitmapPool.h"
 #include "platform/JpegHeader.h"
@@ -61,48 +62,13 @@ FREE_IMAGE_FORMAT FormatFromContent(const std::string& path) {
 
 namespace {
 
-bool HasSize(const Dib& header) {
-  return header && FreeImage_GetWidth(header.get()) > 0 && FreeImage_GetHeight(header.get()) > 0;
-}
-
-}  // namespace
-
-bool IsPictureFile(const std::string& path) {
-  const FREE_IMAGE_FORMAT fif = FormatFromContent(path);
-  if (!IsDisplayableFormat(fif)) return false;
-  if (fif == FIF_JPEG) {
-    JpegFrame frame;
-    return ReadJpegFrameOfFile(path, frame);
-  }
-  return HasSize(Dib(FreeImage_Load(fif, path.c_str(), FIF_LOAD_NOPIXELS)));
-}
-
-bool IsPictureBytes(const std::uint8_t* data, std::size_t size) {
-  EnsureFreeImage();
-  if (!data || size == 0 || size > 0xFFFFFFFFu) return false;
-  FIMEMORY* memory = FreeImage_OpenMemory(const_cast<BYTE*>(data), static_cast<DWORD>(size));
-  if (!memory) return false;
-  const FREE_IMAGE_FORMAT fif = FreeImage_GetFileTypeFromMemory(memory, 0);
-  bool picture = false;
-  if (fif == FIF_JPEG) {
-    JpegFrame frame;
-    picture = ReadJpegFrame(data, size, frame) == JpegHeaderResult::Found && frame.width > 0 && frame.height > 0;
-  } else if (IsDisplayableFormat(fif)) {
-    FreeImage_SeekMemory(memory, 0, SEEK_SET);
-    picture = HasSize(Dib(FreeImage_LoadFromMemory(fif, memory, FIF_LOAD_NOPIXELS)));
-  }
-  FreeImage_CloseMemory(memory);
-  return picture;
-}
-
-namespace {
-
 int U16(const unsigned char* p) { return p[0] | (p[1] << 8); }
 
 // The size a GIF decodes to: its logical screen, or its first frame where
-// that reaches beyond it. FreeImage reads no GIF header on its own.
-bool GifSize(const std::string& path, long long& w, long long& h) {
-  std::ifstream in(path, std::ios::binary);
+// that reaches beyond it. FreeImage reads no GIF header on its own: even
+// asked for the header alone, it decodes the picture. False when the file
+// holds no frame.
+bool GifSize(std::istream& in, long long& w, long long& h) {
   unsigned char head[13];
   if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
   w = U16(head + 6);
@@ -115,16 +81,52 @@ bool GifSize(const std::string& path, long long& w, long long& h) {
       for (int n = in.get(); n > 0; n = in.get()) in.ignore(n);
       continue;
     }
-    if (introducer == 0x2C) {
-      unsigned char d[8];
-      if (!in.read(reinterpret_cast<char*>(d), sizeof d)) return false;
-      w = std::max<long long>(w, U16(d) + U16(d + 4));
-      h = std::max<long long>(h, U16(d + 2) + U16(d + 6));
-    }
+    if (introducer != 0x2C) return false;  // the end, or no block at all
+    unsigned char d[8];
+    if (!in.read(reinterpret_cast<char*>(d), sizeof d)) return false;
+    w = std::max<long long>(w, U16(d) + U16(d + 4));
+    h = std::max<long long>(h, U16(d + 2) + U16(d + 6));
     return true;
   }
   return false;
 }
+
+bool HasSize(const Dib& header) {
+  return header && FreeImage_GetWidth(header.get()) > 0 && FreeImage_GetHeight(header.get()) > 0;
+}
+
+}  // namespace
+
+bool IsPictureFile(const std::string& path) {
+  const FREE_IMAGE_FORMAT fif = FormatFromContent(path);
+  if (!IsDisplayableFormat(fif)) return false;
+  long long w = 0, h = 0;
+  return StoredPictureSize(fif, path, w, h) && w > 0 && h > 0;
+}
+
+bool IsPictureBytes(const std::uint8_t* data, std::size_t size) {
+  EnsureFreeImage();
+  if (!data || size == 0 || size > 0xFFFFFFFFu) return false;
+  FIMEMORY* memory = FreeImage_OpenMemory(const_cast<BYTE*>(data), static_cast<DWORD>(size));
+  if (!memory) return false;
+  const FREE_IMAGE_FORMAT fif = FreeImage_GetFileTypeFromMemory(memory, 0);
+  bool picture = false;
+  if (fif == FIF_JPEG) {
+    JpegFrame frame;
+    picture = ReadJpegFrame(data, size, frame) == JpegHeaderResult::Found && frame.width > 0 && frame.height > 0;
+  } else if (fif == FIF_GIF) {
+    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+    long long w = 0, h = 0;
+    picture = GifSize(in, w, h) && w > 0 && h > 0;
+  } else if (IsDisplayableFormat(fif)) {
+    FreeImage_SeekMemory(memory, 0, SEEK_SET);
+    picture = HasSize(Dib(FreeImage_LoadFromMemory(fif, memory, FIF_LOAD_NOPIXELS)));
+  }
+  FreeImage_CloseMemory(memory);
+  return picture;
+}
+
+namespace {
 
 // FreeImage's JPEG load made by the row decoder.
 Dib LoadJpeg(const std::string& path, int requested, const std::atomic<bool>* stop, DecodeFailure& why) {
@@ -220,7 +222,10 @@ bool StoredPictureSize(FREE_IMAGE_FORMAT format, const std::string& path, long l
                        int* bitsPerPixel) {
   EnsureFreeImage();
   if (bitsPerPixel) *bitsPerPixel = 0;
-  if (format == FIF_GIF) return GifSize(path, width, height);
+  if (format == FIF_GIF) {
+    std::ifstream in(path, std::ios::binary);
+    return GifSize(in, width, height);
+  }
   if (format == FIF_JPEG) {
     // The frame header alone: FreeImage's header load would decode every
     // scan of a progressive file.

@@ -53,8 +53,8 @@ FREE_IMAGE_FORMAT FormatFromContent(const std::string& path);
 
 // One rule for the picture check and the decoder: a file is a picture of
 // the format its content shows, when that is one the show displays; its
-// name plays no part. Then its header must give a size: a JPEG's frame
-// header, read without decoding any scan, or FreeImage's header load.
+// name plays no part. Then its header must give a size, read as
+// StoredPictureSize reads it: nothing of the picture is decoded.
 bool IsPictureFile(const std::string& path);
 // The same for a file's bytes.
 bool IsPictureBytes(const std::uint8_t* data, std::size_t size);

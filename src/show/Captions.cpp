@@ -20,6 +20,11 @@ bool Digits(std::string_view s) {
   return true;
 }
 
+// Titles and descriptions that a scan filed for its images double every
+// "&" that stood in the page or reply, as a text label wants it; the
+// captions draw plain text, so the pair is shown as the one "&" it stands for.
+std::string AsLabelShowsIt(const std::string& filed) { return ReplaceAll(filed, "&&", "&"); }
+
 }  // namespace
 
 std::string FormatDate(std::string_view datestring) {
@@ -89,8 +94,8 @@ CaptionFields WorkOutCaptionFields(const CaptionPhoto& photo, const ShowSettings
   std::string title;
   if (lookups.title && lookups.title(photo.ShownImageIndex, title)) {
     // A title filed for the image stands for the name, even an empty one.
-    f.name = title;
-    f.fullName = title;
+    f.name = AsLabelShowsIt(title);
+    f.fullName = f.name;
   } else {
     f.name = GetFileName(photo.CaptionPathPart);
     f.fullName = photo.CaptionPathPart;
@@ -113,8 +118,9 @@ CaptionFields WorkOutCaptionFields(const CaptionPhoto& photo, const ShowSettings
   f.date = FormatDate(exifDate);
 
   std::string description;
-  f.description =
-      lookups.description && lookups.description(photo.ShownImageIndex, description) ? description : exifDescription;
+  f.description = lookups.description && lookups.description(photo.ShownImageIndex, description)
+                      ? AsLabelShowsIt(description)
+                      : exifDescription;
   f.size = photo.DimensionsText;
 
   const std::vector<std::string> prefixes = lookups.prefixes ? lookups.prefixes() : std::vector<std::string>{};

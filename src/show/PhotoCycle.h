@@ -13,8 +13,9 @@ namespace glim {
 std::int16_t LayoutForDraw(int r, const std::array<float, 3>& LayoutThreshold);
 
 // The main tick changes the photo only when no panorama scrolls, the show is
-// not paused, no crossfade runs, the next frame is ready, night mode is off
-// and the change time has passed (strictly).
+// not paused, no crossfade runs, no jump is under way (the jump makes that
+// change itself), the next frame is ready, night mode is off and the change
+// time has passed (strictly).
 bool PhotoChangeDue(const ShowState& show, bool scrolling, std::int64_t nowMs);
 
 }  // namespace glim

@@ -19,7 +19,7 @@ std::int16_t LayoutForDraw(int r, const std::array<float, 3>& T) {
 }
 
 bool PhotoChangeDue(const ShowState& s, bool scrolling, std::int64_t nowMs) {
-  return !scrolling && !s.Paused && !s.CrossfadeRunning && s.NextFrameReady && !s.NightModeOn &&
+  return !scrolling && !s.Paused && !s.CrossfadeRunning && !s.Jumping && s.NextFrameReady && !s.NightModeOn &&
          nowMs > s.NextChangeTime;
 }
 

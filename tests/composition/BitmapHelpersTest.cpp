@@ -24,6 +24,22 @@ Dib Grey16(int w, int h) {
   return dib;
 }
 
+TEST(LoadIntoDIB, AStopReachesADecodeThatReadsEveryScanBeforeItsFirstRow) {
+  // Backgrounds and masks are decoded here, in the middle of a frame: a
+  // progressive JPEG with as many scans as are let through takes seconds.
+  test::QuitGuard guard;
+  test::TempDir dir;
+  Dib grey(FreeImage_ConvertToGreyscale(test::MakeQuarters(1024, 1024, 24).get()));
+  const std::string path = dir.Write(
+      "background.jpg", test::WithLastScanRepeated(test::Encode(grey.get(), FIF_JPEG, JPEG_PROGRESSIVE), 990));
+  SetDoEventsHandler([] { Quitting = true; });
+  Dib dib;
+  std::string failure;
+  std::int32_t format = 0;
+  EXPECT_FALSE(LoadIntoDIB(path, dib, failure, format));
+  EXPECT_FALSE(dib);
+}
+
 TEST(LoadIntoDIB, TheContentDecidesAmongTheDisplayedFormats) {
   test::QuitGuard guard;
   test::TempDir dir;

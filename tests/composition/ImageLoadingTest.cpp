@@ -423,6 +423,24 @@ TEST_F(ImageLoadingTest, QuittingWhileLoadingStopsTheLoad) {
   EXPECT_FALSE(cs.LoadingImage);
 }
 
+TEST_F(ImageLoadingTest, AStopAsAPictureKeptWholeIsDecodedLeavesItsMemoryAlone) {
+  // An interlaced PNG of 16000 x 16000 is decoded into a picture of its own,
+  // 1 GB of new memory that is faulted in before the first row: seconds of
+  // work. Esc raised as that work begins ends it there, with most of the
+  // memory never touched.
+  Dib picture = test::MakeQuarters(16, 16, 24);
+  Queue(dir.Write("interlaced.png",
+                  test::WithPngSize(test::Encode(picture.get(), FIF_PNG, PNG_INTERLACED), 16000, 16000)));
+  bool noMask = false;
+  ASSERT_TRUE(LoadNextImageIntoDIB(cs, image, noMask));
+  // The next yield is the wait for the work.
+  SetDoEventsHandler([] { Quitting = true; });
+  ASSERT_TRUE(test::ResetPeakResident());
+  const std::uint64_t before = test::ResidentBytes();
+  EXPECT_FALSE(ResizeDIBImage(cs, image, 1920, 1080, true, false));
+  EXPECT_LT(test::PeakResidentBytes(), before + (256u << 20));
+}
+
 TEST_F(ImageLoadingTest, PicturesPastTheMemoryBudgetAreRefusedBeforeAnythingIsAllocated) {
   // Files whose headers declare more than one picture may cost, and files
   // as large as real photos come. The scans of the declared files cover a

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <set>
@@ -14,6 +15,7 @@
 #include "TestImages.h"
 #include "composition/PixelWork.h"
 #include "startup/ProcessState.h"
+#include "support/WaitFor.h"
 
 namespace glim {
 namespace {
@@ -65,6 +67,41 @@ TEST(RunYielding, LetsEventsRunAndStopsOnQuitting) {
     sawCancel = true;
   }));
   EXPECT_TRUE(sawCancel);
+}
+
+// Work that hears no stop (a library's long step) is left to end on its
+// own: the quit returns while it runs, the work keeps what it holds, and
+// the worker then serves the next work.
+TEST(RunYielding, AQuitLeavesWorkThatCannotStopToEndOnItsOwn) {
+  test::QuitGuard guard;
+  SetDoEventsHandler([] { Quitting = true; });
+  std::atomic<bool> release{false}, returned{false};
+  auto made = std::make_shared<int>(0);
+  // The work goes on once the call has returned (or, when the call waits
+  // for it, after the wait's bound).
+  std::thread releaser([&] {
+    test::WaitFor([&] { return returned.load(); });
+    release = true;
+  });
+  const bool finished = RunYieldingLeavable([made, &release](const CancelFlag&) {
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    *made = 1;
+  });
+  const bool heldAtReturn = !release;
+  const bool leftAtReturn = PixelWorkLeftRunning();
+  returned = true;
+  releaser.join();
+  EXPECT_FALSE(finished);
+  EXPECT_TRUE(heldAtReturn) << "the quit waited for the work";
+  EXPECT_TRUE(leftAtReturn);
+  ASSERT_TRUE(test::WaitFor([] { return !PixelWorkLeftRunning(); }));
+  EXPECT_EQ(*made, 1);
+
+  Quitting = false;
+  SetDoEventsHandler({});
+  bool ran = false;
+  EXPECT_TRUE(RunYielding([&](const CancelFlag&) { ran = true; }));
+  EXPECT_TRUE(ran);
 }
 
 // Every index once, whether the call comes from the user-interface thread,

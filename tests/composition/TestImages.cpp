@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <vector>
 // jpeglib.h needs FILE and size_t declared first.
@@ -119,10 +120,18 @@ std::string WithPngSize(std::string png, std::uint32_t width, std::uint32_t heig
   return png;
 }
 
-std::string CmykJpeg(int width, int height, bool ycck, bool progressive, unsigned seed) {
-  std::mt19937 rng(seed);
-  std::vector<JSAMPLE> inks(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-  for (JSAMPLE& v : inks) v = static_cast<JSAMPLE>(rng());
+std::string WithScans(const std::string& jpeg, int scans) {
+  int own = 0;
+  for (std::size_t at = jpeg.find("\xFF\xDA"); at != std::string::npos; at = jpeg.find("\xFF\xDA", at + 2)) ++own;
+  return WithLastScanRepeated(jpeg, scans - own);
+}
+
+namespace {
+
+// libjpeg's file of `samples` (rows from the top, `components` a pixel in
+// `space`), its parameters set by `setup` after libjpeg's defaults.
+std::string LibjpegFile(int width, int height, int components, J_COLOR_SPACE space, const std::vector<JSAMPLE>& samples,
+                        const std::function<void(jpeg_compress_struct&)>& setup) {
   jpeg_compress_struct info{};
   jpeg_error_mgr errors{};
   info.err = jpeg_std_error(&errors);
@@ -132,14 +141,14 @@ std::string CmykJpeg(int width, int height, bool ycck, bool progressive, unsigne
   jpeg_mem_dest(&info, &bytes, &size);
   info.image_width = static_cast<JDIMENSION>(width);
   info.image_height = static_cast<JDIMENSION>(height);
-  info.input_components = 4;
-  info.in_color_space = JCS_CMYK;
+  info.input_components = components;
+  info.in_color_space = space;
   jpeg_set_defaults(&info);
-  jpeg_set_colorspace(&info, ycck ? JCS_YCCK : JCS_CMYK);
-  if (progressive) jpeg_simple_progression(&info);
+  setup(info);
   jpeg_start_compress(&info, TRUE);
+  const std::size_t rowSize = static_cast<std::size_t>(width) * static_cast<std::size_t>(components);
   while (info.next_scanline < info.image_height) {
-    JSAMPROW row = &inks[static_cast<std::size_t>(info.next_scanline) * static_cast<std::size_t>(width) * 4];
+    JSAMPROW row = const_cast<JSAMPLE*>(&samples[static_cast<std::size_t>(info.next_scanline) * rowSize]);
     jpeg_write_scanlines(&info, &row, 1);
   }
   jpeg_finish_compress(&info);
@@ -147,6 +156,28 @@ std::string CmykJpeg(int width, int height, bool ycck, bool progressive, unsigne
   std::string out(reinterpret_cast<const char*>(bytes), size);
   std::free(bytes);
   return out;
+}
+
+}  // namespace
+
+std::string CmykJpeg(int width, int height, bool ycck, bool progressive, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::vector<JSAMPLE> inks(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  for (JSAMPLE& v : inks) v = static_cast<JSAMPLE>(rng());
+  return LibjpegFile(width, height, 4, JCS_CMYK, inks, [&](jpeg_compress_struct& info) {
+    jpeg_set_colorspace(&info, ycck ? JCS_YCCK : JCS_CMYK);
+    if (progressive) jpeg_simple_progression(&info);
+  });
+}
+
+std::string SlowProgressiveJpeg(std::uint16_t width, std::uint16_t height, int scans) {
+  const std::vector<JSAMPLE> grey(16 * 16, 128);
+  const std::string corner = LibjpegFile(16, 16, 1, JCS_GRAYSCALE, grey, [](jpeg_compress_struct& info) {
+    jpeg_simple_progression(&info);
+    info.arith_code = TRUE;
+    info.restart_interval = 1;
+  });
+  return WithScans(WithJpegSize(corner, width, height), scans);
 }
 
 std::string BigEndian(std::uint32_t v) {

@@ -41,9 +41,20 @@ std::string WithJpegSize(std::string jpeg, std::uint16_t width, std::uint16_t he
 std::string WithLastScanRepeated(const std::string& jpeg, int times);
 // The PNG with its header declaring width x height (its CRC made to hold).
 std::string WithPngSize(std::string png, std::uint32_t width, std::uint32_t height);
+// The JPEG with its last scan repeated until it has `scans` scans.
+std::string WithScans(const std::string& jpeg, int scans);
 // A JPEG of ink (CMYK, stored as YCCK when `ycck`) written by libjpeg with
 // an Adobe marker, as print work comes; its inks are noise from `seed`.
 std::string CmykJpeg(int width, int height, bool ycck, bool progressive, unsigned seed);
+// A progressive grey JPEG of a few kilobytes that takes minutes to read
+// within the limits of a decode: width x height declared, its scans
+// covering a 16 x 16 corner, its last scan repeated until it has `scans`.
+// It is arithmetic-coded with a restart due after every block and none in
+// the file, so every scan decodes each block of the picture anew from
+// nothing, through all of its coefficients: about 100 ns a block, 0.4 s of
+// one core a scan at 16384 x 16384 (512 MB of coefficients); 20 KB of file
+// with 1000 scans.
+std::string SlowProgressiveJpeg(std::uint16_t width, std::uint16_t height, int scans);
 
 // ---- PNG files written here, every row with a filter of its own ----
 

@@ -410,6 +410,26 @@ TEST_F(OptionPagesTest, PreviewsAreDrawnFromTheCornerAndUnsafePathsLeaveThemClea
   EXPECT_TRUE(dlg->picMaskPreview->pixmap().isNull());
 }
 
+TEST_F(OptionPagesTest, TheScreenSaversHiddenSetUpDecodesNoPreview) {
+  // Nobody sees them, and the show waits for the set-up: a large photo
+  // takes seconds to decode for its preview, with nothing to stop it.
+  WriteSolid(install.path() + "/wide.png", 400, 300);
+  Preferences stored = Defaults();
+  stored.BackgroundImage = install.path() + "/wide.png";
+  stored.ImageMaskFile = install.path() + "/wide.png";
+  Store(stored);
+  auto showsTheFile = [](const QLabel* box) {
+    const QImage shown = box->pixmap().toImage();
+    return !shown.isNull() && Reddish(shown.pixel(0, 0));
+  };
+  OpenSaver();
+  EXPECT_FALSE(showsTheFile(dlg->picBackgroundPreview));
+  EXPECT_FALSE(showsTheFile(dlg->picMaskPreview));
+  Open();
+  EXPECT_TRUE(showsTheFile(dlg->picBackgroundPreview));
+  EXPECT_TRUE(showsTheFile(dlg->picMaskPreview));
+}
+
 TEST_F(OptionPagesTest, PickersMatchFileNamesWithoutRegardToLetterCase) {
   for (const char* f :
        {"A.JPG", "b.jpg", "c.Png", "d.tiff", "BELL.WAV", "tune.mp3", "x.Mid", "LIST.M3U", "mix.m3u", "notes.txt"})

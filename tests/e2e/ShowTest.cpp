@@ -5,9 +5,13 @@
 #include <FreeImage.h>
 #include <gtest/gtest.h>
 
+#include "TestImages.h"
+#include "platform/RowDecoders.h"
 #include "support/HttpTestServer.h"
-// Xlib after gtest and the test server: its macros (None, Bool) clash with gtest names.
+// Xlib after gtest, the test server and the test pictures: its macros (None,
+// Bool) clash with their names.
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -256,6 +260,47 @@ TEST_F(SaverTest, EscAndAMouseMoveEndTheShowWhileAWebPageDrips) {
     ASSERT_TRUE(run->Wait(30000)) << "the show did not end while the page dripped";
     EXPECT_EQ(run->exitCode(), 0);
     EXPECT_EQ(test::ReadFile(list), before);  // the scan was abandoned: the list stays
+  }
+}
+
+// Esc while a picture is read that takes minutes to read, though within
+// what one picture may cost (512 MB of coefficients, 1000 scans): about 7
+// minutes of one core on the development machine (0.4 s a scan), minutes on
+// any. The show ends in an orderly way within the deadline, far less
+// than the read would take: the decode was stopped, not waited for. At
+// start, while the first frame is composed, and in a running show, with an
+// ordinary photo on screen.
+TEST_F(SaverTest, EscEndsTheShowWhileAPictureThatTakesMinutesIsRead) {
+  constexpr std::uint32_t kPhoto = 0x2040D0;
+  WritePrefs([](Preferences& p) { p.DebugLog = true; });
+  dir.MakeDir("photos");
+  const std::string slow = dir.Write("photos/slow.jpg", test::SlowProgressiveJpeg(16384, 16384, kMostJpegScans));
+  const std::string photo = WritePhoto(dir.path() + "/photos/photo.jpg", kScreenW, kScreenH, kPhoto, kPhoto);
+  const std::string log = install + "/Glimmerly_debug_log.txt";
+  const struct {
+    const char* when;
+    std::vector<std::string> photos;
+  } cases[] = {{"at start", {slow}}, {"in a running show", {photo, slow}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.when);
+    WriteList(c.photos);
+    std::remove(log.c_str());
+    std::remove((install + "/remain.lst").c_str());
+    auto run = RunSaver();
+    ASSERT_TRUE(run->started());
+    if (c.photos.size() > 1) {
+      ASSERT_TRUE(Eventually([&] { return Fills(kPhoto); }, 30000)) << "no photo";
+    }
+    // Its size is logged as the decode begins.
+    ASSERT_TRUE(Eventually(
+        [&] { return test::ReadFile(log).find("input image W:H = 16384 x 16384") != std::string::npos; }, 30000))
+        << "the picture was never read";
+    ASSERT_TRUE(run->Running());
+    PressKey("Escape");
+    ASSERT_TRUE(run->Wait(20000)) << "Esc did not end the show while the picture was read";
+    EXPECT_EQ(run->exitCode(), 0);
+    // Stopped in order: the picture it was reading waits for the next show.
+    EXPECT_NE(test::ReadFile(install + "/remain.lst").find("slow.jpg"), std::string::npos);
   }
 }
 

@@ -271,10 +271,15 @@ TEST_F(WebCacheTest, AListWhoseImagesDoNotArriveIsReportedOnce) {
     const char* path;  // anything without a route is 404
     bool stopping;     // the show is ending
   };
+  // What earlier shows left in the cache: a picture, and a page saved under
+  // an image's name.
+  dir.Write("Imagelists/kept/kept.jpg", picture.body);
+  dir.Write("Imagelists/stale/stale.jpg", "<html>not a picture</html>");
   const Step steps[] = {
-      {"dead", "/gone1.jpg", false}, {"dead", "/gone2.jpg", false}, {"dead", "/page.jpg", false},
-      {"fine", "/good.jpg", false},  {"fine", "/gone1.jpg", false}, {"junk", "/page.jpg", false},
-      {"late", "/gone1.jpg", true},
+      {"dead", "/gone1.jpg", false},  {"dead", "/gone2.jpg", false},  {"dead", "/page.jpg", false},
+      {"fine", "/good.jpg", false},   {"fine", "/gone1.jpg", false},  {"junk", "/page.jpg", false},
+      {"late", "/gone1.jpg", true},   {"kept", "/kept.jpg", false},   {"kept", "/gone1.jpg", false},
+      {"stale", "/stale.jpg", false}, {"stale", "/stale.jpg", false}, {"odd", "/show.php?id=1&f=a.jpg", false},
   };
   testing::internal::CaptureStderr();
   for (const Step& s : steps) {
@@ -289,9 +294,15 @@ TEST_F(WebCacheTest, AListWhoseImagesDoNotArriveIsReportedOnce) {
   const std::string junk =
       "Could not download the images of the list \"Photos of junk\" (junk): " + server.Url("/page.jpg") +
       ": the file is not a picture";
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "glimmerly: " + dead + "\nglimmerly: " + junk + "\n");
-  EXPECT_TRUE(log.Has(dead));
-  EXPECT_TRUE(log.Has(junk));
+  const std::string stale =
+      "Could not download the images of the list \"Photos of stale\" (stale): " + server.Url("/stale.jpg") +
+      ": the file kept in the cache is not a picture: " + dir.path() + "/Imagelists/stale/stale.jpg";
+  const std::string odd =
+      "Could not download the images of the list \"Photos of odd\" (odd): " + server.Url("/show.php?id=1&f=a.jpg") +
+      ": its last segment cannot name a file in the cache";
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "glimmerly: " + dead + "\nglimmerly: " + junk + "\nglimmerly: " + stale + "\nglimmerly: " + odd + "\n");
+  for (const std::string& line : {dead, junk, stale, odd}) EXPECT_TRUE(log.Has(line)) << line;
 }
 
 TEST_F(WebCacheTest, TheImagesOfAPageAtAFileAddressAreDownloaded) {

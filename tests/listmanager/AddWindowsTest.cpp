@@ -558,6 +558,9 @@ TEST_F(AddFlickrTest, WithoutAKeyNothingIsSentAndTheUserIsToldWhereToSetIt) {
   const QString noKey = QString::fromStdString("No Flickr API key is set. Add the line FlickrApiKey=<your key> to\n" +
                                                dir / "config/Tallowmoor/Glimmerly.conf");
   QPointer<frmAddFlickr> w = OpenWindow();
+  w->cmdScan[0]->click();  // Interestingness
+  EXPECT_EQ(w->lblIntScanStat->text(), noKey);
+  EXPECT_TRUE(ShowsWholeText(w->lblIntScanStat));
   w->optFlickr[1]->click();
   w->txtGroup->setText("cats");
   w->cmdGroupSearch->click();

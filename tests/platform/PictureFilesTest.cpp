@@ -154,6 +154,38 @@ TEST(PictureCheck, TheContentDecidesAndTheHeaderMustGiveASize) {
   EXPECT_FALSE(IsPictureBytes(nullptr, 0));
 }
 
+TEST(PictureCheck, AGifIsCheckedByItsHeaderWithoutDecodingIt) {
+  // A GIF of a few bytes: its screen and its one image declare w x h, its
+  // image data is a clear code and the end.
+  auto gif = [](std::uint16_t w, std::uint16_t h, bool image) {
+    const auto lo = [](std::uint16_t v) { return static_cast<char>(v & 0xFF); };
+    const auto hi = [](std::uint16_t v) { return static_cast<char>(v >> 8); };
+    std::string bytes =
+        std::string("GIF89a") + lo(w) + hi(w) + lo(h) + hi(h) + std::string("\x80\0\0\0\0\0\xFF\xFF\xFF", 9);
+    if (image)
+      bytes += std::string("\x2C\0\0\0\0", 5) + lo(w) + hi(w) + lo(h) + hi(h) + std::string("\0\x02\x02\x4C\x01\0", 6);
+    return bytes + "\x3B";
+  };
+  test::TempDir dir;
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool picture;
+  } cases[] = {
+      {"30000 x 30000", gif(30000, 30000, true), true},
+      {"no image", gif(64, 64, false), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(test::ResetPeakResident());
+    const std::uint64_t before = test::ResidentBytes();
+    EXPECT_EQ(IsPictureFile(dir.Write("f.gif", c.bytes)), c.picture);
+    EXPECT_EQ(IsPictureBytes(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size()), c.picture);
+    // FreeImage reads no GIF's header alone: its load decodes the picture.
+    EXPECT_LT(test::PeakResidentBytes(), before + (32u << 20));
+  }
+}
+
 TEST(RowDecoders, JpegsComeOutAsFreeImageLoadsThem) {
   test::TempDir dir;
   Dib photo = Photo(333, 217);
@@ -204,10 +236,7 @@ TEST(RowDecoders, JpegsComeOutAsFreeImageLoadsThem) {
 // A progressive JPEG whose last scan is repeated until it has `scans` scans.
 std::string WithScans(int scans) {
   Dib grey(FreeImage_ConvertToGreyscale(Photo(64, 48).get()));
-  const std::string jpeg = test::Encode(grey.get(), FIF_JPEG, JPEG_PROGRESSIVE);
-  int own = 0;
-  for (std::size_t at = jpeg.find("\xFF\xDA"); at != std::string::npos; at = jpeg.find("\xFF\xDA", at + 2)) ++own;
-  return test::WithLastScanRepeated(jpeg, scans - own);
+  return test::WithScans(test::Encode(grey.get(), FIF_JPEG, JPEG_PROGRESSIVE), scans);
 }
 
 // A target that counts the rows asked for.

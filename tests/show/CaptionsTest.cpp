@@ -147,6 +147,8 @@ TEST(CaptionFields, Table) {
        "sunset.jpg", "http://example.org/img/sunset.jpg", "Evening feed", "Evening feed", "exif words"},
       {"web, title filed", true, {{9, "Red sky.jpg"}}, {{9, "A feed's words"}}, false, false, false, {},
        "Red sky.jpg", "Red sky.jpg", "Evening feed", "Evening feed", "A feed's words"},
+      {"web, a feed's doubled & shown single, a lone & kept", true, {{9, "Cats && Dogs"}}, {{9, "R&B && soul"}},
+       false, false, false, {}, "Cats & Dogs", "Cats & Dogs", "Evening feed", "Evening feed", "R&B & soul"},
       {"web, title filed but empty", true, {{9, ""}}, {}, false, false, false, {},
        "", "", "Evening feed", "Evening feed", "exif words"},
       {"web, prefix filtered, folder instead", true, {}, {}, false, true, true, {"sun"},

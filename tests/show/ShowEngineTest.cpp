@@ -257,6 +257,7 @@ TEST(PhotoCycle, TickConditions) {
   };
   const Case blockers[] = {{&ShowState::Paused, true},
                            {&ShowState::CrossfadeRunning, true},
+                           {&ShowState::Jumping, true},
                            {&ShowState::NextFrameReady, false},
                            {&ShowState::NightModeOn, true}};
   for (const Case& c : blockers) {
@@ -846,6 +847,33 @@ TEST_F(NightTest, AMainTickInsideACrossfadeLeavesTheNightToTheNextTick) {
   rig.e().MainTimer_Timer();
   EXPECT_TRUE(rig.s().NightModeOn);
   EXPECT_FALSE(rig.s().NightModeOverride);
+}
+
+// The main tick that finds the night over wakes the show: the waking jump
+// brings the next photo in one change, and afterwards the keys work again.
+TEST_F(NightTest, TheEndOfTheNightWakesTheShowWithOneChangeAndTheKeysWorkAgain) {
+  rig.intake.settings.NightMode = true;
+  rig.intake.settings.NightZone.fill(false);
+  for (int z = 40; z < 60; ++z) rig.intake.settings.NightZone[z] = true;
+  rig.clock.secondsSinceMidnight = 12 * 3600;  // night at the start
+  Start();
+  ASSERT_TRUE(rig.s().NightModeOn);
+  const std::size_t asleep = rig.view.alphas.size();
+  rig.clock.secondsSinceMidnight = 16 * 3600;
+  rig.clock.now += 3'600'000;
+  rig.e().MainTimer_Timer();
+  EXPECT_FALSE(rig.s().NightModeOn);
+  EXPECT_FALSE(rig.s().NightModeChanging);
+  EXPECT_FALSE(rig.s().Jumping);
+  EXPECT_EQ(rig.view.alphas.size(), asleep + 65);
+  EXPECT_EQ(rig.s().CurrentImagePath, "/photos/p0.jpg");
+  EXPECT_EQ(rig.mainTimer.interval, 1000);
+  EXPECT_TRUE(rig.mainTimer.enabled);
+  rig.e().Form_KeyDown(vk::Right);
+  EXPECT_EQ(rig.s().CurrentImagePath, "/photos/p1.jpg");
+  rig.e().Form_KeyDown(vk::N);
+  EXPECT_TRUE(rig.s().NightModeOn);
+  EXPECT_TRUE(rig.s().NightModeOverride);
 }
 
 TEST_F(NightTest, NightKeyPressedTwiceQuicklyIgnoresTheSecond) {
