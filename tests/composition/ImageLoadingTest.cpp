@@ -9,6 +9,7 @@
 #include "composition/ImageLoading.h"
 #include "services/DebugLog.h"
 #include "startup/ProcessState.h"
+#include "support/LogRecorder.h"
 #include "support/ProcessMemory.h"
 #include "support/TempDir.h"
 
@@ -445,19 +446,7 @@ TEST_F(ImageLoadingTest, PicturesPastTheMemoryBudgetAreRefusedBeforeAnythingIsAl
   // Files whose headers declare more than one picture may cost, and files
   // as large as real photos come. The scans of the declared files cover a
   // corner only: what is allocated for them is what their header asks for.
-  struct Lines : DebugLogSink {
-    Lines() {
-      TheDebugLog().SetSink(this);
-      TheDebugLog().Logging = true;
-    }
-    ~Lines() override {
-      TheDebugLog().Logging = false;
-      TheDebugLog().SetSink(nullptr);
-    }
-    void AppendDebugLine(const std::string& line) override { lines.push_back(line); }
-    void ReportDebugLogError(const std::string&) override {}
-    std::vector<std::string> lines;
-  } log;
+  test::LogRecorder log;
   Dib colour = test::MakeQuarters(16, 16, 24);
   Dib grey(FreeImage_ConvertToGreyscale(colour.get()));
   const std::string progressiveGrey = test::Encode(grey.get(), FIF_JPEG, JPEG_PROGRESSIVE);

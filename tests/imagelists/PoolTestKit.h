@@ -14,6 +14,7 @@
 #include "imagelists/ImagePool.h"
 #include "services/DebugLog.h"
 #include "startup/ProcessState.h"
+#include "support/LogRecorder.h"
 #include "support/TempDir.h"
 
 namespace glim::test {
@@ -90,22 +91,6 @@ struct FakeWebCache : WebImageCache {
     return true;
   }
   void VetCache(const StringList&, const std::string& folder, bool) override { vetted.push_back(folder); }
-};
-
-// Catches every debug line while debug logging is switched on.
-struct LogRecorder : DebugLogSink {
-  std::vector<std::string> lines;
-  LogRecorder() {
-    TheDebugLog().SetSink(this);
-    TheDebugLog().Logging = true;
-  }
-  ~LogRecorder() override {
-    TheDebugLog().Logging = false;
-    TheDebugLog().SetSink(nullptr);
-  }
-  void AppendDebugLine(const std::string& line) override { lines.push_back(line); }
-  void ReportDebugLogError(const std::string&) override {}
-  std::size_t Count(const std::string& line) const { return std::count(lines.begin(), lines.end(), line); }
 };
 
 inline constexpr Date kToday{std::chrono::year{2024}, std::chrono::month{3}, std::chrono::day{5}};
