@@ -1,10 +1,12 @@
 // Web pages and feeds as they come from any server: the image scan, the feed
-// title and description search and the text cleaning.
+// title and description search, the text cleaning and the page's title.
+// Nothing they hand on may hold a line break: it would split a line of a list.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "listmanager/AddListRules.h"
 #include "scanning/WebImageScanning.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -21,8 +23,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t start = text.empty() ? 0 : (options * 131u) % text.size();
   glim::GetRSSTitle(text, start, info);
   glim::GetRSSDescription(text, start, info);
-  const std::string cleaned = glim::CleanRSSText(text, options);
-  (void)cleaned;
+  const auto oneLine = [](std::string_view s) {
+    if (s.find_first_of("\r\n") != std::string_view::npos) __builtin_trap();
+  };
+  for (const glim::StringList* list : {&page, &links})
+    for (const auto& item : *list) oneLine(item.text);
+  oneLine(glim::CleanRSSText(text, options));
+  oneLine(glim::PageTitle(text, "http://example.org/"));
   std::string stripped(text);
   glim::StripEncodedTags(stripped);
   return 0;

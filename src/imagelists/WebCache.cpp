@@ -81,8 +81,11 @@ bool WebCache::WebImageExists(const std::string& ThOne, std::string& CachedPath)
     if (!result) failure_ = "the file kept in the cache is not a picture: " + CachedPath;
     NoteDownload(ThOne, GetURL(ThOne), result);
   } else if (CachedPath == kCacheError) {
-    failure_ = "its last segment cannot name a file in the cache";
-    NoteDownload(ThOne, GetURL(ThOne), false);
+    const std::string address = GetURL(ThOne);
+    failure_ = GetFileName(address).find('?') != std::string::npos
+                   ? "the address ends in a query, which no cache file can be named after"
+                   : "its last segment cannot name a file in the cache";
+    NoteDownload(ThOne, address, false);
   } else {
     const std::string address = GetURL(ThOne);
     if (status_) {
@@ -103,13 +106,10 @@ bool WebCache::WebImageExists(const std::string& ThOne, std::string& CachedPath)
 }
 
 void WebCache::NoteDownload(const std::string& entry, const std::string& address, bool picture) {
+  if (picture) return;
   const std::vector<std::string> fields = Split(entry, "::");
   const std::string list = fields.size() > 1 ? Trim(fields[1]) : std::string();
-  if (picture) {
-    listsDownloaded_.insert(list);
-    return;
-  }
-  if (listsDownloaded_.count(list) || !listsReported_.insert(list).second) return;
+  if (!listsReported_.insert(list).second) return;
   ReportFailure("Could not download the images of the list \"" + GetTitleFromEntry(entry) + "\" (" + list +
                 "): " + address + ": " + failure_);
 }

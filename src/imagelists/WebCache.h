@@ -45,12 +45,12 @@ class WebCache : public WebImageCache {
   WebCache(const WebCache&) = delete;
   WebCache& operator=(const WebCache&) = delete;
 
-  // A list none of whose images has arrived yet (downloaded by this cache or
-  // found in it), and one of whose images fails (a download that fails or
-  // brings no picture, a cached file that is no picture, an address that
-  // names no cache file), is reported once, on standard error and in the
-  // debug log: one line per list, however many of its images fail. The
-  // cache lives for one show.
+  // A list one of whose images fails (a download that fails or brings no
+  // picture, a cached file that is no picture, an address that names no
+  // cache file) is reported at the first such image, on standard error and
+  // in the debug log with the reason: one line per list, however many of its
+  // images fail and whether or not others arrive. The cache lives for one
+  // show.
   bool WebImageExists(const std::string& ThOne, std::string& CachedPath) override;
   void VetCache(const StringList& lstImages, const std::string& CacheFolder, bool Log) override;
 
@@ -88,9 +88,9 @@ class WebCache : public WebImageCache {
   StatusPanel* status_;
   DownloadProgressView* bar_;
   std::FILE* DownloadFileNumber = nullptr;
-  bool createdFile_ = false;                               // the file at DownloadPath is ours to delete
-  std::string failure_;                                    // why the last image failed
-  std::set<std::string> listsDownloaded_, listsReported_;  // by list name
+  bool createdFile_ = false;             // the file at DownloadPath is ours to delete
+  std::string failure_;                  // why the last image failed
+  std::set<std::string> listsReported_;  // by list name
 };
 
 }  // namespace glim

@@ -1,5 +1,7 @@
 #include "listmanager/AddListRules.h"
 
+#include "scanning/CharacterReferences.h"
+#include "scanning/MarkupText.h"
 #include "services/Common.h"
 #include "services/Conventions.h"
 
@@ -38,7 +40,7 @@ std::string PageTitle(std::string_view page, const std::string& address) {
   std::size_t start = std::string_view::npos;
   for (std::size_t at = FindNoCase(page, "<title>"); at < end; at = FindNoCase(page, "<title>", at + 1)) start = at + 7;
   if (start == std::string_view::npos) return address;
-  return std::string(page.substr(start, end - start));
+  return FoldWhiteSpace(UnwrapCdata(page.substr(start, end - start), DecodeHtmlReferences));
 }
 
 std::string AddURLProblem(const std::string& address, bool pageLoaded, const StringList& found, const StringList& links,

@@ -38,9 +38,10 @@ inline constexpr const char* kUseImageLinksCaption = "Use Images Linked From Thi
 bool URLmightBeADirectLink(std::string_view address);
 // The question asked before such an address is scanned.
 std::string DirectLinkQuestion(const std::string& address);
-// The page's title: the text between the last "<title>" before the first
-// "</title>" (any letter case) and that tag, raw; the address when the page
-// has no such pair.
+// The page's or feed's title: the text between the last "<title>" before
+// the first "</title>" (any letter case) and that tag, as a reader sees it:
+// CDATA unwrapped, character references decoded once, white space folded to
+// single blanks. The address when the page has no such pair.
 std::string PageTitle(std::string_view page, const std::string& address);
 
 // What stands in the way of saving the page's list, as the message Ok shows;

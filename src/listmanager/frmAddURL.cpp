@@ -174,8 +174,7 @@ void frmAddURL::ScanPage(const std::string& address) {
     return;
   }
   cmbTitle->clear();
-  // A title spread over lines is common; the proposal is one line.
-  cmbTitle->addItem(QString::fromStdString(Trim(OneLine(PageTitle(rtbPageCode, address)))));
+  cmbTitle->addItem(QString::fromStdString(PageTitle(rtbPageCode, address)));
   cmbTitle->addItem(QString::fromStdString(address));
   cmbTitle->setCurrentIndex(0);
   ScanHTML(

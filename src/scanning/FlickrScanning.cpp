@@ -138,9 +138,7 @@ std::optional<std::string> DescriptionFromReply(std::string_view reply) {
   const std::size_t open = before.find("<description>");
   if (open == std::string_view::npos) return std::nullopt;
   std::string_view inner = before.substr(open + 13);
-  std::string text(inner.substr(0, inner.find("<description>")));
-  StripEncodedTags(text);
-  return ShortenText(FlickrText(text), kRSSDescriptionLimit);
+  return ShortenText(TextOfEscapedHtml(inner.substr(0, inner.find("<description>"))), kRSSDescriptionLimit);
 }
 
 std::string OrigPhotoURL(const std::string& photoBase, const std::string& id, const std::string& /*owner*/,

@@ -61,10 +61,10 @@ std::vector<FlickrPhoto> ParseRTBforPhotos(std::string_view reply, const std::fu
 // True when the reply reports success (stat="ok").
 bool FlickrReplyOk(std::string_view reply);
 
-// The description of a photo-info reply: the markup it carries escaped
-// ("&lt;a href=...&gt;") removed, read by FlickrText and cut to 500
-// characters; "" when its element is empty; nullopt when the reply holds no
-// description element at all.
+// The description of a photo-info reply, HTML escaped as XML, as Flickr
+// shows it (TextOfEscapedHtml: "Tom &amp;amp; Jerry" is "Tom & Jerry"), cut
+// to 500 characters; "" when its element is empty; nullopt when the reply
+// holds no description element at all.
 std::optional<std::string> DescriptionFromReply(std::string_view reply);
 
 // The address of the photo's full-size file. Each part is percent-encoded,

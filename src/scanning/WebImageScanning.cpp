@@ -4,6 +4,7 @@
 
 #include "scanning/CharacterReferences.h"
 #include "scanning/HttpClient.h"
+#include "scanning/MarkupText.h"
 #include "scanning/WebAddresses.h"
 #include "services/Conventions.h"
 #include "services/DebugLog.h"
@@ -97,7 +98,7 @@ std::string DocumentBase(std::string_view text, const std::string& pageAddress) 
       at = end;
       continue;
     }
-    const std::string base = ResolveReference(pageAddress, Trim(DecodeHtmlReferences(href)));
+    const std::string base = ResolveReference(pageAddress, AddressAsFound(DecodeHtmlReferences(href)));
     return IsWebAddress(base) ? base : pageAddress;
   }
   return pageAddress;
@@ -118,10 +119,24 @@ bool HasImageExtension(std::string_view address, bool ExcludeGIF) {
   return false;
 }
 
-bool IsListableAddress(std::string_view address) {
-  for (unsigned char c : address)
-    if (c <= 0x20 || c == 0x7F) return false;
-  return true;
+std::string AddressAsFound(std::string_view address) {
+  const auto isSpaceOrControl = [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F; };
+  while (!address.empty() && isSpaceOrControl(address.front())) address.remove_prefix(1);
+  while (!address.empty() && isSpaceOrControl(address.back())) address.remove_suffix(1);
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(address.size());
+  for (char c : address) {
+    if (isSpaceOrControl(c)) {
+      const auto byte = static_cast<unsigned char>(c);
+      out += '%';
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xF];
+    } else {
+      out += c;
+    }
+  }
+  return out;
 }
 
 void StripEncodedTags(std::string& text) {
@@ -150,15 +165,17 @@ std::string ShortenText(const std::string& text, std::size_t limit) {
   return text;
 }
 
+std::string TextOfEscapedHtml(std::string_view content) {
+  const std::string html = UnwrapCdata(content, [](std::string_view escaped) {
+    std::string s(escaped);
+    StripEncodedTags(s);
+    return DecodeXmlReferences(s);
+  });
+  return TextOfHtml(html);
+}
+
 std::string CleanRSSText(std::string_view text, std::size_t limit) {
-  std::string s(text);
-  if (!s.empty()) StripEncodedTags(s);
-  for (char& c : s)
-    if (c == '\r' || c == '\n') c = ' ';
-  s = ReplaceAll(s, "&amp;quot;", "\"");
-  s = ReplaceAll(s, "&amp;amp;", "&&");
-  s = ReplaceAll(s, "&amp;", "&&");
-  return ShortenText(s, limit);
+  return ShortenText(ReplaceAll(TextOfEscapedHtml(text), "&", "&&"), limit);
 }
 
 bool GetRSSTitle(std::string_view text, std::size_t start, std::string& title) {
@@ -193,8 +210,8 @@ void ScanHTML(std::string_view Text, const std::string& BaseURL, bool ExcludeGIF
     const char c = Text[i];
     if (c == '"' && quoteOpen) {
       // Attribute values escape "&" and other characters as references.
-      const std::string address = ResolveReference(base, DecodeHtmlReferences(collected(i)));
-      if (HasImageExtension(address, ExcludeGIF) && IsListableAddress(address)) {
+      const std::string address = ResolveReference(base, AddressAsFound(DecodeHtmlReferences(collected(i))));
+      if (HasImageExtension(address, ExcludeGIF)) {
         const std::string line = "IMAGE>" + address;
         if (imgSeen && !page.Holds(line)) page.Add(line);
         if (linkSeen && !links.Holds(line)) links.Add(line);
@@ -204,9 +221,9 @@ void ScanHTML(std::string_view Text, const std::string& BaseURL, bool ExcludeGIF
     }
     if (c == '<' && feedOpen) {
       // A feed is XML: its addresses are read against the feed's own address.
-      const std::string address = ResolveReference(BaseURL, DecodeXmlReferences(collected(i)));
+      const std::string address = ResolveReference(BaseURL, AddressAsFound(DecodeXmlReferences(collected(i))));
       const std::string line = "IMAGE>" + address;
-      if (HasImageExtension(address, ExcludeGIF) && IsListableAddress(address) && !page.Holds(line)) {
+      if (HasImageExtension(address, ExcludeGIF) && !page.Holds(line)) {
         page.Add(line);
         // Title and description follow only a line of their own image.
         std::string info;

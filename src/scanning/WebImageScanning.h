@@ -34,10 +34,18 @@ bool IsInList(std::string_view item, const StringList& list);
 bool GetRSSTitle(std::string_view text, std::size_t start, std::string& title);
 bool GetRSSDescription(std::string_view text, std::size_t start, std::string& description);
 
-// Encoded tags removed, line breaks turned into blanks, "&amp;" forms turned
-// into the "&&" the captions expect, and the result cut to `limit`
-// characters followed by " ..." when longer.
+// The text of a feed item's title or description as TextOfEscapedHtml
+// reads it, with every "&" doubled into the "&&" the captions expect (and
+// lists filed before hold), cut to `limit` characters followed by " ..."
+// when longer.
 std::string CleanRSSText(std::string_view text, std::size_t limit);
+
+// The text a reader sees of an element of a feed or a Flickr reply whose
+// content is HTML escaped as XML: encoded tags removed (StripEncodedTags),
+// CDATA sections unwrapped, XML's character references decoded once, and
+// then the HTML read by TextOfHtml (its tags out, its references decoded
+// once, its white space folded). "Tom &amp;amp; Jerry" is "Tom & Jerry".
+std::string TextOfEscapedHtml(std::string_view content);
 
 // The text cut to `limit` characters (a UTF-8 sequence counts as one) and
 // followed by " ..." when it was longer.
@@ -52,9 +60,11 @@ void StripEncodedTags(std::string& text);
 // or TIF, or GIF or PNG unless excluded.
 bool HasImageExtension(std::string_view address, bool ExcludeGIF);
 
-// An address that can stand on a line of an image list: no blanks, no
-// control characters.
-bool IsListableAddress(std::string_view address);
+// An address as a browser takes it from a page or feed: white space and
+// control characters at either end left out, and those inside it
+// percent-encoded ("big five.jpg" is "big%20five.jpg"), so that it can stand
+// on a line of an image list and be fetched.
+std::string AddressAsFound(std::string_view address);
 
 // Title and description limits of the callers.
 inline constexpr std::size_t kRSSTitleLimit = 200;

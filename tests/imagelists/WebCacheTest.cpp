@@ -261,7 +261,7 @@ TEST_F(WebCacheTest, ProgressFollowsTheBytesReceived) {
   EXPECT_EQ(bar.widths, (std::vector<float>{0.0f, 1024.0f / 2500, 2048.0f / 2500, 1.0f}));
 }
 
-TEST_F(WebCacheTest, AListWhoseImagesDoNotArriveIsReportedOnce) {
+TEST_F(WebCacheTest, AListIsReportedOnceAtItsFirstImageThatFailsWithTheReason) {
   HttpReply picture;
   picture.body = PictureBytes(FIF_JPEG);
   server.Route("/good.jpg", picture);
@@ -280,6 +280,7 @@ TEST_F(WebCacheTest, AListWhoseImagesDoNotArriveIsReportedOnce) {
       {"fine", "/good.jpg", false},   {"fine", "/gone1.jpg", false},  {"junk", "/page.jpg", false},
       {"late", "/gone1.jpg", true},   {"kept", "/kept.jpg", false},   {"kept", "/gone1.jpg", false},
       {"stale", "/stale.jpg", false}, {"stale", "/stale.jpg", false}, {"odd", "/show.php?id=1&f=a.jpg", false},
+      {"dots", "/..", false},
   };
   testing::internal::CaptureStderr();
   for (const Step& s : steps) {
@@ -297,12 +298,22 @@ TEST_F(WebCacheTest, AListWhoseImagesDoNotArriveIsReportedOnce) {
   const std::string stale =
       "Could not download the images of the list \"Photos of stale\" (stale): " + server.Url("/stale.jpg") +
       ": the file kept in the cache is not a picture: " + dir.path() + "/Imagelists/stale/stale.jpg";
+  // Lists some of whose images arrived are reported all the same.
+  const std::string fine =
+      "Could not download the images of the list \"Photos of fine\" (fine): " + server.Url("/gone1.jpg") +
+      ": 404 Not Found";
+  const std::string kept =
+      "Could not download the images of the list \"Photos of kept\" (kept): " + server.Url("/gone1.jpg") +
+      ": 404 Not Found";
   const std::string odd =
       "Could not download the images of the list \"Photos of odd\" (odd): " + server.Url("/show.php?id=1&f=a.jpg") +
-      ": its last segment cannot name a file in the cache";
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "glimmerly: " + dead + "\nglimmerly: " + junk + "\nglimmerly: " + stale + "\nglimmerly: " + odd + "\n");
-  for (const std::string& line : {dead, junk, stale, odd}) EXPECT_TRUE(log.Has(line)) << line;
+      ": the address ends in a query, which no cache file can be named after";
+  const std::string dots = "Could not download the images of the list \"Photos of dots\" (dots): " + server.Url("/..") +
+                           ": its last segment cannot name a file in the cache";
+  std::string expected;
+  for (const std::string& line : {dead, fine, junk, kept, stale, odd, dots}) expected += "glimmerly: " + line + "\n";
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), expected);
+  for (const std::string& line : {dead, fine, junk, kept, stale, odd, dots}) EXPECT_TRUE(log.Has(line)) << line;
 }
 
 TEST_F(WebCacheTest, TheImagesOfAPageAtAFileAddressAreDownloaded) {
@@ -310,10 +321,12 @@ TEST_F(WebCacheTest, TheImagesOfAPageAtAFileAddressAreDownloaded) {
   moved.headers.emplace_back("Location", server.Url("/album/index.html"));
   server.Route("/old/index.html", moved);
   server.Route("/album/index.html", HttpReply::Text("<img src=\"pics/w1.jpg\"> <a href=\"../other/w2.jpg\">big</a>"
-                                                    " <img src=\"pics/tom&amp;jerry.jpg\">"));
+                                                    " <img src=\"pics/tom&amp;jerry.jpg\">"
+                                                    " <img src=\"pics/big five.jpg\">"));
   HttpReply picture;
   picture.body = PictureBytes(FIF_JPEG);
-  const std::vector<std::string> images{"/album/pics/w1.jpg", "/album/pics/tom&jerry.jpg", "/other/w2.jpg"};
+  const std::vector<std::string> images{"/album/pics/w1.jpg", "/album/pics/tom&jerry.jpg", "/album/pics/big%20five.jpg",
+                                        "/other/w2.jpg"};
   for (const std::string& path : images) server.Route(path, picture);
 
   // The page was asked for at an address that redirects to another folder.

@@ -50,8 +50,8 @@ TEST(AddListRules, PageTitles) {
   const Case cases[] = {
       {"<html><head><title>Holiday</title></head>", "Holiday"},
       {"<TITLE>one<Title>two</tItLe>", "two"},  // the last opening tag before the first closing one
-      {"<title>\n  Spread\r\n over lines\n</title>", "\n  Spread\r\n over lines\n"},
-      {"<title>Fish &amp; chips</title>", "Fish &amp; chips"},
+      {"<title>\n  Spread\r\n over lines\n</title>", "Spread over lines"},
+      {"<title>Fish &amp; chips</title>", "Fish & chips"},
       {"<title></title>", ""},
       {"<title>never closed", "http://addr/"},
       {"</title><title>late", "http://addr/"},

@@ -93,15 +93,18 @@ TEST(FlickrText, EveryValueOfAReplyIsDecodedOnce) {
   struct Case {
     const char* raw;
     const char* text;
+    const char* description;  // HTML escaped as XML: read as HTML once more
   };
   const Case cases[] = {
-      {"Cats &amp; Dogs", "Cats & Dogs"},
-      {"&quot;Old&quot; 3 &gt; 2 &apos;s", "\"Old\" 3 > 2 's"},
-      {"Caf&#233; &#x2603;", "Caf\xC3\xA9 \xE2\x98\x83"},
-      {"&amp;lt;b&amp;gt;", "&lt;b&gt;"},
-      {"&eacute; &nbsp; &bogus; &amp &#0; &#xD800; &#x110000;",
-       "&eacute; &nbsp; &bogus; &amp &#0; &#xD800; &#x110000;"},
-      {"two&#13;&#10;lines\tand\x01more", "two  lines and more"},
+      {"Cats &amp; Dogs", "Cats & Dogs", "Cats & Dogs"},
+      {"&quot;Old&quot; 3 &gt; 2 &apos;s", "\"Old\" 3 > 2 's", "\"Old\" 3 > 2 's"},
+      {"Caf&#233; &#x2603;", "Caf\xC3\xA9 \xE2\x98\x83", "Caf\xC3\xA9 \xE2\x98\x83"},
+      {"&amp;lt;b&amp;gt;", "&lt;b&gt;", "<b>"},
+      {"Tom &amp;amp; Jerry, caf&amp;#233;, 1 &amp;lt; 2", "Tom &amp; Jerry, caf&#233;, 1 &lt; 2",
+       "Tom & Jerry, caf\xC3\xA9, 1 < 2"},
+      {"&eacute; &nbsp; &bogus; &amp &#0; &#xD800; &#x110000;", "&eacute; &nbsp; &bogus; &amp &#0; &#xD800; &#x110000;",
+       "\xC3\xA9 \xC2\xA0 &bogus; &amp &#0; &#xD800; &#x110000;"},
+      {"two&#13;&#10;lines\tand\x01more", "two  lines and more", "two lines and more"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.raw);
@@ -113,12 +116,12 @@ TEST(FlickrText, EveryValueOfAReplyIsDecodedOnce) {
     for (const std::string* field :
          {&photos[0].id, &photos[0].owner, &photos[0].secret, &photos[0].server, &photos[0].title})
       EXPECT_EQ(*field, c.text);
-    EXPECT_EQ(DescriptionFromReply(std::string("<description>") + c.raw + "</description>"), c.text);
+    EXPECT_EQ(DescriptionFromReply(std::string("<description>") + c.raw + "</description>"), c.description);
   }
   // Markup a description carries escaped goes before the references are read.
   EXPECT_EQ(DescriptionFromReply("<description>&lt;a href=&quot;x&quot;&gt;A &amp;lt;b&amp;gt; tag&lt;/a&gt;"
                                  "</description>"),
-            "A &lt;b&gt; tag");
+            "A <b> tag");
 }
 
 TEST(DescriptionFromReply, EmptyMissingAndCleaned) {

@@ -197,12 +197,38 @@ TEST(ScanHTML, OnlyDoubleQuotedValuesAreCollected) {
   EXPECT_EQ(Lines(unquoted.page), V{"IMAGE>http://h/d.jpg"});
 }
 
-TEST(ScanHTML, AddressesWithBlanksOrControlCharactersAreNotListed) {
-  Scan s(
-      "<img src=\"my photo.jpg\"><img src=\"a\tb.jpg\"><img src=\"line\r\nbreak.jpg\"><img src=\"ok.jpg\">"
-      "<url> http://h/feed.jpg</url><url>http://h/x\x01y.jpg</url>",
-      "http://h/");
-  EXPECT_EQ(Lines(s.page), V{"IMAGE>http://h/ok.jpg"});
+// Blanks and control characters inside an address are percent-encoded, as a
+// browser sends them; those around it are left out.
+TEST(ScanHTML, FoundAddressesAreTakenAsABrowserTakesThem) {
+  struct Case {
+    const char* written;
+    const char* listed;
+  };
+  const Case cases[] = {
+      {"photos/big five.jpg", "http://h/g/photos/big%20five.jpg"},
+      {"a\tb.jpg", "http://h/g/a%09b.jpg"},
+      {"line\r\nbreak.jpg", "http://h/g/line%0D%0Abreak.jpg"},
+      {"x\x01y\x7Fz.jpg", "http://h/g/x%01y%7Fz.jpg"},
+      {"big%20five.jpg", "http://h/g/big%20five.jpg"},
+      {"  \n padded.jpg \t", "http://h/g/padded.jpg"},
+      {"ok.jpg", "http://h/g/ok.jpg"},
+      {"http://i.org/my pics/a b.JPG", "http://i.org/my%20pics/a%20b.JPG"},
+      {"caf\xC3\xA9 au lait.png", "http://h/g/caf\xC3\xA9%20au%20lait.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    const std::string expected = std::string("IMAGE>") + c.listed;
+    Scan link("<a href=\"" + std::string(c.written) + "\">x</a>", "http://h/g/index.html");
+    EXPECT_EQ(Lines(link.links), V{expected});
+    Scan image("<img src=\"" + std::string(c.written) + "\">", "http://h/g/index.html");
+    EXPECT_EQ(Lines(image.page), V{expected});
+    Scan feed("<rss><item><url>" + std::string(c.written) + "</url></item></rss>", "http://h/g/feed.xml");
+    EXPECT_EQ(Lines(feed.page), V{expected});
+  }
+  // A link of nothing but blanks names no image.
+  Scan blank("<a href=\" \t \">x</a><img src=\"\">", "http://h/g/index.html");
+  EXPECT_TRUE(blank.links.empty());
+  EXPECT_TRUE(blank.page.empty());
 }
 
 TEST(ScanHTML, FeedItemsCarryTheirTitleAndDescription) {
@@ -216,9 +242,10 @@ TEST(ScanHTML, FeedItemsCarryTheirTitleAndDescription) {
       "<item><url>\n http://img.org/three.jpg \n</url><title>Padded</title></item>"
       "</channel></rss>";
   Scan s(feed, "http://feeds.org/rss.xml");
-  EXPECT_EQ(Lines(s.page), (V{"IMAGE>http://img.org/one.jpg", "TITLE>First && best", "DESCR>Line one  line two",
-                              "IMAGE>http://img.org/two.JPG", "TITLE>Second"}));
-  EXPECT_EQ(s.status.back(), "Images found on page: 5\rDirect Links to images: 0");
+  EXPECT_EQ(Lines(s.page),
+            (V{"IMAGE>http://img.org/one.jpg", "TITLE>First && best", "DESCR>Line one line two",
+               "IMAGE>http://img.org/two.JPG", "TITLE>Second", "IMAGE>http://img.org/three.jpg", "TITLE>Padded"}));
+  EXPECT_EQ(s.status.back(), "Images found on page: 7\rDirect Links to images: 0");
 }
 
 TEST(ScanHTML, FeedAddressesAreReadAgainstTheFeedAddress) {
@@ -288,12 +315,15 @@ TEST(CleanRSSText, Table) {
   const std::string six(600, 'x');
   const Case cases[] = {
       {"plain", 500, "plain"},
-      {"a\r\nb\rc\nd", 500, "a  b c d"},
+      {"a\r\nb\rc\nd", 500, "a b c d"},
+      {" \r\n\t two  words \n", 500, "two words"},
       {"Tom &amp;amp; Jerry", 500, "Tom && Jerry"},
       {"Tom &amp; Jerry", 500, "Tom && Jerry"},
       {"say &amp;quot;hi&amp;quot;", 500, "say \"hi\""},
-      {"&quot;kept&quot; &lt;b&gt;bold&lt;/B&gt; &LT;i&GT;", 500, "&quot;kept&quot; bold "},
-      {"before &lt;a href=x&gt;link&lt;/a&gt; after &lt;unterminated", 500, "before link after &lt;unterminated"},
+      {"&quot;said&quot; &lt;b&gt;bold&lt;/B&gt; &LT;i&GT;", 500, "\"said\" bold"},
+      {"before &lt;a href=x&gt;link&lt;/a&gt; after &lt;unterminated", 500, "before link after <unterminated"},
+      {"<![CDATA[Salt & Pepper]]> &amp; <![CDATA[&lt;kept&gt;]]>", 500, "Salt && Pepper && <kept>"},
+      {"<![CDATA[never closed &amp;", 500, "never closed &&"},
       {six, 500, std::string(500, 'x') + " ..."},
       {std::string(500, 'y'), 500, std::string(500, 'y')},
       {std::string(250, 't'), 200, std::string(200, 't') + " ..."},

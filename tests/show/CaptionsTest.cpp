@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
 #include "ShowFakes.h"
+#include "listmanager/AddListRules.h"
+#include "scanning/FlickrScanning.h"
+#include "scanning/WebImageScanning.h"
 #include "services/Conventions.h"
 #include "show/CaptionBoxes.h"
 #include "show/Captions.h"
@@ -191,6 +195,65 @@ TEST(CaptionFields, Table) {
     EXPECT_EQ(f.description, c.description);
     EXPECT_EQ(exifFile, photo.CurrentImagePath);  // the file on screen, the cached one for a web photo
   }
+}
+
+// Titles and descriptions from pages, feeds and Flickr, from the text the
+// source holds to what the captions show: the text a reader of the source
+// sees, never its markup.
+TEST(CaptionFields, TextFromTheWebIsShownAsAReaderOfItsSourceSeesIt) {
+  struct Case {
+    const char* written;
+    const char* feedItem;  // a feed item's title and description
+    const char* title;     // the title of a page or feed, which names its list
+    const char* flickr;    // a Flickr photo's description
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"<![CDATA[Salt & Pepper]]>", "Salt & Pepper", "Salt & Pepper", "Salt & Pepper"},
+      {"Caf&#233; &lt;3", "Caf\xC3\xA9 <3", "Caf\xC3\xA9 <3", "Caf\xC3\xA9 <3"},
+      {"Caf&#xE9;", "Caf\xC3\xA9", "Caf\xC3\xA9", "Caf\xC3\xA9"},
+      {"Pets &amp; Friends", "Pets & Friends", "Pets & Friends", "Pets & Friends"},
+      // HTML escaped as XML: a feed's and Flickr's text; a page title is read once.
+      {"Tom &amp;amp; Jerry, caf&amp;#233;, 1 &amp;lt; 2", "Tom & Jerry, caf\xC3\xA9, 1 < 2",
+       "Tom &amp; Jerry, caf&#233;, 1 &lt; 2", "Tom & Jerry, caf\xC3\xA9, 1 < 2"},
+      {"&lt;b&gt;Bold&lt;/b&gt; move", "Bold move", "<b>Bold</b> move", "Bold move"},
+      {"\n  Sunset\r\n\tover   the sea &#10;\n", "Sunset over the sea", "Sunset over the sea", "Sunset over the sea"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    const std::string w = c.written;
+    StringList page, links;
+    const std::string feed = "<rss><channel><title>" + w + "</title><item><url>http://f.org/a.jpg</url><title>" + w +
+                             "</title><description>" + w + "</description></item></channel></rss>";
+    ScanHTML(feed, "http://f.org/feed.xml", false, {}, page, links);
+    ASSERT_EQ(page.ListCount(), 3u);
+    const std::map<std::int32_t, std::string> titles{{9, page.List(1).substr(6)}};
+    const std::map<std::int32_t, std::string> descriptions{{9, page.List(2).substr(6)}};
+    const std::optional<std::string> flickr =
+        DescriptionFromReply("<rsp stat=\"ok\"><photo id=\"1\"><description>" + w + "</description></photo></rsp>");
+    ASSERT_TRUE(flickr);
+
+    CaptionLookups lookups;
+    lookups.title = [&](std::int32_t id, std::string& info) { return (info = titles.at(id), true); };
+    lookups.description = [&](std::int32_t id, std::string& info) { return (info = descriptions.at(id), true); };
+    lookups.imagelistsFolder = [] { return std::string("/inst/Imagelists"); };
+    CaptionPhoto photo = WebPhoto();
+    photo.CaptionFolderPart = PageTitle("<html><head><title>" + w + "</title></head>", "http://p.org/");
+    const CaptionFields f = WorkOutCaptionFields(photo, ShowSettings{}, lookups);
+    EXPECT_EQ(f.name, c.feedItem);
+    EXPECT_EQ(f.description, c.feedItem);
+    EXPECT_EQ(f.folder, c.title);
+    EXPECT_EQ(PageTitle(feed, "http://f.org/feed.xml"), c.title);
+
+    lookups.description = [&](std::int32_t, std::string& info) { return (info = *flickr, true); };
+    EXPECT_EQ(WorkOutCaptionFields(photo, ShowSettings{}, lookups).description, c.flickr);
+  }
+  // A feed's "&" is filed as the "&&" its lists have always held, so a list
+  // filed before reads and shows the same.
+  StringList page, links;
+  ScanHTML("<url>http://f.org/a.jpg</url><title>Cats &amp; Dogs</title>", "http://f.org/", false, {}, page, links);
+  EXPECT_EQ(page.List(1), "TITLE>Cats && Dogs");
 }
 
 TEST(CaptionFields, ShortNameStaysWholeAndTheUpdateGoesOn) {

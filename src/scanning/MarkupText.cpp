@@ -1,0 +1,70 @@
+#include "scanning/MarkupText.h"
+
+#include "scanning/CharacterReferences.h"
+
+namespace glim {
+
+namespace {
+
+constexpr std::string_view kCdataOpen = "<![CDATA[";
+constexpr std::string_view kCdataClose = "]]>";
+
+bool IsSpaceOrControl(char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F; }
+
+bool OpensTag(std::string_view text, std::size_t at) {
+  if (at + 1 >= text.size()) return false;
+  const char c = text[at + 1];
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '/' || c == '!' || c == '?';
+}
+
+}  // namespace
+
+std::string UnwrapCdata(std::string_view content, const std::function<std::string(std::string_view)>& outside) {
+  std::string out;
+  out.reserve(content.size());
+  while (!content.empty()) {
+    const std::size_t open = content.find(kCdataOpen);
+    out += outside(content.substr(0, open));
+    if (open == std::string_view::npos) break;
+    content.remove_prefix(open + kCdataOpen.size());
+    const std::size_t close = content.find(kCdataClose);
+    out.append(content.substr(0, close));
+    if (close == std::string_view::npos) break;
+    content.remove_prefix(close + kCdataClose.size());
+  }
+  return out;
+}
+
+std::string FoldWhiteSpace(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  bool blank = false;
+  for (char c : text) {
+    if (IsSpaceOrControl(c)) {
+      blank = !out.empty();
+      continue;
+    }
+    if (blank) out += ' ';
+    blank = false;
+    out += c;
+  }
+  return out;
+}
+
+std::string TextOfHtml(std::string_view html) {
+  std::string text;
+  text.reserve(html.size());
+  std::size_t copied = 0;
+  for (std::size_t at = html.find('<'); at != std::string_view::npos; at = html.find('<', at + 1)) {
+    if (!OpensTag(html, at)) continue;
+    const std::size_t end = html.find('>', at);
+    if (end == std::string_view::npos) break;  // never closed: the rest is text
+    text.append(html, copied, at - copied);
+    copied = end + 1;
+    at = end;
+  }
+  text.append(html, copied, std::string_view::npos);
+  return FoldWhiteSpace(DecodeHtmlReferences(text));
+}
+
+}  // namespace glim

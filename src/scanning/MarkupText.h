@@ -1,0 +1,29 @@
+#pragma once
+// The text a reader sees of a piece of markup from the web: what a feed
+// reader shows of an RSS title, what a browser shows of a page's title, what
+// Flickr shows of a photo's description. Pages, feeds and replies wrap their
+// text in layers (CDATA sections, character references, tags), and a caption
+// that shows a layer shows markup.
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace glim {
+
+// XML content with its CDATA sections unwrapped: the content of each section
+// stands as it is written, and every stretch outside them is passed through
+// `outside` (where its character references are decoded). A section that is
+// never closed runs to the end of the content.
+std::string UnwrapCdata(std::string_view content, const std::function<std::string(std::string_view)>& outside);
+
+// Runs of white space and control characters made one blank, and none at
+// either end: a line break read from markup never splits a line of a list.
+std::string FoldWhiteSpace(std::string_view text);
+
+// The text of an HTML fragment: its tags left out (a "<" followed by a
+// letter, "/", "!" or "?" opens one, up to the next ">"; a "<" before
+// anything else is text, and so is a tag that is never closed), its
+// character references decoded once, its white space folded.
+std::string TextOfHtml(std::string_view html);
+
+}  // namespace glim
