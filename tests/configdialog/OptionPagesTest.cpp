@@ -764,6 +764,9 @@ TEST_F(OptionPagesTest, MessageBoxesCarryTheirTitleOrTheProgramsName) {
        QMessageBox::Information},
       {"an image-list window's", [&] { lists.msgBox("Unable to start playing the  audio track.", nullptr); },
        "Glimmerly", QMessageBox::NoIcon},
+      {"a question", [] { AskYesNo("Unable to start playing the  audio track."); }, "Glimmerly", QMessageBox::Question},
+      {"an image-list window's question", [&] { lists.askYesNo("Unable to start playing the  audio track.", nullptr); },
+       "Glimmerly", QMessageBox::Question},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
