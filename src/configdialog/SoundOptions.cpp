@@ -16,10 +16,15 @@ namespace glim {
 
 namespace {
 // Sounds play through GStreamer: a file loads when it is there and a
-// GStreamer plugin of the system can decode its format.
-constexpr const char* kCannotLoad =
-    "Unable to load file, please check that the file exists, and that GStreamer can play its format (that the "
-    "GStreamer plugins for it are installed)";
+// GStreamer plugin of the system can decode its format. The engine says
+// which of the two failed; this is the advice when it cannot tell.
+constexpr const char* kCheckFileAndFormat =
+    "Please check that the file exists, and that GStreamer can play its format (that the GStreamer plugins for it "
+    "are installed).";
+
+std::string CannotLoad(const std::string& file, const std::string& reason) {
+  return "Unable to load file " + file + "\r" + (reason.empty() ? kCheckFileAndFormat : reason);
+}
 }  // namespace
 
 SoundOptions::SoundOptions(frmConfig& dialog) : OptionPage(dialog) {
@@ -87,18 +92,20 @@ void SoundOptions::cmdBrowseForMusicPlaylist_Click() {
 
 void SoundOptions::cmdPreviewSound_Click() {
   AudioEngine* audio = d.DialogServices().audio;
+  const std::string file = d.txtSoundFile->text().toStdString();
   if (!audio) {
-    d.ErrorBox(kCannotLoad);
+    d.ErrorBox(CannotLoad(file, ""));
     return;
   }
   if (d.SoundPreviewActive) StopSoundChannel(*audio, 0);
-  if (audio->LoadTrack(0, d.txtSoundFile->text().toStdString())) {
-    d.SoundPreviewActive = true;
-    channel0Loaded_ = true;
-    d.lblSoundLength->setText(QString::fromStdString(MakeTimeString(audio->GetTrackDuration(0))));
-  } else {
-    d.ErrorBox(kCannotLoad);
+  if (!audio->LoadTrack(0, file)) {
+    // Nothing loaded, nothing to play: one box says what and why.
+    d.ErrorBox(CannotLoad(file, audio->LoadFailure(0)));
+    return;
   }
+  d.SoundPreviewActive = true;
+  channel0Loaded_ = true;
+  d.lblSoundLength->setText(QString::fromStdString(MakeTimeString(audio->GetTrackDuration(0))));
   if (!audio->PlayTrack(0)) d.ErrorBox("Unable to start playing the  audio track.");
 }
 

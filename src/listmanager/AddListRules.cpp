@@ -18,20 +18,55 @@ std::int16_t ScanIntervalAt(int index) {
   return kScanIntervalDays[static_cast<std::size_t>(index)];
 }
 
+std::string FolderScanProblem(const std::string& typed, bool isFolder) {
+  if (typed.empty()) return "Type or choose a folder first.";
+  if (!isFolder) return "The folder " + typed + " does not exist.";
+  return "";
+}
+
 std::string FolderScanStatus(bool aborted, std::int64_t count) {
   if (aborted) return "The scan was aborted. (I found " + std::to_string(count) + " images before the abort)";
   return "Found " + std::to_string(count) + " images.";
 }
 
+namespace {
+
+// The path of an address, without its query and fragment, and without the
+// scheme and host; "" for a host alone ("http://example.com"). An address
+// without "://" is read as starting with its host, as a browser reads one.
+std::string_view AddressPath(std::string_view address) {
+  address = address.substr(0, address.find_first_of("?#"));
+  const std::size_t scheme = address.find("://");
+  const std::size_t host = scheme == std::string_view::npos ? 0 : scheme + 3;
+  const std::size_t path = address.find_first_of("/\\", host);
+  return path == std::string_view::npos ? std::string_view() : address.substr(path);
+}
+
+// Extensions of addresses that answer with a page or a feed.
+constexpr std::array<std::string_view, 12> kPageExtensions{"htm", "html", "php",   "asp", "aspx", "jsp",
+                                                           "cgi", "pl",   "shtml", "xml", "rss",  "atom"};
+
+}  // namespace
+
 bool URLmightBeADirectLink(std::string_view address) {
-  if (address.size() >= 3 && ToUpperAscii(address.substr(address.size() - 3)) == "RSS") return false;
-  return address.size() >= 4 && address[address.size() - 4] == '.';
+  const std::string_view path = AddressPath(address);
+  const std::string_view name = path.substr(path.find_last_of("/\\") + 1);
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot + 1 == name.size()) return false;
+  const std::string_view extension = name.substr(dot + 1);
+  for (std::string_view page : kPageExtensions)
+    if (EqualsNoCase(extension, page)) return false;
+  return true;
+}
+
+std::string DirectLinkFolder(std::string_view address) {
+  return GetFolderFromPath(address.substr(0, address.find_first_of("?#")));
 }
 
 std::string DirectLinkQuestion(const std::string& address) {
   return "It looks like the URL you typed:\r\n\r\n" + address +
          "\r\n\r\npoints directly to an image or non-HTML file.  Do you want to scan :\r\n\r\n" +
-         GetFolderFromPath(address) + "\r\n\r\ninstead ?";
+         DirectLinkFolder(address) + "\r\n\r\ninstead ?";
 }
 
 std::string PageTitle(std::string_view page, const std::string& address) {

@@ -25,6 +25,10 @@ std::int16_t ScanIntervalAt(int index);
 
 // ---- Add a folder ---------------------------------------------------------------
 
+// Why the folder box's text is not scanned, as the status says it: the box is
+// empty, or `isFolder` is False (no folder of that name is there); "" when
+// it may be scanned.
+std::string FolderScanProblem(const std::string& typed, bool isFolder);
 // The status after a folder scan.
 std::string FolderScanStatus(bool aborted, std::int64_t count);
 
@@ -33,9 +37,14 @@ std::string FolderScanStatus(bool aborted, std::int64_t count);
 inline constexpr const char* kUsePageImagesCaption = "Use Images Found At This URL";
 inline constexpr const char* kUseImageLinksCaption = "Use Images Linked From This URL";
 
-// Not a feed (".rss"), and a "." fourth from the end: the address may name a
-// file rather than a page.
+// The address's path (its query and fragment aside) ends in a file name with
+// an extension that no page or feed is served under (".jpg", ".zip", but not
+// ".htm", ".php", ".xml" or ".rss"): the address may name a file rather than
+// a page. A host alone, a folder and a name without extension are pages.
 bool URLmightBeADirectLink(std::string_view address);
+// The folder of such an address (its query and fragment aside), up to and
+// including its last "/"; the address scanned instead when the user agrees.
+std::string DirectLinkFolder(std::string_view address);
 // The question asked before such an address is scanned.
 std::string DirectLinkQuestion(const std::string& address);
 // The page's or feed's title: the text between the last "<title>" before

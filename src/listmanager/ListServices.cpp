@@ -8,24 +8,10 @@
 #include "platform/ShellOpen.h"
 #include "scanning/ScanWindows.h"
 #include "scanning/frmScanning.h"
-#include "startup/ProcessState.h"
 
 namespace glim {
 
 namespace {
-
-// The system's texts break lines with CR; a message box shows them as
-// lines, and any text of a page or reply as it is, never as markup.
-QString BoxText(const std::string& text) {
-  return QString::fromStdString(text).replace("\r\n", "\n").replace('\r', '\n');
-}
-
-int PlainBox(QMessageBox::Icon icon, const std::string& title, const std::string& text,
-             QMessageBox::StandardButtons buttons, QWidget* owner) {
-  QMessageBox box(icon, QString::fromStdString(title), BoxText(text), buttons, owner);
-  box.setTextFormat(Qt::PlainText);
-  return box.exec();
-}
 
 // The HTTP client and the scan windows of the settings dialog's scans.
 class DesktopScanning {
@@ -63,13 +49,15 @@ class DesktopScanning {
 ListServices DesktopListServices() {
   ListServices s;
   s.askOkCancel = [](const std::string& title, const std::string& text, QWidget* owner) {
-    return PlainBox(QMessageBox::Warning, title, text, QMessageBox::Ok | QMessageBox::Cancel, owner) == QMessageBox::Ok;
+    return ShowMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok | QMessageBox::Cancel, owner) ==
+           QMessageBox::Ok;
   };
   s.askYesNo = [](const std::string& text, QWidget* owner) {
-    return PlainBox(QMessageBox::Question, " ", text, QMessageBox::Yes | QMessageBox::No, owner) == QMessageBox::Yes;
+    return ShowMessageBox(QMessageBox::Question, "", text, QMessageBox::Yes | QMessageBox::No, owner) ==
+           QMessageBox::Yes;
   };
   s.msgBox = [](const std::string& text, QWidget* owner) {
-    PlainBox(QMessageBox::NoIcon, kMessageTitle, text, QMessageBox::Ok, owner);
+    ShowMessageBox(QMessageBox::NoIcon, "", text, QMessageBox::Ok, owner);
   };
   s.browseForFolder = [](QWidget* owner, const std::string& title) { return BrowseForFolder(owner, title); };
   s.openInBrowser = [](const std::string& address) { GShell(address, 10, "", "", "open", 0); };

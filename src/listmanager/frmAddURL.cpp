@@ -143,7 +143,7 @@ void frmAddURL::cmdScanURLForImages_Click() {
 void frmAddURL::ScanURL() {
   std::string address = txtNewURL->text().toStdString();
   if (URLmightBeADirectLink(address) && services_.askYesNo(DirectLinkQuestion(address), this)) {
-    txtNewURL->setText(QString::fromStdString(GetFolderFromPath(address)));
+    txtNewURL->setText(QString::fromStdString(DirectLinkFolder(address)));
     address = txtNewURL->text().toStdString();
   }
   if (CloseRequested()) return;

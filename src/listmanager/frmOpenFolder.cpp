@@ -128,16 +128,23 @@ void frmOpenFolder::cmdScanFolder_Click() {
 void frmOpenFolder::ScanFolder() {
   lstNewImages_.Clear();
   model_->Refresh();
-  SetPlainText(lblStat, "Scanning folder ... ");
   // A relative text ("Pics", "~/Pics") names no folder the show could find
   // again: the list scans and records it absolute.
   const std::string folder = ListFolder(txtSelectedFOlder->text());
-  std::int64_t count = 0;
-  bool aborted = false;
-  services_.scanners(this).RescanFolder(folder, chkRecurse->isChecked(), lstNewImages_, count, aborted);
-  model_->Refresh();
   scannedFolder_ = folder;
-  SetPlainText(lblStat, FolderScanStatus(aborted, count));
+  // With no folder there is nothing to scan: the status says why, rather
+  // than report the abort of a scan that could not start.
+  const std::string problem = FolderScanProblem(txtSelectedFOlder->text().toStdString(), NamesAFolder(folder));
+  if (!problem.empty()) {
+    SetPlainText(lblStat, problem);
+  } else {
+    SetPlainText(lblStat, "Scanning folder ... ");
+    std::int64_t count = 0;
+    bool aborted = false;
+    services_.scanners(this).RescanFolder(folder, chkRecurse->isChecked(), lstNewImages_, count, aborted);
+    model_->Refresh();
+    SetPlainText(lblStat, FolderScanStatus(aborted, count));
+  }
   cmdOk->setText("Ok");
   // A list needs a folder to come back to: a scan of an empty box or of a
   // folder that is not there leaves nothing to save.

@@ -1,5 +1,6 @@
 #pragma once
-// The desktop's folder chooser, question box, pictures folder and pointer.
+// The desktop's folder chooser, message boxes, pictures folder and pointer.
+#include <QMessageBox>
 #include <cstdint>
 #include <string>
 
@@ -7,11 +8,18 @@ class QWidget;
 
 namespace glim {
 
-// The user's pictures folder, or "(can't find My Pictures folder)".
+// The user's pictures folder, or "(can't find your Pictures folder)".
 std::string GetMyPicturesFolder();
 // The chosen folder's path, or "" when the user cancels.
 std::string BrowseForFolder(QWidget* owner, const std::string& title);
-// A Yes/No question titled " "; True only for Yes.
+// The message boxes of the settings dialog and of its windows are made
+// here: the text shown as plain text (a CR, a LF or both break a line), with
+// the icon and buttons given. A box without a title of its own ("" or only
+// blanks) is titled with the program's name. Returns the button pressed.
+int ShowMessageBox(QMessageBox::Icon icon, const std::string& title, const std::string& text,
+                   QMessageBox::StandardButtons buttons, QWidget* owner,
+                   QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+// A Yes/No question, No by default; True only for Yes.
 bool AskYesNo(const std::string& question, QWidget* owner = nullptr);
 // A message box with an OK button, titled with the program's name unless
 // another title is given.

@@ -53,19 +53,55 @@ std::int32_t Milliseconds(gint64 ns) {
   return ToInt32(static_cast<double>(ns) / 1e6).value_or(0);
 }
 
+// Why GStreamer could not open a file, from the error it posted.
+std::string ErrorReason(GstMessage* error) {
+  GError* err = nullptr;
+  gst_message_parse_error(error, &err, nullptr);
+  std::string reason;
+  if (g_error_matches(err, GST_CORE_ERROR, GST_CORE_ERROR_MISSING_PLUGIN) ||
+      g_error_matches(err, GST_STREAM_ERROR, GST_STREAM_ERROR_CODEC_NOT_FOUND))
+    reason = "GStreamer has no plugin installed for its format.";
+  else if (g_error_matches(err, GST_STREAM_ERROR, GST_STREAM_ERROR_TYPE_NOT_FOUND))
+    // Typefinding knows only the formats of the plugins installed.
+    reason =
+        "GStreamer does not recognise its format: it is not a sound file, or no GStreamer plugin installed reads "
+        "it.";
+  else
+    reason = std::string("GStreamer could not open it: ") + (err && err->message ? err->message : "unknown error");
+  if (err) g_error_free(err);
+  return reason;
+}
+
+// The reason of the first error the pipeline posted within `timeout`, or
+// `otherwise` when it posted none.
+std::string PostedError(GstElement* playbin, GstClockTime timeout, const char* otherwise) {
+  GstBus* bus = gst_element_get_bus(playbin);
+  GstMessage* msg = gst_bus_timed_pop_filtered(bus, timeout, GST_MESSAGE_ERROR);
+  gst_object_unref(bus);
+  if (!msg) return otherwise;
+  std::string reason = ErrorReason(msg);
+  gst_message_unref(msg);
+  return reason;
+}
+
 // Sets the pipeline to PAUSED and waits until it has prerolled: the file has
 // been opened, its type found, its decoder built and its first sound decoded.
-bool Preroll(GstElement* playbin) {
+// "" when it has, otherwise why not.
+std::string Preroll(GstElement* playbin) {
   const GstStateChangeReturn r = gst_element_set_state(playbin, GST_STATE_PAUSED);
-  if (r == GST_STATE_CHANGE_FAILURE) return false;
-  if (r != GST_STATE_CHANGE_ASYNC) return true;
+  if (r == GST_STATE_CHANGE_FAILURE) return PostedError(playbin, 0, "GStreamer could not open it.");
+  if (r != GST_STATE_CHANGE_ASYNC) return "";
   GstBus* bus = gst_element_get_bus(playbin);
   GstMessage* msg = gst_bus_timed_pop_filtered(bus, kPrerollTimeout,
                                                static_cast<GstMessageType>(GST_MESSAGE_ASYNC_DONE | GST_MESSAGE_ERROR));
   gst_object_unref(bus);
-  const bool done = msg && GST_MESSAGE_TYPE(msg) == GST_MESSAGE_ASYNC_DONE;
+  std::string reason;
+  if (!msg)
+    reason = "GStreamer did not finish opening it in time.";
+  else if (GST_MESSAGE_TYPE(msg) == GST_MESSAGE_ERROR)
+    reason = ErrorReason(msg);
   if (msg) gst_message_unref(msg);
-  return done;
+  return reason;
 }
 
 bool IsParser(GstElement* element) {
@@ -119,6 +155,7 @@ struct GstAudioEngine::Channel {
   bool ended = false;            // played to its end, or broke off
   bool broken = false;           // the pipeline reported an error
   bool seeking = false;          // an end reported before a seek settles is stale
+  std::string loadFailure;       // why the last load failed; "" after one that did not
 
   // Stops the pipeline (NULL state) before it is released. True when the
   // channel is empty afterwards and nothing failed on the way.
@@ -192,19 +229,26 @@ bool GstAudioEngine::LoadTrack(std::int16_t player, const std::string& file) {
   // The old track goes first: a failed load leaves the channel empty, never
   // half replaced or still sounding.
   ch->Release();
+  const auto fail = [ch](std::string reason) {
+    ch->Release();
+    ch->loadFailure = std::move(reason);
+    return false;
+  };
 
   // Only regular files: a folder cannot play, and a pipe would stall the load.
   std::error_code ec;
-  if (file.empty() || !std::filesystem::is_regular_file(file, ec)) return false;
-  if (!EnsureGStreamer()) return false;
+  if (file.empty()) return fail("No file is named.");
+  if (!std::filesystem::exists(file, ec)) return fail("The file does not exist.");
+  if (!std::filesystem::is_regular_file(file, ec)) return fail("It is not a file.");
+  if (!EnsureGStreamer()) return fail("GStreamer could not be started.");
 
   // The path always names a local file, whatever it looks like.
   gchar* uri = gst_filename_to_uri(file.c_str(), nullptr);
-  if (!uri) return false;
+  if (!uri) return fail("GStreamer cannot make an address of its name.");
   GstElement* playbin = gst_element_factory_make("playbin", nullptr);
   if (!playbin) {
     g_free(uri);
-    return false;
+    return fail("GStreamer's playbin is missing (the GStreamer base plugins are not installed).");
   }
   gst_object_ref_sink(playbin);
   ch->player = playbin;
@@ -213,20 +257,16 @@ bool GstAudioEngine::LoadTrack(std::int16_t player, const std::string& file) {
 
   if (!sink_.empty()) {
     GstElement* sink = gst_element_factory_make(sink_.c_str(), nullptr);
-    if (!sink) {
-      ch->Release();
-      return false;
-    }
+    if (!sink) return fail("GStreamer has no audio output named " + sink_ + ".");
     if (g_object_class_find_property(G_OBJECT_GET_CLASS(sink), "sync")) g_object_set(sink, "sync", TRUE, nullptr);
     g_object_set(playbin, "audio-sink", sink, nullptr);
   }
 
+  const std::string refused = Preroll(playbin);
+  if (!refused.empty()) return fail(refused);
   gint audioStreams = 0;
-  if (Preroll(playbin)) g_object_get(playbin, "n-audio", &audioStreams, nullptr);
-  if (audioStreams < 1) {
-    ch->Release();
-    return false;
-  }
+  g_object_get(playbin, "n-audio", &audioStreams, nullptr);
+  if (audioStreams < 1) return fail("It holds no sound.");
   if (ch->Duration() <= 0) ch->duration = EstimateDuration(playbin);
   return true;
 }
@@ -305,6 +345,11 @@ bool GstAudioEngine::SetTrackPosition(std::int16_t player, std::int32_t ms) {
   ch->DrainBus();
   if (settled != GST_STATE_CHANGE_ASYNC) ch->seeking = false;
   return true;
+}
+
+std::string GstAudioEngine::LoadFailure(std::int16_t player) const {
+  const Channel* ch = ChannelAt(player);
+  return ch ? ch->loadFailure : std::string();
 }
 
 AudioEngine& TheAudioEngine() {

@@ -40,6 +40,7 @@ class GstAudioEngine : public AudioEngine {
   std::int32_t GetTrackDuration(std::int16_t player) override;
   std::int32_t GetTrackposition(std::int16_t player) override;
   bool SetTrackPosition(std::int16_t player, std::int32_t ms) override;
+  std::string LoadFailure(std::int16_t player) const override;
 
  private:
   struct Channel;

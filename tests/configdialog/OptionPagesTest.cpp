@@ -30,10 +30,12 @@
 #include "listmanager/ListServices.h"
 #include "platform/Dialogs.h"
 #include "platform/FreeImageSupport.h"
+#include "platform/GstAudioEngine.h"
 #include "services/AudioEngine.h"
 #include "services/Common.h"
 #include "services/Conventions.h"
 #include "settings/PrefsFile.h"
+#include "support/ToneWav.h"
 
 namespace glim::test {
 namespace {
@@ -661,14 +663,15 @@ TEST_F(OptionPagesTest, SoundWarningsThePreviewAndChannelZero) {
   dlg->chkPlaySound->click();
   EXPECT_TRUE(dlg->lblSoundFileWarning->isVisibleTo(dlg->setPage[9]));
 
-  // A preview of a missing file: two messages, the length stays.
+  // A preview of a missing file: one message naming it, nothing played, the
+  // length stays. This engine gives no reason: the message advises.
   engine.calls.clear();
   dlg->cmdPreviewSound->click();
-  EXPECT_EQ(engine.calls, (std::vector<std::string>{"Load0 gone.wav", "Play0"}));
-  EXPECT_EQ(messages, (std::vector<std::string>{
-                          "Unable to load file, please check that the file exists, and that GStreamer can play its "
-                          "format (that the GStreamer plugins for it are installed)",
-                          "Unable to start playing the  audio track."}));
+  EXPECT_EQ(engine.calls, (std::vector<std::string>{"Load0 gone.wav"}));
+  EXPECT_EQ(messages, (std::vector<std::string>{"Unable to load file " + install.path() +
+                                                "/gone.wav\rPlease check that the file exists, and that GStreamer "
+                                                "can play its format (that the GStreamer plugins for it are "
+                                                "installed)."}));
   EXPECT_EQ(dlg->lblSoundLength->text(), "1:04 s");
 
   // Two previews of the bell: the second releases the first.
@@ -694,6 +697,57 @@ TEST_F(OptionPagesTest, SoundWarningsThePreviewAndChannelZero) {
   EXPECT_EQ(engine.calls, (std::vector<std::string>{"Release0"}));
 }
 
+// The GStreamer engine, silent, counting the plays it is asked for.
+class CountingGstAudio : public GstAudioEngine {
+ public:
+  CountingGstAudio() : GstAudioEngine("fakesink") {}
+  bool PlayTrack(std::int16_t player) override {
+    ++plays;
+    return GstAudioEngine::PlayTrack(player);
+  }
+  int plays = 0;
+};
+
+TEST_F(OptionPagesTest, APreviewThatCannotLoadSaysInOneBoxWhichFileAndWhyAndPlaysNothing) {
+  CountingGstAudio engine;
+  audio = &engine;
+  const std::string tone = install.path() + "/tone.wav";
+  WriteToneWav(tone, 0.25);
+  // Bytes of no format GStreamer knows.
+  std::string noise;
+  for (std::uint32_t x = 12345; noise.size() < 4096;) {
+    x = x * 1103515245u + 12345u;
+    noise += static_cast<char>(x >> 24);
+  }
+  const std::string junk = install.Write("junk.wav", noise);
+  Open();
+  dlg->txtSoundFile->setText(QString::fromStdString(tone));
+  dlg->cmdPreviewSound->click();
+  ASSERT_TRUE(messages.empty());
+  ASSERT_EQ(engine.plays, 1);
+  const QString length = dlg->lblSoundLength->text();
+
+  struct Case {
+    std::string file;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {install.path() + "/gone.wav", "The file does not exist."},
+      {junk,
+       "GStreamer does not recognise its format: it is not a sound file, or no GStreamer plugin installed reads it."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    messages.clear();
+    dlg->txtSoundFile->setText(QString::fromStdString(c.file));
+    dlg->cmdPreviewSound->click();
+    EXPECT_EQ(messages, std::vector<std::string>{"Unable to load file " + c.file + "\r" + c.reason});
+    EXPECT_EQ(engine.plays, 1);
+    EXPECT_EQ(dlg->lblSoundLength->text(), length);
+  }
+  dlg->cmdCancel_Click();
+}
+
 TEST_F(OptionPagesTest, MessageBoxesCarryTheirTitleOrTheProgramsName) {
   struct Case {
     const char* what;
@@ -710,6 +764,9 @@ TEST_F(OptionPagesTest, MessageBoxesCarryTheirTitleOrTheProgramsName) {
        QMessageBox::Information},
       {"an image-list window's", [&] { lists.msgBox("Unable to start playing the  audio track.", nullptr); },
        "Glimmerly", QMessageBox::NoIcon},
+      {"a question", [] { AskYesNo("Unable to start playing the  audio track."); }, "Glimmerly", QMessageBox::Question},
+      {"an image-list window's question", [&] { lists.askYesNo("Unable to start playing the  audio track.", nullptr); },
+       "Glimmerly", QMessageBox::Question},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

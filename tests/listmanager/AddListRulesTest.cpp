@@ -20,19 +20,42 @@ std::vector<std::string> Texts(const StringList& list) {
   return out;
 }
 
-TEST(AddListRules, DirectLinks) {
+TEST(AddListRules, OnlyAddressesOfFilesThatAreNoPageOrFeedAreAskedAbout) {
   struct Case {
     const char* address;
     bool direct;
   };
   const Case cases[] = {
+      // Pictures and other files.
       {"http://x.org/photo.jpg", true},
-      {"http://x.org/page.htm", true},
-      {"http://www.x.com", true},
+      {"http://x.org/a/Photo.JPG", true},
+      {"http://x.org/photo.jpeg", true},
+      {"http://x.org/get/archive.zip", true},
+      {"http://x.org/photo.jpg?size=large", true},
+      // Pages and feeds, in any letter case.
+      {"http://x.org/page.htm", false},
+      {"http://x.org/index.HTML", false},
+      {"http://x.org/gallery.php", false},
+      {"http://x.org/gallery.php?id=3", false},
+      {"http://x.org/gallery.php?show=photo.jpg", false},
+      {"http://x.org/default.aspx", false},
+      {"http://x.org/cgi-bin/album.pl", false},
+      {"http://x.org/feed.xml", false},
+      {"http://x.org/atom.xml#top", false},
       {"http://x.org/feed.rss", false},
       {"http://x.org/feed.RSS", false},
-      {"http://x.org/index.html", false},
+      {"http://x.org/news.atom", false},
+      // No extension: a page or a folder.
       {"http://x.org/pics/", false},
+      {"http://x.org/pics", false},
+      {"http://x.org/feeds/rss", false},
+      {"http://x.org/v1.2/", false},
+      {"http://x.org/#photo.jpg", false},
+      // A host alone: its top-level domain is no extension.
+      {"http://example.com", false},
+      {"http://example.org/", false},
+      {"https://www.example.com:8080", false},
+      {"www.example.com", false},
       {"abc", false},
       {"", false},
   };
@@ -40,6 +63,8 @@ TEST(AddListRules, DirectLinks) {
   EXPECT_EQ(DirectLinkQuestion("http://x.org/a/photo.jpg"),
             "It looks like the URL you typed:\r\n\r\nhttp://x.org/a/photo.jpg\r\n\r\npoints directly to an image or "
             "non-HTML file.  Do you want to scan :\r\n\r\nhttp://x.org/a/\r\n\r\ninstead ?");
+  // The folder offered is the folder of the path, whatever the query holds.
+  EXPECT_EQ(DirectLinkFolder("http://x.org/a/photo.jpg?from=http://y.org/b/"), "http://x.org/a/");
 }
 
 TEST(AddListRules, PageTitles) {

@@ -22,6 +22,7 @@
 #include "listmanager/frmAddFlickr.h"
 #include "listmanager/frmAddURL.h"
 #include "listmanager/frmOpenFolder.h"
+#include "platform/Dialogs.h"
 #include "services/Conventions.h"
 #include "services/Registry.h"
 #include "startup/ProcessState.h"
@@ -202,12 +203,21 @@ TEST_F(OpenFolderTest, CancelAndACancelledChooserSaveNothing) {
   EXPECT_TRUE(fs::is_empty(Lists()));
 }
 
-TEST_F(OpenFolderTest, AScanOfNoFolderIsAnAbortAndLeavesNothingToSave) {
-  for (const std::string& box : {dir / "home/missing", std::string(), dir / "home/Pics/a.jpg"}) {
-    SCOPED_TRACE(box);
-    QPointer<frmOpenFolder> w = OpenWindow(box);
+TEST_F(OpenFolderTest, AScanOfNoFolderSaysWhyAndLeavesNothingToSave) {
+  struct Case {
+    std::string box;
+    std::string status;
+  };
+  const Case cases[] = {
+      {dir / "home/missing", "The folder " + dir / "home/missing" + " does not exist."},
+      {"", "Type or choose a folder first."},
+      {dir / "home/Pics/a.jpg", "The folder " + dir / "home/Pics/a.jpg" + " does not exist."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box);
+    QPointer<frmOpenFolder> w = OpenWindow(c.box);
     w->cmdScanFolder->click();
-    EXPECT_EQ(w->lblStat->text(), "The scan was aborted. (I found 0 images before the abort)");
+    EXPECT_EQ(w->lblStat->text().toStdString(), c.status);
     ASSERT_TRUE(WaitUntil([&] { return w->isEnabled(); }, 20000));
     EXPECT_EQ(w->cmdOk->text(), "Ok");
     EXPECT_FALSE(w->cmdOk->isEnabled());
@@ -230,6 +240,18 @@ TEST_F(OpenFolderTest, AScanOfNoFolderIsAnAbortAndLeavesNothingToSave) {
   EXPECT_EQ(table.RowCount(), 0);
   EXPECT_TRUE(fs::is_empty(Lists()));
   EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(OpenFolderTest, WithoutAPicturesFolderTheBoxesSaySoInThisPlatformsWords) {
+  // No user-dirs.dirs in the test's config folder: the desktop's pictures
+  // folder is ~/Pictures.
+  const std::string missing = "(can't find your Pictures folder)";
+  ASSERT_EQ(GetMyPicturesFolder(), missing);
+  QPointer<frmOpenFolder> w = OpenWindow(GetMyPicturesFolder());
+  EXPECT_EQ(w->txtSelectedFOlder->text().toStdString(), missing);
+  EXPECT_EQ(w->txtTitle->text().toStdString(), missing);
+  w->close();
+  EXPECT_EQ(GetMyPicturesFolder(), dir.MakeDir("home/Pictures"));
 }
 
 // ---- Add a web page ----------------------------------------------------------------------
