@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/JpegHeader.h"
 #include "services/Conventions.h"
 #include "services/DebugLog.h"
 
@@ -162,10 +163,13 @@ struct ReadWindow {
 // Walks the markers of a JPEG from its SOI to its first scan and finds the
 // APP1 segment that holds an EXIF block. Editors put blocks of their own
 // before it (Photoshop's APP13, XMP in an APP1 of its own), so it may lie
-// anywhere before the scan. Only the few header bytes of each segment are
-// looked at, through `window`, read where they lie (it is left holding the
-// bytes at the segment found); the segments themselves are skipped. Nothing when the file is no JPEG, or the walk meets
-// the first scan, the end of the picture, a length that leads to no marker, or the end of the file.
+// anywhere before the scan, and may leave stray bytes between segments,
+// which are skipped as libjpeg skips them. Only the few header bytes of
+// each segment are looked at, through `window`, read where they lie (it is
+// left holding the bytes at the segment found); the segments themselves
+// are skipped. Nothing when the file is no JPEG, or the walk meets the
+// first scan, the end of the picture, a length below 2, or the end of the
+// file.
 template <typename Source>
 std::optional<ExifSegment> FindExifSegment(const Source& source, const unsigned char* head, std::size_t headSize,
                                            ReadWindow& window) {
@@ -180,16 +184,11 @@ std::optional<ExifSegment> FindExifSegment(const Source& source, const unsigned 
   const unsigned char* soi = at(0, 2);
   if (!soi || soi[0] != 0xFF || soi[1] != 0xD8) return std::nullopt;
   std::uint64_t pos = 2;
+  const auto byteAt = [&](std::uint64_t p) { return at(p, 1); };
   for (;;) {
-    const unsigned char* b = at(pos, 1);
-    if (!b || *b != 0xFF) return std::nullopt;
-    // The marker follows its 0xFF and any fill bytes (more of them).
-    do {
-      b = at(++pos, 1);
-    } while (b && *b == 0xFF);
-    if (!b) return std::nullopt;
-    const unsigned char marker = *b;
-    ++pos;
+    const int code = NextJpegMarker(byteAt, pos);
+    if (code < 0) return std::nullopt;
+    const auto marker = static_cast<unsigned char>(code);
     if (marker == 0xDA || marker == 0xD9) return std::nullopt;           // SOS, EOI
     if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // markers without a length
     const unsigned char* l = at(pos, 2);

@@ -24,13 +24,12 @@ JpegHeaderResult ReadJpegFrame(const std::uint8_t* data, std::size_t size, JpegF
   if (size < 2) return JpegHeaderResult::NeedMore;
   if (data[0] != 0xFF || data[1] != 0xD8) return JpegHeaderResult::NotJpeg;
   std::size_t pos = 2;
+  const auto byteAt = [&](std::size_t at) { return at < size ? data + at : nullptr; };
   for (;;) {
-    // Bytes before a marker are skipped, as decoders do; so is fill (0xFF).
-    while (pos < size && data[pos] != 0xFF) ++pos;
-    while (pos < size && data[pos] == 0xFF) ++pos;
-    if (pos >= size) return JpegHeaderResult::NeedMore;
-    const std::uint8_t marker = data[pos++];
-    if (marker == 0x00 || StandsAlone(marker)) continue;
+    const int code = NextJpegMarker(byteAt, pos);
+    if (code < 0) return JpegHeaderResult::NeedMore;
+    const auto marker = static_cast<std::uint8_t>(code);
+    if (StandsAlone(marker)) continue;
     if (marker == 0xD9 || marker == 0xDA) return JpegHeaderResult::NotJpeg;  // the end, or a scan, first
     if (size - pos < 2) return JpegHeaderResult::NeedMore;
     const std::uint32_t length = Word(data + pos);

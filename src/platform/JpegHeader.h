@@ -22,6 +22,23 @@ enum class JpegHeaderResult {
   NeedMore,  // the bytes end inside the segments before the frame header
 };
 
+// The code of the next marker from `pos` on, `pos` left just past it; -1
+// when the bytes end first. Bytes before it that are no marker are skipped,
+// as libjpeg skips them (with a warning), and so are fill bytes (more 0xFF)
+// and a stuffed zero (0xFF 0x00). `byteAt(p)` points at the byte at p, or
+// is null past the end.
+template <typename Position, typename ByteAt>
+int NextJpegMarker(const ByteAt& byteAt, Position& pos) {
+  for (;;) {
+    const std::uint8_t* b = byteAt(pos);
+    while (b && *b != 0xFF) b = byteAt(++pos);
+    while (b && *b == 0xFF) b = byteAt(++pos);
+    if (!b) return -1;
+    ++pos;
+    if (*b != 0x00) return *b;
+  }
+}
+
 // Reads the frame header from the first `size` bytes of a file.
 JpegHeaderResult ReadJpegFrame(const std::uint8_t* data, std::size_t size, JpegFrame& frame);
 

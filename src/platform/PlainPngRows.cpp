@@ -217,11 +217,12 @@ class PlainPngRows final : public RowDecoder {
     bool header = false;
     for (;;) {
       if (!ReadChunk()) return false;
+      // The image data's CRC is checked once its rows are taken (Inflate).
+      if (header && IsType(type_, "IDAT")) return true;
+      if (!crcHolds_) return false;
       if (!header) {
         if (!IsType(type_, "IHDR") || !ReadHeader()) return false;
         header = true;
-      } else if (IsType(type_, "IDAT")) {
-        return true;
       } else if (!LeavesPixelsAlone(type_, data_)) {
         return false;
       }
@@ -265,7 +266,10 @@ class PlainPngRows final : public RowDecoder {
   // The next `n` bytes of image data into `to`, from the chunks that follow
   // as needed. Once the data turns out broken, the bytes inflated before
   // the damage still serve: libpng too hands over every row before it (and
-  // a damaged end after the last row is no failure to it).
+  // a damaged end after the last row is no failure to it). A chunk's CRC is
+  // checked, as libpng checks it, once the rows need the chunk after it:
+  // the file may end inside the chunk of the last rows, or its CRC fail,
+  // once every row has been taken from it (a copy cut short).
   bool Inflate(inflate_state& state, std::uint8_t* to, std::uint32_t n, bool& broken) {
     state.next_out = to;
     state.avail_out = n;
@@ -282,7 +286,7 @@ class PlainPngRows final : public RowDecoder {
       // image data, unless it has ended too soon.
       if (state.block_state == ISAL_BLOCK_FINISH) return false;
       do {
-        if (!ReadChunk() || !IsType(type_, "IDAT")) return false;
+        if (!crcHolds_ || !ReadChunk() || !IsType(type_, "IDAT")) return false;
       } while (data_.empty());
       state.next_in = data_.data();
       state.avail_in = static_cast<std::uint32_t>(data_.size());
@@ -310,18 +314,20 @@ class PlainPngRows final : public RowDecoder {
     return true;
   }
 
-  // The next chunk: its type, and its data checked against its CRC. A
-  // length beyond the end of the file is never allocated.
+  // The next chunk: its type, and its data as far as the file holds them (a
+  // length beyond the end of the file is never allocated). Whether the
+  // chunk is whole and its CRC holds goes to crcHolds_.
   bool ReadChunk() {
     std::uint8_t head[8];
     if (!Read(head, 8)) return false;
     const std::uint32_t length = BigEndian(head);
-    if (length > static_cast<unsigned long>(left_)) return false;
     std::memcpy(type_, head + 4, 4);
-    data_.resize(length);
+    data_.resize(std::min<unsigned long>(length, static_cast<unsigned long>(left_)));
+    if (!Read(data_.data(), data_.size())) return false;
     std::uint8_t crc[4];
-    if (!Read(data_.data(), length) || !Read(crc, 4)) return false;
-    return crc32_gzip_refl(crc32_gzip_refl(0, type_, 4), data_.data(), length) == BigEndian(crc);
+    crcHolds_ = data_.size() == length && Read(crc, 4) &&
+                crc32_gzip_refl(crc32_gzip_refl(0, type_, 4), data_.data(), length) == BigEndian(crc);
+    return true;
   }
 
   // 8 or 16 bits a sample, grey, RGB, with or without alpha, not
@@ -348,6 +354,7 @@ class PlainPngRows final : public RowDecoder {
   long left_ = 0;  // bytes of the file not read yet
   std::uint8_t type_[4] = {};
   std::vector<std::uint8_t> data_;  // the chunk last read
+  bool crcHolds_ = false;           // ... is whole, and its CRC holds
   PixelKind kind_;
   int bpp_ = 0;  // bytes a pixel
 };

@@ -5,8 +5,10 @@
 // pixels libpng gives FreeImage unchanged are taken: 8 or 16 bits a sample
 // (of which FreeImage keeps the high byte), grey or RGB, with or without
 // alpha, not interlaced, and no chunk that changes colours (a gamma libpng
-// corrects, a transparent colour, a palette); every chunk's CRC must hold.
-// Others are for libpng (OpenPngRows).
+// corrects, a transparent colour, a palette); every chunk's CRC must hold,
+// but that of the image data's last chunk, which the file may end inside
+// once every row is there, as libpng reads such a file. Others are for
+// libpng (OpenPngRows).
 #include <memory>
 #include <string>
 

@@ -209,7 +209,7 @@ class PngRows final : public RowDecoder {
 
   bool Decode(RowTarget& target) override {
     failure_ = DecodeFailure::Unreadable;
-    if (setjmp(png_jmpbuf(png_))) return false;
+    if (setjmp(png_jmpbuf(png_))) return EndedAfterTheLastRow(target);
     return ReadRows(target);
   }
 
@@ -223,12 +223,29 @@ class PngRows final : public RowDecoder {
       for (int row = 0; row < height_; ++row) {
         std::uint8_t* memory = target.RowAt(row);
         if (!memory) return TookNoMore(target);
+        lastRow_ = pass == passes_ - 1 && row == height_ - 1 ? memory : nullptr;
         png_read_row(png_, memory, nullptr);
-        const bool last = pass == passes_ - 1;
-        if (last && palette_) Colour(memory);
-        if (last && ((row + 1) % kBatch == 0 || row + 1 == height_) && !target.Delivered(row + 1))
-          return TookNoMore(target);
+        if (pass == passes_ - 1 && !RowRead(target, row, memory)) return false;
       }
+    failure_ = DecodeFailure::None;
+    return true;
+  }
+
+  // A row of the last pass is whole: coloured, and its batch reported.
+  bool RowRead(RowTarget& target, int row, std::uint8_t* memory) {
+    if (palette_) Colour(memory);
+    if (((row + 1) % kBatch == 0 || row + 1 == height_) && !target.Delivered(row + 1)) return TookNoMore(target);
+    return true;
+  }
+
+  // After an error: libpng checks the end of the image data (its checksum,
+  // the last chunk's CRC) only once it has written the last row, and a file
+  // cut short there, or damaged there, still has every row. libpng's count
+  // of rows has then passed the last (its last pass, when interlaced).
+  [[gnu::noinline]] bool EndedAfterTheLastRow(RowTarget& target) {
+    const bool pastTheLast =
+        png_get_current_pass_number(png_) >= 7 || png_get_current_row_number(png_) >= static_cast<png_uint_32>(height_);
+    if (!lastRow_ || !pastTheLast || !RowRead(target, height_ - 1, lastRow_)) return false;
     failure_ = DecodeFailure::None;
     return true;
   }
@@ -319,6 +336,7 @@ class PngRows final : public RowDecoder {
   png_infop info_ = nullptr;
   std::FILE* file_ = nullptr;
   int passes_ = 1;
+  std::uint8_t* lastRow_ = nullptr;  // while libpng reads the last row of the last pass
   bool palette_ = false;
   std::array<std::uint32_t, 256> colours_{};
 };

@@ -345,16 +345,36 @@ TEST_F(ImageLoadingTest, WhatThePictureCheckPassesIsShown) {
 }
 
 TEST_F(ImageLoadingTest, APngDamagedAfterItsLastRowIsShownWhole) {
-  // As libpng and FreeImage show it: the same as the undamaged file.
+  // As libpng and FreeImage show it, and other readers one whose copy was
+  // cut short after its rows: the same as the undamaged file.
   const test::HandMadePng png = test::FilteredRows(640, 400, 8, 2, 11);
-  Queue(dir.Write("whole.png", test::PngFile(png, 8192)));
+  const std::string file = test::PngFile(png, 8192);
+  Queue(dir.Write("whole.png", file));
   ASSERT_TRUE(LoadAndSize(320, 200));
   const Dib whole = std::move(image);
-  Queue(dir.Write("damaged.png", test::PngFileDamagedAfterItsRows(png, 8192)));
-  ASSERT_TRUE(LoadAndSize(320, 200));
-  ASSERT_EQ(FreeImage_GetHeight(image.get()), 200u);
-  for (int y = 0; y < 200; ++y)
-    for (int x = 0; x < 320; ++x) ASSERT_EQ(GetPixel(image.get(), x, y), GetPixel(whole.get(), x, y)) << x << "," << y;
+  auto cut = [&](std::size_t bytes) { return file.substr(0, file.size() - bytes); };
+  const std::pair<const char*, std::string> endings[] = {
+      {"damaged image data", test::PngFileDamagedAfterItsRows(png, 8192)},
+      {"IEND cut off", cut(12)},
+      {"IEND and part of the last CRC cut off", cut(13)},
+      {"IEND and the last CRC cut off", cut(16)},
+      {"cut into the image data's checksum", cut(18)},
+      {"junk after the image data", cut(12) + std::string(100, '\x5A')},
+  };
+  for (const auto& [what, bytes] : endings) {
+    SCOPED_TRACE(what);
+    Queue(dir.Write("ended.png", bytes));
+    ASSERT_TRUE(LoadAndSize(320, 200));
+    ASSERT_EQ(FreeImage_GetHeight(image.get()), 200u);
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 320; ++x)
+        ASSERT_EQ(GetPixel(image.get(), x, y), GetPixel(whole.get(), x, y)) << x << "," << y;
+  }
+  // Rows lost: the picture is refused.
+  test::LogRecorder log;
+  Queue(dir.Write("cut.png", cut(file.size() / 2)));
+  EXPECT_FALSE(LoadAndSize(320, 200));
+  EXPECT_EQ(log.Count("LoadIntoDIB Error - could not get DIB"), 1u);
 }
 
 TEST_F(ImageLoadingTest, ItemsThatDoNotLoad) {

@@ -464,6 +464,57 @@ TEST(RowDecoders, PlainPngsAreReadWithoutLibpngAsLibpngReadsThem) {
       EXPECT_TRUE(SamePixels(Decoded(*other).get(), FreeImageLoad(damaged, FIF_PNG).get()));
     }
   }
+
+  // So is a file whose image data end after the last row: cut short by an
+  // interrupted copy (its IEND gone, and part or all of its last chunk's
+  // CRC, or the end of the data's checksum too), or with junk after its
+  // image data. Libpng reads it too, an interlaced palette one as well (its
+  // last row one the last pass leaves alone), but for the cut into the
+  // checksum: libpng reads the image data in pieces and loses the piece the
+  // file ends inside. A file cut inside its rows fails.
+  Dib photo = Photo(301, 97);
+  Dib quantized(FreeImage_ColorQuantize(photo.get(), FIQ_WUQUANT));
+  const std::string palette = dir.Write("palette.png", test::Encode(quantized.get(), FIF_PNG, PNG_INTERLACED));
+  const Dib wholePlain = FreeImageLoad(whole, FIF_PNG), wholePalette = Decoded(*OpenPngRows(palette));
+  ASSERT_TRUE(wholePalette);
+  const struct {
+    const char* what;
+    std::size_t cut;
+    std::string tail;
+    bool libpng;
+  } endings[] = {
+      {"cut by 12 bytes", 12, "", true},
+      {"cut by 13 bytes", 13, "", true},
+      {"cut by 16 bytes", 16, "", true},
+      {"cut by 18 bytes", 18, "", false},
+      {"junk after the image data", 12, std::string(40, '\xA7'), true},
+  };
+  for (const auto& e : endings) {
+    SCOPED_TRACE(e.what);
+    auto ended = [&](const std::string& path) {
+      const std::string file = test::ReadFile(path);
+      return dir.Write("ended.png", file.substr(0, file.size() - e.cut) + e.tail);
+    };
+    const std::string plain = ended(whole);
+    auto decoder = OpenPlainPngRows(plain);
+    ASSERT_TRUE(decoder);
+    EXPECT_TRUE(SamePixels(Decoded(*decoder).get(), wholePlain.get()));
+    if (!e.libpng) continue;
+    EXPECT_TRUE(SamePixels(Decoded(*OpenPngRowsWithLibpng(plain)).get(), wholePlain.get()));
+    EXPECT_TRUE(SamePixels(Decoded(*OpenPngRows(ended(palette))).get(), wholePalette.get()));
+  }
+  for (const std::string& path : {whole, palette}) {
+    SCOPED_TRACE(path);
+    const std::string file = test::ReadFile(path);
+    const std::string cut = dir.Write("cut.png", file.substr(0, file.size() - 2000));
+    for (auto open : {OpenPngRows, OpenPngRowsWithLibpng}) {
+      auto decoder = open(cut);
+      ASSERT_TRUE(decoder);
+      Dib dib = PooledBitmap(decoder->Width(), decoder->Height(), 32);
+      PlainRowTarget target(FreeImage_GetBits(dib.get()), FreeImage_GetPitch(dib.get()));
+      EXPECT_FALSE(decoder->Decode(target));
+    }
+  }
 }
 
 TEST(RowDecoders, PngsComeOutAsFreeImageLoadsThem) {
