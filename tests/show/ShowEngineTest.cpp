@@ -808,6 +808,45 @@ TEST_F(NightTest, FallingAsleepDropsAJumpThatWasWaiting) {
   EXPECT_EQ(rig.s().CurrentImagePath, "/photos/p2.jpg");
 }
 
+// Space, then the night, by the night key or by the clock: the pause ends
+// with the day, its sign is not on the night screen, and the show wakes
+// unpaused.
+TEST_F(NightTest, FallingAsleepEndsAPauseAndHidesItsSign) {
+  for (const bool byKey : {true, false}) {
+    SCOPED_TRACE(byKey ? "night key" : "night range");
+    Quitting = false;
+    ShowRig r;
+    r.intake.settings.NightMode = !byKey;
+    r.intake.settings.NightZone.fill(false);
+    for (int z = 40; z < 60; ++z) r.intake.settings.NightZone[z] = true;
+    r.clock.secondsSinceMidnight = 8 * 3600;
+    r.e().StartShow();
+    r.e().Form_KeyDown(vk::Space);
+    ASSERT_TRUE(r.view.SignShown(SignKind::Paused, 1));
+    if (byKey) {
+      r.e().Form_KeyDown(vk::N);
+    } else {
+      r.clock.secondsSinceMidnight = 12 * 3600;
+      r.e().MainTimer_Timer();
+    }
+    ASSERT_TRUE(r.s().NightModeOn);
+    EXPECT_FALSE(r.view.SignShown(SignKind::Paused, 1));
+    EXPECT_FALSE(r.s().Paused);
+    if (byKey) {
+      r.e().Form_KeyDown(vk::N);
+    } else {
+      r.clock.secondsSinceMidnight = 16 * 3600;
+      r.e().MainTimer_Timer();
+    }
+    EXPECT_FALSE(r.s().NightModeOn);
+    EXPECT_EQ(r.s().CurrentImagePath, "/photos/p0.jpg");
+    EXPECT_FALSE(r.view.SignShown(SignKind::Paused, 1));
+    r.clock.now = r.s().NextChangeTime + 1;
+    r.e().MainTimer_Timer();
+    EXPECT_EQ(r.s().CurrentImagePath, "/photos/p1.jpg");  // not paused
+  }
+}
+
 // The back key while asleep or falling asleep: the earlier screens hold
 // photos, and none of them may come onto the night screen.
 TEST_F(NightTest, BackShowsNoEarlierScreenAtNight) {
