@@ -124,7 +124,8 @@ void ShowEngine::StartShow() {
   s_.StartingUp = false;
   ShowLog("Starting MainTimer (screensaver) timer ... ");
   p_.MainTimer->SetEnabled(true);
-  if (!s_.settings.ShowStatus) view_.ShowStatusPanel(false);
+  // Until a first frame is ready the panel stays, as while it is composed.
+  if (!s_.settings.ShowStatus && s_.NextFrameReady) view_.ShowStatusPanel(false);
   StopIfQuitting();
 }
 
@@ -185,6 +186,9 @@ void ShowEngine::Initialize() {
   s_.ScrollInterval = 50;
   s_.CrossfadeRunning = false;
   s_.Paused = false;
+  failedCompositions_ = 0;
+  composedThisPass_ = false;
+  passWaiting_ = false;
 
   p_.MainTimer->SetEnabled(false);
   p_.ScrollTimer->SetEnabled(false);

@@ -212,6 +212,14 @@ class ShowEngine {
   bool poolLoaded_ = false;
   bool monitorSwitchedOff_ = false;
   bool composing_ = false;
+  // Failed compositions since the last frame was composed.
+  int failedCompositions_ = 0;
+  // A frame was composed in the pool's current pass.
+  bool composedThisPass_ = false;
+  // Every picture of a pass failed: the next pass waits until nextPassTime_
+  // (monotonic milliseconds), and a main tick then starts it.
+  bool passWaiting_ = false;
+  std::int64_t nextPassTime_ = 0;
   std::deque<std::function<void()>> queued_;
 };
 

@@ -150,10 +150,17 @@ void ShowEngine::JumpToNextPhoto() {
   s_.Jumping = true;
   // The change itself runs once the handlers on the stack have returned:
   // never inside a composition or a running crossfade.
-  if (s_.NextFrameReady)
+  if (s_.NextFrameReady) {
     RunWhenUnwound([this] { FinishJump(); });
-  else
+  } else {
     s_.JumpPending = true;
+    // No composition runs while a pass waits after a failed one: the next
+    // main tick starts it at once.
+    if (passWaiting_) {
+      nextPassTime_ = clock_.NowMs();
+      p_.MainTimer->SetEnabled(true);
+    }
+  }
 }
 
 void ShowEngine::FinishJump() {

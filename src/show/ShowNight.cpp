@@ -32,6 +32,10 @@ void ShowEngine::FadeToNight() {
   s_.Jumping = false;
   s_.JumpPending = false;
   HideSigns(SignKind::JumpingForward);
+  // There is no pause at night: a pause goes with its sign, and the show
+  // wakes unpaused.
+  s_.Paused = false;
+  HideSigns(SignKind::Paused);
   s_.NightModeChanging = true;
   s_.NightModeOn = true;
   p_.MainTimer->SetEnabled(false);

@@ -46,6 +46,10 @@ void ShowEngine::MainTimer_Timer() {
     if (Quitting) return;
     p_.MainTimer->SetEnabled(true);
   }
+  if (passWaiting_ && clock_.NowMs() >= nextPassTime_) {
+    PrepNextFrame();
+    if (Quitting) return;
+  }
   if (PhotoChangeDue(s_, p_.ScrollTimer->Enabled(), clock_.NowMs())) {
     s_.NextFrameReady = false;
     ChangePhotos();
@@ -104,7 +108,7 @@ void ShowEngine::PrepNextFrame() {
     explicit Composing(bool& f) : flag(f) { flag = true; }
     ~Composing() { flag = false; }
   } composing(composing_);
-  int failures = 0;
+  passWaiting_ = false;
   bool logoQueued = false;
   // Attempts follow one another in this loop, never nested: each failed
   // frame drops its queue entry, and the loop yields before the next try so
@@ -114,6 +118,8 @@ void ShowEngine::PrepNextFrame() {
     ShowLog("Preparing next frame =====================================================================");
     s_.NextFrameReady = false;
     if (Quitting) return;
+    // The choice refills a used-up pool: this frame is the first of a pass.
+    if (p_.pool->PassUsedUp()) composedThisPass_ = false;
 
     std::int16_t layout = kLayoutNormal;
     if (s_.StackInProgress) {
@@ -129,6 +135,8 @@ void ShowEngine::PrepNextFrame() {
     if (Quitting) return;
 
     if (s_.NextFrameReady) {
+      failedCompositions_ = 0;
+      composedThisPass_ = true;
       ShowLog(" Next Image is ready.");
       ShowLog(" ");
       view_.SetBootStatus(s_.NightModeOn ? "" : "Next image ready");
@@ -140,13 +148,23 @@ void ShowEngine::PrepNextFrame() {
 
     ShowLog("STARTING PREPNEXTFRAME OVER AGAIN ... :-( ");
     p_.pool->DropQueueHead();
-    if (++failures >= kMaxFailedCompositions) {
+    if (++failedCompositions_ >= kMaxFailedCompositions) {
       // Nothing composes: show the built-in logo rather than try forever.
       ShowLog("Too many images failed in a row - showing the logo");
       p_.pool->QueueLogoFirst();
-      failures = 0;
+      failedCompositions_ = 0;
       if (logoQueued) clock_.Sleep(200);  // even the logo fails: do not burn the processor
       logoQueued = true;
+    }
+    if (!composedThisPass_ && p_.pool->PassUsedUp()) {
+      // Not one picture of the whole pass composed: reading them all again at
+      // once would only keep a core busy. The next pass comes a photo
+      // interval later, from the main tick; the watchdog runs on meanwhile
+      // and shows the status panel as during a long composition.
+      ShowLog("No image of this pass could be shown - waiting before the next pass");
+      passWaiting_ = true;
+      nextPassTime_ = clock_.NowMs() + static_cast<std::int64_t>(s_.settings.ImageInterval) * 1000;
+      return;
     }
     DoEvents();
     if (Quitting) return;

@@ -175,6 +175,9 @@ class ShowPool {
   virtual bool TakeQueueHeadOnScreen(PhotoOnScreen& photo) = 0;
   // A failed composition: the queue's first entry and its caption go.
   virtual void DropQueueHead() = 0;
+  // Nothing is left of the current pass: the pool and the queue are empty,
+  // and the next choice begins a new pass.
+  virtual bool PassUsedUp() = 0;
   // The built-in logo goes to the head of the queue.
   virtual void QueueLogoFirst() = 0;
   // Closes and deletes the file of a download in progress; clears the flag.

@@ -67,6 +67,12 @@ bool PoolPort::TakeQueueHeadOnScreen(PhotoOnScreen& photo) {
   return true;
 }
 
+bool PoolPort::PassUsedUp() {
+  // The choice puts the random folder's members back into the pool before it
+  // takes from it.
+  return pool_->ImageList.empty() && pool_->RandomFolderFileList.empty() && pool_->ShowList.empty();
+}
+
 void PoolPort::QueueLogoFirst() {
   pool_->ShowList.InsertItem(0, kLogoEntry, 0);
   pool_->CaptionsList.insert(pool_->CaptionsList.begin(), LogoCaption());

@@ -44,6 +44,7 @@ class PoolPort : public ShowPool {
   void SaveRemainingList() override { pool_->SaveRemainingList(); }
   bool TakeQueueHeadOnScreen(PhotoOnScreen& photo) override;
   void DropQueueHead() override { pool_->DropQueueHead(); }
+  bool PassUsedUp() override;
   void QueueLogoFirst() override;
   void StopDownload() override;
 

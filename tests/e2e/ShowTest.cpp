@@ -10,10 +10,13 @@
 #include "support/HttpTestServer.h"
 // Xlib after gtest, the test server and the test pictures: its macros (None,
 // Bool) clash with their names.
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -302,6 +305,60 @@ TEST_F(SaverTest, EscEndsTheShowWhileAPictureThatTakesMinutesIsRead) {
     // Stopped in order: the picture it was reading waits for the next show.
     EXPECT_NE(test::ReadFile(install + "/remain.lst").find("slow.jpg"), std::string::npos);
   }
+}
+
+// The processor time (user and system) the process `pid` has used, in
+// milliseconds, from /proc/<pid>/stat.
+std::int64_t ProcessorMs(pid_t pid) {
+  const std::string stat = test::ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  // Fields 14 and 15, counted after the command name's closing parenthesis.
+  std::istringstream rest(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  std::int64_t utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && rest >> field; ++i) {
+    if (i == 14) utime = std::stoll(field);
+    if (i == 15) stime = std::stoll(field);
+  }
+  return (utime + stime) * 1000 / sysconf(_SC_CLK_TCK);
+}
+
+// A pool of nothing but a picture that is refused after a read of about a
+// second (one scan more than a decode accepts): every pass fails, and the
+// show waits the photo interval before the next one instead of reading it
+// again and again. Over 20 s the process uses far less processor time than
+// a busy loop would; it tries the picture again all the same, and Esc ends
+// it.
+TEST_F(SaverTest, APoolOfOnlyARefusedPictureLeavesTheProcessorIdleBetweenPasses) {
+  WritePrefs([](Preferences& p) {
+    p.DebugLog = true;
+    p.ImageInterval = "8";
+  });
+  dir.MakeDir("photos");
+  WriteList({dir.Write("photos/refused.jpg", test::SlowProgressiveJpeg(768, 768, kMostJpegScans + 1))});
+  const std::string log = install + "/Glimmerly_debug_log.txt";
+  auto failures = [&] {
+    const std::string text = test::ReadFile(log);
+    int n = 0;
+    for (auto at = text.find("STARTING PREPNEXTFRAME OVER AGAIN"); at != std::string::npos;
+         at = text.find("STARTING PREPNEXTFRAME OVER AGAIN", at + 1))
+      ++n;
+    return n;
+  };
+  auto run = RunSaver();
+  ASSERT_TRUE(run->started());
+  ASSERT_TRUE(Eventually([&] { return failures() > 0; }, 60000)) << "the picture was never refused";
+  const std::int64_t processorBefore = ProcessorMs(run->pid());
+  const auto before = std::chrono::steady_clock::now();
+  const int failuresBefore = failures();
+  ASSERT_FALSE(run->Wait(20000)) << "the show ended by itself";
+  const std::int64_t used = ProcessorMs(run->pid()) - processorBefore;
+  const auto elapsed =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - before).count();
+  EXPECT_LT(used, elapsed / 2) << "the show kept a core busy: " << used << " ms of processor in " << elapsed << " ms";
+  EXPECT_GE(failures(), failuresBefore + 1) << "the picture was not tried again";
+  PressKey("Escape");
+  ASSERT_TRUE(run->Wait(15000)) << "Esc did not end the show";
+  EXPECT_EQ(run->exitCode(), 0);
 }
 
 // A PNG of w x h in columns one pixel wide, black and white by turns: a

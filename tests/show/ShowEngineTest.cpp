@@ -325,6 +325,82 @@ TEST_F(ShowEngineTest, ManyFailuresInARowQueueTheLogo) {
   EXPECT_EQ(headAfterBound, "INTERNAL:0");
 }
 
+// Passes of three pictures, those whose ids are in `unreadable` failing to
+// compose (the logo composes): the choice begins a new pass when the last one
+// has gone.
+class PassTest : public ShowEngineTest {
+ protected:
+  void SetUp() override {
+    ShowEngineTest::SetUp();
+    rig.pool.entriesPerLoad = 3;
+    rig.composer.onAssemble = [this](int) {
+      if (rig.pool.queue.empty()) rig.pool.LoadImageLists();
+      const bool logo = rig.pool.queue.List(0) == "INTERNAL:0";
+      rig.composer.failuresLeft = !logo && unreadable.count(rig.pool.queue.ItemData(0)) ? 1 : 0;
+    };
+  }
+  std::set<int> unreadable;
+};
+
+// Not one picture of a pass composes: the next pass waits for the photo
+// interval, with nothing running meanwhile; the status panel stays and the
+// watchdog runs on, Esc ends the show at once.
+TEST_F(PassTest, AWholePassThatFailsWaitsThePhotoIntervalBeforeTheNext) {
+  unreadable = {0, 1, 2};
+  rig.e().StartShow();
+  ASSERT_FALSE(rig.e().StopDone());
+  EXPECT_EQ(rig.composer.layouts.size(), 3u);  // one pass, then the wait
+  EXPECT_FALSE(rig.s().NextFrameReady);
+  EXPECT_FALSE(rig.e().Composing());
+  EXPECT_TRUE(rig.mainTimer.enabled);
+  EXPECT_TRUE(rig.longTimer.enabled);
+  EXPECT_TRUE(rig.view.statusVisible);
+  const std::int64_t failedAt = rig.clock.now;
+  for (std::int64_t t : {failedAt, failedAt + 5000, failedAt + 9999}) {
+    rig.clock.now = t;
+    rig.e().MainTimer_Timer();
+  }
+  EXPECT_EQ(rig.composer.layouts.size(), 3u);
+  rig.clock.now = failedAt + 10000;  // ImageInterval 10 s
+  rig.e().MainTimer_Timer();
+  EXPECT_EQ(rig.composer.layouts.size(), 6u);  // the second pass, then the wait again
+  EXPECT_EQ(rig.pool.loads, 2);
+  rig.e().MainTimer_Timer();
+  EXPECT_EQ(rig.composer.layouts.size(), 6u);
+
+  // Forward does not wait for the interval: the next tick tries the next
+  // pass, and its first readable picture comes on screen.
+  unreadable = {0};
+  rig.e().Form_KeyDown(vk::Right);
+  EXPECT_EQ(rig.s().CurrentImagePath, "");
+  rig.e().MainTimer_Timer();
+  EXPECT_EQ(rig.s().CurrentImagePath, "/photos/p1.jpg");
+  EXPECT_FALSE(rig.s().Jumping);
+  EXPECT_TRUE(rig.mainTimer.enabled);
+
+  // And Esc during a wait.
+  unreadable = {0, 1, 2};
+  NextPhoto();
+  ASSERT_FALSE(rig.s().NextFrameReady);
+  rig.e().Form_KeyDown(vk::Escape);
+  EXPECT_TRUE(rig.e().StopDone());
+  EXPECT_EQ(rig.host.handOvers, 1);
+}
+
+// A readable picture among unreadable ones: the failures are skipped at
+// once, also where a pass ends in them after its readable picture.
+TEST_F(PassTest, AReadablePictureAmongUnreadableOnesIsShownWithoutWaiting) {
+  unreadable = {0, 2};
+  Start();
+  EXPECT_EQ(rig.composer.layouts.size(), 2u);
+  for (int photo = 0; photo < 3; ++photo) {
+    NextPhoto();
+    EXPECT_EQ(rig.s().CurrentImagePath, "/photos/p1.jpg");
+    EXPECT_TRUE(rig.s().NextFrameReady) << photo;  // p2 and p0 failed, p1 composed
+  }
+  EXPECT_EQ(rig.composer.layouts.size(), 2u + 3 * 3);
+}
+
 TEST_F(ShowEngineTest, JumpWaitsForTheFrameAndRunsAfterTheComposition) {
   Start();
   rig.composer.onAssemble = [&](int call) {
@@ -806,6 +882,45 @@ TEST_F(NightTest, FallingAsleepDropsAJumpThatWasWaiting) {
   EXPECT_EQ(rig.view.alphas.size(), 65u * 5);
   rig.e().Form_KeyDown(vk::Right);
   EXPECT_EQ(rig.s().CurrentImagePath, "/photos/p2.jpg");
+}
+
+// Space, then the night, by the night key or by the clock: the pause ends
+// with the day, its sign is not on the night screen, and the show wakes
+// unpaused.
+TEST_F(NightTest, FallingAsleepEndsAPauseAndHidesItsSign) {
+  for (const bool byKey : {true, false}) {
+    SCOPED_TRACE(byKey ? "night key" : "night range");
+    Quitting = false;
+    ShowRig r;
+    r.intake.settings.NightMode = !byKey;
+    r.intake.settings.NightZone.fill(false);
+    for (int z = 40; z < 60; ++z) r.intake.settings.NightZone[z] = true;
+    r.clock.secondsSinceMidnight = 8 * 3600;
+    r.e().StartShow();
+    r.e().Form_KeyDown(vk::Space);
+    ASSERT_TRUE(r.view.SignShown(SignKind::Paused, 1));
+    if (byKey) {
+      r.e().Form_KeyDown(vk::N);
+    } else {
+      r.clock.secondsSinceMidnight = 12 * 3600;
+      r.e().MainTimer_Timer();
+    }
+    ASSERT_TRUE(r.s().NightModeOn);
+    EXPECT_FALSE(r.view.SignShown(SignKind::Paused, 1));
+    EXPECT_FALSE(r.s().Paused);
+    if (byKey) {
+      r.e().Form_KeyDown(vk::N);
+    } else {
+      r.clock.secondsSinceMidnight = 16 * 3600;
+      r.e().MainTimer_Timer();
+    }
+    EXPECT_FALSE(r.s().NightModeOn);
+    EXPECT_EQ(r.s().CurrentImagePath, "/photos/p0.jpg");
+    EXPECT_FALSE(r.view.SignShown(SignKind::Paused, 1));
+    r.clock.now = r.s().NextChangeTime + 1;
+    r.e().MainTimer_Timer();
+    EXPECT_EQ(r.s().CurrentImagePath, "/photos/p1.jpg");  // not paused
+  }
 }
 
 // The back key while asleep or falling asleep: the earlier screens hold

@@ -214,6 +214,8 @@ class FakePool : public ShowPool {
     if (!queue.empty()) queue.RemoveItem(0);
     if (!captions.empty()) captions.RemoveItem(0);
   }
+  // The queue stands for the pool as well.
+  bool PassUsedUp() override { return queue.empty(); }
   void QueueLogoFirst() override {
     queue.InsertItem(0, "INTERNAL:0", 0);
     captions.InsertItem(0, " | ", 0);
