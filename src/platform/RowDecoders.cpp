@@ -255,9 +255,30 @@ class PngRows final : public RowDecoder {
     return false;
   }
 
+  // libpng reads the image data in pieces of a chunk and loses a piece that
+  // the file ends inside, with the rows it holds. A file cut within the last
+  // four bytes of its image data (an interrupted copy) has lost only the
+  // checksum of the compressed stream, which is not checked: those bytes are
+  // made up as zeros, once, and the read fails after the last row, where
+  // Decode takes the picture as whole. A file that ends anywhere else fails
+  // the read.
+  static void ReadBytes(png_structp png, png_bytep data, png_size_t length) {
+    constexpr std::size_t kChecksumBytes = 4;
+    auto* self = static_cast<PngRows*>(png_get_io_ptr(png));
+    const std::size_t read = std::fread(data, 1, length, self->file_);
+    if (read == length) return;
+    if (self->madeUpChecksum_ || length - read > kChecksumBytes) png_error(png, "Read Error");
+    std::memset(data + read, 0, length - read);
+    self->madeUpChecksum_ = true;
+  }
+
   bool Start() {
     if (setjmp(png_jmpbuf(png_))) return false;
-    png_init_io(png_, file_);
+    png_set_read_fn(png_, this, ReadBytes);
+    // The checksum of the compressed image data is read after the last row,
+    // and a file cut short may have lost it (see ReadBytes); the chunks' CRCs
+    // guard the data meanwhile.
+    png_set_option(png_, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_read_info(png_, info_);
     const int type = png_get_color_type(png_, info_), depth = png_get_bit_depth(png_, info_);
     const bool transparency = png_get_valid(png_, info_, PNG_INFO_tRNS) != 0;
@@ -337,6 +358,7 @@ class PngRows final : public RowDecoder {
   std::FILE* file_ = nullptr;
   int passes_ = 1;
   std::uint8_t* lastRow_ = nullptr;  // while libpng reads the last row of the last pass
+  bool madeUpChecksum_ = false;      // the file ended inside its checksum
   bool palette_ = false;
   std::array<std::uint32_t, 256> colours_{};
 };

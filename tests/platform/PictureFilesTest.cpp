@@ -469,9 +469,8 @@ TEST(RowDecoders, PlainPngsAreReadWithoutLibpngAsLibpngReadsThem) {
   // interrupted copy (its IEND gone, and part or all of its last chunk's
   // CRC, or the end of the data's checksum too), or with junk after its
   // image data. Libpng reads it too, an interlaced palette one as well (its
-  // last row one the last pass leaves alone), but for the cut into the
-  // checksum: libpng reads the image data in pieces and loses the piece the
-  // file ends inside. A file cut inside its rows fails.
+  // last row one the last pass leaves alone). A file cut inside its rows
+  // fails.
   Dib photo = Photo(301, 97);
   Dib quantized(FreeImage_ColorQuantize(photo.get(), FIQ_WUQUANT));
   const std::string palette = dir.Write("palette.png", test::Encode(quantized.get(), FIF_PNG, PNG_INTERLACED));
@@ -481,13 +480,10 @@ TEST(RowDecoders, PlainPngsAreReadWithoutLibpngAsLibpngReadsThem) {
     const char* what;
     std::size_t cut;
     std::string tail;
-    bool libpng;
   } endings[] = {
-      {"cut by 12 bytes", 12, "", true},
-      {"cut by 13 bytes", 13, "", true},
-      {"cut by 16 bytes", 16, "", true},
-      {"cut by 18 bytes", 18, "", false},
-      {"junk after the image data", 12, std::string(40, '\xA7'), true},
+      {"cut by 12 bytes", 12, ""}, {"cut by 13 bytes", 13, ""},
+      {"cut by 16 bytes", 16, ""}, {"cut by 17 bytes", 17, ""},
+      {"cut by 18 bytes", 18, ""}, {"junk after the image data", 12, std::string(40, '\xA7')},
   };
   for (const auto& e : endings) {
     SCOPED_TRACE(e.what);
@@ -499,7 +495,6 @@ TEST(RowDecoders, PlainPngsAreReadWithoutLibpngAsLibpngReadsThem) {
     auto decoder = OpenPlainPngRows(plain);
     ASSERT_TRUE(decoder);
     EXPECT_TRUE(SamePixels(Decoded(*decoder).get(), wholePlain.get()));
-    if (!e.libpng) continue;
     EXPECT_TRUE(SamePixels(Decoded(*OpenPngRowsWithLibpng(plain)).get(), wholePlain.get()));
     EXPECT_TRUE(SamePixels(Decoded(*OpenPngRows(ended(palette))).get(), wholePalette.get()));
   }
