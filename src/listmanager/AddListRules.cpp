@@ -75,7 +75,8 @@ std::string PageTitle(std::string_view page, const std::string& address) {
   std::size_t start = std::string_view::npos;
   for (std::size_t at = FindNoCase(page, "<title>"); at < end; at = FindNoCase(page, "<title>", at + 1)) start = at + 7;
   if (start == std::string_view::npos) return address;
-  return FoldWhiteSpace(UnwrapCdata(page.substr(start, end - start), DecodeHtmlReferences));
+  std::string title = FoldWhiteSpace(UnwrapCdata(page.substr(start, end - start), DecodeHtmlReferences));
+  return title.empty() ? address : title;
 }
 
 std::string AddURLProblem(const std::string& address, bool pageLoaded, const StringList& found, const StringList& links,

@@ -77,7 +77,8 @@ TEST(AddListRules, PageTitles) {
       {"<TITLE>one<Title>two</tItLe>", "two"},  // the last opening tag before the first closing one
       {"<title>\n  Spread\r\n over lines\n</title>", "Spread over lines"},
       {"<title>Fish &amp; chips</title>", "Fish & chips"},
-      {"<title></title>", ""},
+      {"<title></title>", "http://addr/"},
+      {"<title>\r\n \t&#10;\n</title>", "http://addr/"},
       {"<title>never closed", "http://addr/"},
       {"</title><title>late", "http://addr/"},
       {"no title at all", "http://addr/"},
