@@ -78,14 +78,16 @@ bool WebCache::WebImageExists(const std::string& ThOne, std::string& CachedPath)
     // Served from the cache, the image has arrived; a file there that is no
     // picture never will, since it is not fetched again.
     result = CachedFileIsAPicture(CachedPath);
-    if (!result) failure_ = "the file kept in the cache is not a picture: " + CachedPath;
-    NoteDownload(ThOne, GetURL(ThOne), result);
+    if (!result) {
+      failure_ = "the file kept in the cache is not a picture: " + CachedPath;
+      ReportList(ThOne, GetURL(ThOne));
+    }
   } else if (CachedPath == kCacheError) {
     const std::string address = GetURL(ThOne);
     failure_ = GetFileName(address).find('?') != std::string::npos
                    ? "the address ends in a query, which no cache file can be named after"
                    : "its last segment cannot name a file in the cache";
-    NoteDownload(ThOne, address, false);
+    ReportList(ThOne, address);
   } else {
     const std::string address = GetURL(ThOne);
     if (status_) {
@@ -97,7 +99,7 @@ bool WebCache::WebImageExists(const std::string& ThOne, std::string& CachedPath)
       result = CachedFileIsAPicture(CachedPath);
       if (!result) failure_ = "the file is not a picture";
     }
-    if (!Quitting && !refused) NoteDownload(ThOne, address, result);
+    if (!result && !Quitting && !refused) ReportList(ThOne, address);
   }
   Log(std::string("WebImageExists = ") + BoolText(result) + " for: ");
   Log("           entry : " + ThOne);
@@ -105,8 +107,7 @@ bool WebCache::WebImageExists(const std::string& ThOne, std::string& CachedPath)
   return result;
 }
 
-void WebCache::NoteDownload(const std::string& entry, const std::string& address, bool picture) {
-  if (picture) return;
+void WebCache::ReportList(const std::string& entry, const std::string& address) {
   const std::vector<std::string> fields = Split(entry, "::");
   const std::string list = fields.size() > 1 ? Trim(fields[1]) : std::string();
   if (!listsReported_.insert(list).second) return;

@@ -82,7 +82,9 @@ class WebCache : public WebImageCache {
   void CloseDownloadFile();
   void DeleteDownloadFile();
   void ShowBar(DLPicture which, bool visible);
-  void NoteDownload(const std::string& entry, const std::string& address, bool picture);
+  // The entry's image failed (failure_ says why): its list is reported,
+  // once a show.
+  void ReportList(const std::string& entry, const std::string& address);
 
   HttpClient& Inet1;
   StatusPanel* status_;

@@ -9,8 +9,6 @@ namespace {
 constexpr std::string_view kCdataOpen = "<![CDATA[";
 constexpr std::string_view kCdataClose = "]]>";
 
-bool IsSpaceOrControl(char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F; }
-
 bool OpensTag(std::string_view text, std::size_t at) {
   if (at + 1 >= text.size()) return false;
   const char c = text[at + 1];

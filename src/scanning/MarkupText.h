@@ -16,6 +16,9 @@ namespace glim {
 // never closed runs to the end of the content.
 std::string UnwrapCdata(std::string_view content, const std::function<std::string(std::string_view)>& outside);
 
+// A blank or a control character (a byte of ASCII below 0x21, or DEL).
+inline bool IsSpaceOrControl(char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F; }
+
 // Runs of white space and control characters made one blank, and none at
 // either end: a line break read from markup never splits a line of a list.
 std::string FoldWhiteSpace(std::string_view text);

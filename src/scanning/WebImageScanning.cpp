@@ -120,14 +120,13 @@ bool HasImageExtension(std::string_view address, bool ExcludeGIF) {
 }
 
 std::string AddressAsFound(std::string_view address) {
-  const auto isSpaceOrControl = [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F; };
-  while (!address.empty() && isSpaceOrControl(address.front())) address.remove_prefix(1);
-  while (!address.empty() && isSpaceOrControl(address.back())) address.remove_suffix(1);
+  while (!address.empty() && IsSpaceOrControl(address.front())) address.remove_prefix(1);
+  while (!address.empty() && IsSpaceOrControl(address.back())) address.remove_suffix(1);
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(address.size());
   for (char c : address) {
-    if (isSpaceOrControl(c)) {
+    if (IsSpaceOrControl(c)) {
       const auto byte = static_cast<unsigned char>(c);
       out += '%';
       out += kHex[byte >> 4];
