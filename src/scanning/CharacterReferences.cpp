@@ -1,39 +1,50 @@
 #include "scanning/CharacterReferences.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
-#include <unordered_map>
 
 namespace glim {
 
 namespace {
 
-using NameTable = std::unordered_map<std::string_view, char32_t>;
+struct NamedText {
+  std::string_view name;  // as written after "&", with its ";" where it has one
+  std::string_view text;  // UTF-8
+};
 
-const NameTable& XmlNames() {
-  static const NameTable names{{"amp", U'&'}, {"lt", U'<'}, {"gt", U'>'}, {"quot", U'"'}, {"apos", U'\''}};
-  return names;
+constexpr std::array<NamedText, 5> kXmlNames{
+    {{"amp;", "&"}, {"apos;", "'"}, {"gt;", ">"}, {"lt;", "<"}, {"quot;", "\""}}};
+
+constexpr NamedText kHtmlNames[] = {
+#include "scanning/HtmlNames.inc"
+};
+static_assert(std::ranges::is_sorted(kHtmlNames, {}, &NamedText::name), "HtmlNames.inc is searched by halves");
+
+// The longest names: 31 letters and digits before the ";", and 6 for the
+// older names that browsers also take without one.
+constexpr std::size_t kLongestName = 31;
+constexpr std::size_t kLongestNameWithoutSemicolon = 6;
+
+// How the text around a reference is read.
+enum class Reading {
+  Xml,            // XML's five names, each with its ";"
+  HtmlText,       // every name of HTML, the older ones also without ";"
+  HtmlAttribute,  // the same, but for an older name followed by "=", a letter or a digit
+};
+
+template <std::size_t N>
+const NamedText* Find(const NamedText (&table)[N], std::string_view name) {
+  const auto* found = std::lower_bound(std::begin(table), std::end(table), name,
+                                       [](const NamedText& entry, std::string_view n) { return entry.name < n; });
+  return found != std::end(table) && found->name == name ? found : nullptr;
 }
 
-const NameTable& HtmlNames() {
-  // The Latin-1 names in the order of their characters, from U+00A0 on.
-  static constexpr std::array<std::string_view, 96> kLatin1{
-      "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",   "uml",    "copy",   "ordf",
-      "laquo",  "not",    "shy",    "reg",    "macr",   "deg",    "plusmn", "sup2",   "sup3",   "acute",  "micro",
-      "para",   "middot", "cedil",  "sup1",   "ordm",   "raquo",  "frac14", "frac12", "frac34", "iquest", "Agrave",
-      "Aacute", "Acirc",  "Atilde", "Auml",   "Aring",  "AElig",  "Ccedil", "Egrave", "Eacute", "Ecirc",  "Euml",
-      "Igrave", "Iacute", "Icirc",  "Iuml",   "ETH",    "Ntilde", "Ograve", "Oacute", "Ocirc",  "Otilde", "Ouml",
-      "times",  "Oslash", "Ugrave", "Uacute", "Ucirc",  "Uuml",   "Yacute", "THORN",  "szlig",  "agrave", "aacute",
-      "acirc",  "atilde", "auml",   "aring",  "aelig",  "ccedil", "egrave", "eacute", "ecirc",  "euml",   "igrave",
-      "iacute", "icirc",  "iuml",   "eth",    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide",
-      "oslash", "ugrave", "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml"};
-  static const NameTable names = [] {
-    NameTable all = XmlNames();
-    for (std::size_t i = 0; i < kLatin1.size(); ++i) all.emplace(kLatin1[i], static_cast<char32_t>(0xA0 + i));
-    return all;
-  }();
-  return names;
+const NamedText* FindXml(std::string_view name) {
+  for (const NamedText& entry : kXmlNames)
+    if (entry.name == name) return &entry;
+  return nullptr;
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -68,18 +79,38 @@ bool ReadNumeric(std::string_view text, std::size_t at, char32_t& codePoint, std
   return true;
 }
 
-// A named reference at `at` (which holds "&") known to `names`.
-bool ReadNamed(std::string_view text, std::size_t at, const NameTable& names, char32_t& codePoint,
+// A named reference at `at` (which holds "&"): the text it stands for and
+// its length. As a browser reads one: a name followed by ";" is looked up
+// with it; otherwise the longest older name the letters begin with counts
+// ("&copy 2020", "&notit;" is "¬it;"), except in an attribute value where
+// "=", a letter or a digit follows it (a query's "&copy=1" stays).
+bool ReadNamed(std::string_view text, std::size_t at, Reading reading, std::string_view& replacement,
                std::size_t& length) {
-  constexpr std::size_t kLongestName = 32;
-  std::size_t i = at + 1;
-  while (i < text.size() && i - at <= kLongestName && IsAlnum(text[i])) ++i;
-  if (i == at + 1 || i >= text.size() || text[i] != ';') return false;
-  const auto found = names.find(text.substr(at + 1, i - at - 1));
-  if (found == names.end()) return false;
-  codePoint = found->second;
-  length = i + 1 - at;
-  return true;
+  const std::size_t first = at + 1;
+  std::size_t end = first;
+  while (end < text.size() && end - first <= kLongestName && IsAlnum(text[end])) ++end;
+  if (end == first) return false;
+  if (end < text.size() && text[end] == ';') {
+    const std::string_view name = text.substr(first, end + 1 - first);
+    const NamedText* found = reading == Reading::Xml ? FindXml(name) : Find(kHtmlNames, name);
+    if (found) {
+      replacement = found->text;
+      length = end + 1 - at;
+      return true;
+    }
+  }
+  if (reading == Reading::Xml) return false;
+  for (std::size_t n = std::min(end - first, kLongestNameWithoutSemicolon); n > 1; --n) {
+    const NamedText* found = Find(kHtmlNames, text.substr(first, n));
+    if (!found) continue;
+    const std::size_t after = first + n;
+    if (reading == Reading::HtmlAttribute && after < text.size() && (text[after] == '=' || IsAlnum(text[after])))
+      return false;
+    replacement = found->text;
+    length = after - at;
+    return true;
+  }
+  return false;
 }
 
 void AppendUtf8(std::string& out, char32_t codePoint) {
@@ -101,17 +132,23 @@ void AppendUtf8(std::string& out, char32_t codePoint) {
   }
 }
 
-std::string Decode(std::string_view text, const NameTable& names) {
+std::string Decode(std::string_view text, Reading reading) {
   std::string out;
   out.reserve(text.size());
   std::size_t copied = 0;
   for (std::size_t at = text.find('&'); at != std::string_view::npos; at = text.find('&', at + 1)) {
-    char32_t codePoint = 0;
     std::size_t length = 0;
-    const bool numeric = at + 1 < text.size() && text[at + 1] == '#';
-    if (!(numeric ? ReadNumeric(text, at, codePoint, length) : ReadNamed(text, at, names, codePoint, length))) continue;
-    out.append(text, copied, at - copied);
-    AppendUtf8(out, codePoint);
+    if (at + 1 < text.size() && text[at + 1] == '#') {
+      char32_t codePoint = 0;
+      if (!ReadNumeric(text, at, codePoint, length)) continue;
+      out.append(text, copied, at - copied);
+      AppendUtf8(out, codePoint);
+    } else {
+      std::string_view replacement;
+      if (!ReadNamed(text, at, reading, replacement, length)) continue;
+      out.append(text, copied, at - copied);
+      out.append(replacement);
+    }
     copied = at + length;
     at = copied - 1;
   }
@@ -121,8 +158,10 @@ std::string Decode(std::string_view text, const NameTable& names) {
 
 }  // namespace
 
-std::string DecodeXmlReferences(std::string_view text) { return Decode(text, XmlNames()); }
+std::string DecodeXmlReferences(std::string_view text) { return Decode(text, Reading::Xml); }
 
-std::string DecodeHtmlReferences(std::string_view text) { return Decode(text, HtmlNames()); }
+std::string DecodeHtmlReferences(std::string_view text) { return Decode(text, Reading::HtmlText); }
+
+std::string DecodeHtmlAttributeReferences(std::string_view value) { return Decode(value, Reading::HtmlAttribute); }
 
 }  // namespace glim

@@ -9,12 +9,6 @@ namespace {
 constexpr std::string_view kCdataOpen = "<![CDATA[";
 constexpr std::string_view kCdataClose = "]]>";
 
-bool OpensTag(std::string_view text, std::size_t at) {
-  if (at + 1 >= text.size()) return false;
-  const char c = text[at + 1];
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '/' || c == '!' || c == '?';
-}
-
 }  // namespace
 
 std::string UnwrapCdata(std::string_view content, const std::function<std::string(std::string_view)>& outside) {
@@ -54,7 +48,7 @@ std::string TextOfHtml(std::string_view html) {
   text.reserve(html.size());
   std::size_t copied = 0;
   for (std::size_t at = html.find('<'); at != std::string_view::npos; at = html.find('<', at + 1)) {
-    if (!OpensTag(html, at)) continue;
+    if (at + 1 >= html.size() || !OpensTag(html[at + 1])) continue;
     const std::size_t end = html.find('>', at);
     if (end == std::string_view::npos) break;  // never closed: the rest is text
     text.append(html, copied, at - copied);

@@ -19,13 +19,18 @@ std::string UnwrapCdata(std::string_view content, const std::function<std::strin
 // A blank or a control character (a byte of ASCII below 0x21, or DEL).
 inline bool IsSpaceOrControl(char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F; }
 
+// Whether a "<" followed by `next` opens a tag: a letter, "/", "!" or "?".
+// A "<" before anything else is text ("1 < 2").
+inline bool OpensTag(char next) {
+  return (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z') || next == '/' || next == '!' || next == '?';
+}
+
 // Runs of white space and control characters made one blank, and none at
 // either end: a line break read from markup never splits a line of a list.
 std::string FoldWhiteSpace(std::string_view text);
 
-// The text of an HTML fragment: its tags left out (a "<" followed by a
-// letter, "/", "!" or "?" opens one, up to the next ">"; a "<" before
-// anything else is text, and so is a tag that is never closed), its
+// The text of an HTML fragment: its tags left out (a "<" that OpensTag, up
+// to the next ">"; a tag that is never closed is text), its
 // character references decoded once, its white space folded.
 std::string TextOfHtml(std::string_view html);
 

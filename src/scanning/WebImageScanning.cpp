@@ -98,7 +98,7 @@ std::string DocumentBase(std::string_view text, const std::string& pageAddress) 
       at = end;
       continue;
     }
-    const std::string base = ResolveReference(pageAddress, AddressAsFound(DecodeHtmlReferences(href)));
+    const std::string base = ResolveReference(pageAddress, AddressAsFound(DecodeHtmlAttributeReferences(href)));
     return IsWebAddress(base) ? base : pageAddress;
   }
   return pageAddress;
@@ -142,13 +142,14 @@ void StripEncodedTags(std::string& text) {
   std::string out;
   out.reserve(text.size());
   std::size_t pos = 0;
-  while (pos < text.size()) {
-    const std::size_t lt = FindNoCase(text, "&LT;", pos);
-    if (lt == std::string::npos) break;
+  for (std::size_t lt = FindNoCase(text, "&LT;", pos); lt != std::string::npos; lt = FindNoCase(text, "&LT;", lt + 4)) {
+    // Only an encoded tag goes: "1 &lt; 2 and 3 &gt; 2" is text.
+    if (lt + 4 >= text.size() || !OpensTag(text[lt + 4])) continue;
     const std::size_t gt = FindNoCase(text, "&GT;", lt + 4);
     if (gt == std::string::npos) break;  // unterminated: keep the rest
     out.append(text, pos, lt - pos);
     pos = gt + 4;
+    lt = gt;
   }
   out.append(text, pos, std::string::npos);
   text = std::move(out);
@@ -209,7 +210,7 @@ void ScanHTML(std::string_view Text, const std::string& BaseURL, bool ExcludeGIF
     const char c = Text[i];
     if (c == '"' && quoteOpen) {
       // Attribute values escape "&" and other characters as references.
-      const std::string address = ResolveReference(base, AddressAsFound(DecodeHtmlReferences(collected(i))));
+      const std::string address = ResolveReference(base, AddressAsFound(DecodeHtmlAttributeReferences(collected(i))));
       if (HasImageExtension(address, ExcludeGIF)) {
         const std::string line = "IMAGE>" + address;
         if (imgSeen && !page.Holds(line)) page.Add(line);

@@ -51,9 +51,10 @@ std::string TextOfEscapedHtml(std::string_view content);
 // followed by " ..." when it was longer.
 std::string ShortenText(const std::string& text, std::size_t limit);
 
-// Removes every stretch from "&lt;" to the next "&gt;" (any letter case),
-// both included. An "&lt;" without a "&gt;" after it ends the stripping and
-// is kept with the rest of the text.
+// Removes every encoded tag: a stretch from an "&lt;" that opens a tag (see
+// OpensTag) to the next "&gt;" (any letter case), both included. Any other
+// "&lt;" is text and stays. An encoded tag without a "&gt;" after it ends the
+// stripping and is kept with the rest of the text.
 void StripEncodedTags(std::string& text);
 
 // The extension test: the last three characters, in capitals, are JPG, BMP

@@ -134,8 +134,21 @@ TEST(CharacterReferences, AreDecodedOnceAndInvalidOnesStay) {
       {"&#233;&#x20AC;&#x1F600;", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
       {"&amp;lt; &amp;amp;", "&lt; &amp;", "&lt; &amp;"},
       {"caf&eacute; &nbsp;&copy;&yuml;", "caf&eacute; &nbsp;&copy;&yuml;", "caf\xC3\xA9 \xC2\xA0\xC2\xA9\xC3\xBF"},
-      {"&AMP; &Eacute; &eAcute;", "&AMP; &Eacute; &eAcute;", "&AMP; \xC3\x89 &eAcute;"},
-      {"&unknown; &amp &#38 &#x26 &", "&unknown; &amp &#38 &#x26 &", "&unknown; &amp &#38 &#x26 &"},
+      // Letter case counts: HTML knows "AMP" and "Eacute", but not "eAcute" or "HELLIP".
+      {"&AMP; &Eacute; &eAcute; &HELLIP;", "&AMP; &Eacute; &eAcute; &HELLIP;", "& \xC3\x89 &eAcute; &HELLIP;"},
+      // Every name of HTML, not only those of Latin-1; some stand for two characters.
+      {"Don&rsquo;t [&hellip;] &ldquo;&mdash;&rdquo; &euro;&trade;&bull;",
+       "Don&rsquo;t [&hellip;] &ldquo;&mdash;&rdquo; &euro;&trade;&bull;",
+       "Don\xE2\x80\x99t [\xE2\x80\xA6] \xE2\x80\x9C\xE2\x80\x94\xE2\x80\x9D \xE2\x82\xAC\xE2\x84\xA2\xE2\x80\xA2"},
+      {"&NotEqualTilde;&CounterClockwiseContourIntegral;&fjlig;",
+       "&NotEqualTilde;&CounterClockwiseContourIntegral;&fjlig;",
+       "\xE2\x89\x82\xCC\xB8\xE2\x88\xB3"
+       "fj"},
+      // The older names also without ";", the longest that fits; numbers never.
+      {"&unknown; &amp &#38 &#x26 &", "&unknown; &amp &#38 &#x26 &", "&unknown; & &#38 &#x26 &"},
+      {"&copy2020 &notit; &notin; &ampx &frac34s &Frac12;", "&copy2020 &notit; &notin; &ampx &frac34s &Frac12;",
+       "\xC2\xA9"
+       "2020 \xC2\xACit; \xE2\x88\x89 &x \xC2\xBEs &Frac12;"},
       {"&#0; &#x0; &#xD800; &#57343; &#x110000; &#99999999999999999999;",
        "&#0; &#x0; &#xD800; &#57343; &#x110000; &#99999999999999999999;",
        "&#0; &#x0; &#xD800; &#57343; &#x110000; &#99999999999999999999;"},
@@ -147,6 +160,13 @@ TEST(CharacterReferences, AreDecodedOnceAndInvalidOnesStay) {
     EXPECT_EQ(DecodeXmlReferences(c.in), c.xml) << c.in;
     EXPECT_EQ(DecodeHtmlReferences(c.in), c.html) << c.in;
   }
+  // In an attribute value an older name without ";" stays before "=", a
+  // letter or a digit, as in a link's query; elsewhere it is read.
+  EXPECT_EQ(DecodeHtmlAttributeReferences("a.jpg?x=1&copy=2&not3&amp;y=&rsquo;&reg&lt"),
+            "a.jpg?x=1&copy=2&not3&y=\xE2\x80\x99\xC2\xAE<");
+  EXPECT_EQ(DecodeHtmlReferences("&copy=2&not3"),
+            "\xC2\xA9=2\xC2\xAC"
+            "3");
 }
 
 TEST(ScanHTML, ImagesOnThePageAndLinkedImagesGoToTheirOwnLists) {
