@@ -1,6 +1,8 @@
 #include "scanning/WebAddresses.h"
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace glim {
 
@@ -129,6 +131,91 @@ std::string ResolveReference(std::string_view baseAddress, std::string_view refe
   out += path;
   if (query) out.append("?").append(*query);
   if (r.fragment) out.append("#").append(*r.fragment);
+  return out;
+}
+
+namespace {
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The byte of the escape "%XY" at `at`; -1 when none is there.
+int EscapedByte(std::string_view s, std::size_t at) {
+  if (at + 2 >= s.size() || s[at] != '%') return -1;
+  const int high = HexDigit(s[at + 1]), low = HexDigit(s[at + 2]);
+  return high < 0 || low < 0 ? -1 : high * 16 + low;
+}
+
+// The length of the valid UTF-8 sequence that begins at bytes[k] and its
+// code point (the well-formed sequences of Unicode's table 3-7: no overlong
+// form, no surrogate, nothing above U+10FFFF); 0 when none begins there.
+std::size_t Utf8Sequence(const std::vector<std::uint8_t>& bytes, std::size_t k, char32_t& codePoint) {
+  const std::uint8_t b = bytes[k];
+  std::size_t length = 0;
+  std::uint8_t low = 0x80, high = 0xBF;  // the bounds of the second byte
+  if (b < 0x80) {
+    codePoint = b;
+    return 1;
+  } else if (b >= 0xC2 && b <= 0xDF) {
+    length = 2;
+    codePoint = b & 0x1F;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    length = 3;
+    codePoint = b & 0x0F;
+    if (b == 0xE0) low = 0xA0;
+    if (b == 0xED) high = 0x9F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    length = 4;
+    codePoint = b & 0x07;
+    if (b == 0xF0) low = 0x90;
+    if (b == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (k + length > bytes.size()) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    const std::uint8_t next = bytes[k + i];
+    if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) return 0;
+    codePoint = codePoint << 6 | (next & 0x3F);
+  }
+  return length;
+}
+
+// Characters a shown address keeps escaped: "/" and the controls of C0 and
+// C1 (and DEL).
+bool StaysEscaped(char32_t c) { return c == '/' || c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+}  // namespace
+
+std::string AddressAsShown(std::string_view address) {
+  std::string out;
+  out.reserve(address.size());
+  std::vector<std::uint8_t> bytes;
+  for (std::size_t i = 0; i < address.size();) {
+    if (EscapedByte(address, i) < 0) {
+      out += address[i++];
+      continue;
+    }
+    // A run of escapes: a character of UTF-8 is written as several.
+    bytes.clear();
+    const std::size_t start = i;
+    for (int b; (b = EscapedByte(address, i)) >= 0; i += 3) bytes.push_back(static_cast<std::uint8_t>(b));
+    for (std::size_t k = 0; k < bytes.size();) {
+      char32_t c = 0;
+      const std::size_t length = Utf8Sequence(bytes, k, c);
+      if (length == 0 || StaysEscaped(c)) {
+        out.append(address.substr(start + 3 * k, 3));
+        ++k;
+        continue;
+      }
+      out.append(reinterpret_cast<const char*>(bytes.data() + k), length);
+      k += length;
+    }
+  }
   return out;
 }
 

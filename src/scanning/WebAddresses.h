@@ -13,4 +13,13 @@ namespace glim {
 // segments removed); letter case and percent-escapes are kept as written.
 std::string ResolveReference(std::string_view base, std::string_view reference);
 
+// An address (or a part of one) as a browser's address bar shows it: its
+// percent-escapes decoded where they make valid UTF-8, so that
+// "big%20five.jpg" reads "big five.jpg" and "caf%C3%A9.jpg" "café.jpg".
+// An escape stays as it is written where its bytes are no valid UTF-8
+// ("bad%FF.jpg"), and where it stands for "/" ("a%2Fb.jpg", which would read
+// as a folder) or a control character (a line break). Only for showing: the
+// address is fetched and stored as written.
+std::string AddressAsShown(std::string_view address);
+
 }  // namespace glim

@@ -5,6 +5,7 @@
 
 #include "composition/ExifReader.h"
 #include "scanning/HttpClient.h"
+#include "scanning/WebAddresses.h"
 #include "services/Common.h"
 #include "services/Conventions.h"
 #include "show/ShowLog.h"
@@ -99,6 +100,11 @@ CaptionFields WorkOutCaptionFields(const CaptionPhoto& photo, const ShowSettings
   } else {
     f.name = GetFileName(photo.CaptionPathPart);
     f.fullName = photo.CaptionPathPart;
+    if (f.web) {
+      // An address is shown as a browser shows it, its escapes decoded.
+      f.name = AddressAsShown(f.name);
+      f.fullName = AddressAsShown(f.fullName);
+    }
     if (!settings.ShowFileExtension) {
       f.name = CutExtension(f.name);
       f.fullName = CutExtension(f.fullName);

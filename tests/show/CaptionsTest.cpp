@@ -204,7 +204,7 @@ TEST(CaptionFields, TextFromTheWebIsShownAsAReaderOfItsSourceSeesIt) {
   struct Case {
     const char* written;
     const char* feedItem;  // a feed item's title and description
-    const char* title;     // the title of a page or feed, which names its list
+    const char* title;     // the title of a page or feed, which names its list (null: not one)
     const char* flickr;    // a Flickr photo's description
   };
   // clang-format off
@@ -218,6 +218,22 @@ TEST(CaptionFields, TextFromTheWebIsShownAsAReaderOfItsSourceSeesIt) {
        "Tom &amp; Jerry, caf&#233;, 1 &lt; 2", "Tom & Jerry, caf\xC3\xA9, 1 < 2"},
       {"&lt;b&gt;Bold&lt;/b&gt; move", "Bold move", "<b>Bold</b> move", "Bold move"},
       {"\n  Sunset\r\n\tover   the sea &#10;\n", "Sunset over the sea", "Sunset over the sea", "Sunset over the sea"},
+      // Every name of HTML, as a WordPress feed or page writes them; a
+      // feed's CDATA holds HTML, and so does its escaped text.
+      {"Don&rsquo;t stop", "Don\xE2\x80\x99t stop", "Don\xE2\x80\x99t stop", "Don\xE2\x80\x99t stop"},
+      {"<![CDATA[Morning walk [&hellip;]]]>", "Morning walk [\xE2\x80\xA6]", nullptr, "Morning walk [\xE2\x80\xA6]"},
+      {"Don&amp;rsquo;t &amp;hellip;", "Don\xE2\x80\x99t \xE2\x80\xA6", "Don&rsquo;t &hellip;",
+       "Don\xE2\x80\x99t \xE2\x80\xA6"},
+      {"A&mdash;B, &euro;5&trade;", "A\xE2\x80\x94" "B, \xE2\x82\xAC" "5\xE2\x84\xA2",
+       "A\xE2\x80\x94" "B, \xE2\x82\xAC" "5\xE2\x84\xA2", "A\xE2\x80\x94" "B, \xE2\x82\xAC" "5\xE2\x84\xA2"},
+      {"x &NotEqualTilde; y", "x \xE2\x89\x82\xCC\xB8 y", "x \xE2\x89\x82\xCC\xB8 y", "x \xE2\x89\x82\xCC\xB8 y"},
+      {"&HELLIP; &Rsquo;", "&HELLIP; &Rsquo;", "&HELLIP; &Rsquo;", "&HELLIP; &Rsquo;"},
+      {"&copy 2026 Ann", "\xC2\xA9 2026 Ann", "\xC2\xA9 2026 Ann", "\xC2\xA9 2026 Ann"},
+      // A comparison is text; only what is a tag goes.
+      {"Kids &lt; 5 and adults &gt; 18", "Kids < 5 and adults > 18", "Kids < 5 and adults > 18",
+       "Kids < 5 and adults > 18"},
+      {"Price &lt; 10 &amp;amp; tax &gt; 0", "Price < 10 & tax > 0", "Price < 10 &amp; tax > 0", "Price < 10 & tax > 0"},
+      {"&lt;p&gt;Hello &lt;b&gt;world&lt;/b&gt;&lt;/p&gt;", "Hello world", "<p>Hello <b>world</b></p>", "Hello world"},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -243,8 +259,10 @@ TEST(CaptionFields, TextFromTheWebIsShownAsAReaderOfItsSourceSeesIt) {
     const CaptionFields f = WorkOutCaptionFields(photo, ShowSettings{}, lookups);
     EXPECT_EQ(f.name, c.feedItem);
     EXPECT_EQ(f.description, c.feedItem);
-    EXPECT_EQ(f.folder, c.title);
-    EXPECT_EQ(PageTitle(feed, "http://f.org/feed.xml"), c.title);
+    if (c.title) {
+      EXPECT_EQ(f.folder, c.title);
+      EXPECT_EQ(PageTitle(feed, "http://f.org/feed.xml"), c.title);
+    }
 
     lookups.description = [&](std::int32_t, std::string& info) { return (info = *flickr, true); };
     EXPECT_EQ(WorkOutCaptionFields(photo, ShowSettings{}, lookups).description, c.flickr);
@@ -254,6 +272,45 @@ TEST(CaptionFields, TextFromTheWebIsShownAsAReaderOfItsSourceSeesIt) {
   StringList page, links;
   ScanHTML("<url>http://f.org/a.jpg</url><title>Cats &amp; Dogs</title>", "http://f.org/", false, {}, page, links);
   EXPECT_EQ(page.List(1), "TITLE>Cats && Dogs");
+}
+
+// A web photo's name is shown as a browser's address bar shows its address:
+// escapes decoded where they make UTF-8, other than "/" and controls. The
+// name of a local file is its own, escapes and all.
+TEST(CaptionFields, AWebPhotosNameIsShownWithItsEscapesDecoded) {
+  struct Case {
+    const char* file;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"big%20five.jpg", "big five.jpg"},
+      {"caf%C3%A9.jpg", "caf\xC3\xA9.jpg"},
+      {"caf%c3%a9%E2%82%AC.jpg", "caf\xC3\xA9\xE2\x82\xAC.jpg"},
+      {"100%25.jpg", "100%.jpg"},
+      {"100%25%32%35.jpg", "100%25.jpg"},  // decoded once
+      {"bad%FF.jpg", "bad%FF.jpg"},
+      {"caf%C3%A9%FF%C3.jpg", "caf\xC3\xA9%FF%C3.jpg"},
+      {"over%C0%AFlong%ED%A0%80.jpg", "over%C0%AFlong%ED%A0%80.jpg"},  // an overlong "/", a surrogate
+      {"a%2Fb%2f.jpg", "a%2Fb%2f.jpg"},
+      {"line%0Abreak%7F%C2%85.jpg", "line%0Abreak%7F%C2%85.jpg"},
+      {"half%2.jpg%", "half%2.jpg%"},
+  };
+  ShowSettings settings;
+  settings.ShowFileExtension = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    CaptionPhoto photo = WebPhoto();
+    photo.CaptionPathPart = std::string("http://example.org/img/") + c.file;
+    const CaptionFields f = WorkOutCaptionFields(photo, settings, {});
+    EXPECT_EQ(f.name, c.shown);
+    EXPECT_EQ(f.fullName, std::string("http://example.org/img/") + c.shown);
+  }
+  settings.ShowFileExtension = false;
+  CaptionPhoto photo = WebPhoto();
+  photo.CaptionPathPart = "http://example.org/img/big%20five.jpg";
+  EXPECT_EQ(WorkOutCaptionFields(photo, settings, {}).name, "big five");
+  const CaptionPhoto local{"/photos/Holidays/my%20pic.jpg", "/photos/Holidays/my%20pic.jpg", "Holidays", 7, "1 x 1"};
+  EXPECT_EQ(WorkOutCaptionFields(local, settings, {}).name, "my%20pic");
 }
 
 TEST(CaptionFields, ShortNameStaysWholeAndTheUpdateGoesOn) {
