@@ -19,8 +19,9 @@ std::int16_t ScanIntervalAt(int index) {
 }
 
 std::string FolderScanProblem(const std::string& typed, bool isFolder) {
-  if (typed.empty()) return "Type or choose a folder first.";
-  if (!isFolder) return "The folder " + typed + " does not exist.";
+  const std::string folder = Trim(typed);
+  if (folder.empty() || folder == kNoPicturesFolder) return "Type or choose a folder first.";
+  if (!isFolder) return "The folder " + folder + " does not exist.";
   return "";
 }
 

@@ -25,9 +25,12 @@ std::int16_t ScanIntervalAt(int index);
 
 // ---- Add a folder ---------------------------------------------------------------
 
-// Why the folder box's text is not scanned, as the status says it: the box is
-// empty, or `isFolder` is False (no folder of that name is there); "" when
-// it may be scanned.
+// What the folder box holds when the desktop names no pictures folder.
+inline constexpr const char* kNoPicturesFolder = "(can't find your Pictures folder)";
+// Why the folder box's text is not scanned, as the status says it: the box
+// holds no folder (it is empty or blank once trimmed, or still says
+// kNoPicturesFolder), or `isFolder` is False (no folder of that name is
+// there); "" when it may be scanned.
 std::string FolderScanProblem(const std::string& typed, bool isFolder);
 // The status after a folder scan.
 std::string FolderScanStatus(bool aborted, std::int64_t count);

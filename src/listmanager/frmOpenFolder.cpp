@@ -25,9 +25,10 @@ namespace {
 
 QRect R(int x, int y, int w, int h) { return QRect(x, y, w, h); }
 
-// The folder as the list records it: absolute, ending in "/".
+// The folder as the list records it: absolute, ending in "/"; blanks around
+// the box's text are no part of it.
 std::string ListFolder(const QString& text) {
-  return FolderPathForList(text.toStdString(), QDir::homePath().toStdString(), QDir::currentPath().toStdString());
+  return FolderPathForList(Trim(text.toStdString()), QDir::homePath().toStdString(), QDir::currentPath().toStdString());
 }
 
 // True when the text names a folder that is there; an empty text names none.
@@ -131,10 +132,10 @@ void frmOpenFolder::ScanFolder() {
   // A relative text ("Pics", "~/Pics") names no folder the show could find
   // again: the list scans and records it absolute.
   const std::string folder = ListFolder(txtSelectedFOlder->text());
-  scannedFolder_ = folder;
   // With no folder there is nothing to scan: the status says why, rather
   // than report the abort of a scan that could not start.
   const std::string problem = FolderScanProblem(txtSelectedFOlder->text().toStdString(), NamesAFolder(folder));
+  scannedFolder_ = problem.empty() ? folder : std::string();
   if (!problem.empty()) {
     SetPlainText(lblStat, problem);
   } else {

@@ -5,13 +5,14 @@
 #include <QFileDialog>
 #include <QStandardPaths>
 
+#include "listmanager/AddListRules.h"
 #include "startup/ProcessState.h"
 
 namespace glim {
 
 std::string GetMyPicturesFolder() {
   const QString dir = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-  if (dir.isEmpty() || !QDir(dir).exists()) return "(can't find your Pictures folder)";
+  if (dir.isEmpty() || !QDir(dir).exists()) return kNoPicturesFolder;
   return dir.toStdString();
 }
 

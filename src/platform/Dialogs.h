@@ -8,7 +8,7 @@ class QWidget;
 
 namespace glim {
 
-// The user's pictures folder, or "(can't find your Pictures folder)".
+// The user's pictures folder, or kNoPicturesFolder when there is none.
 std::string GetMyPicturesFolder();
 // The chosen folder's path, or "" when the user cancels.
 std::string BrowseForFolder(QWidget* owner, const std::string& title);

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "listmanager/AddListRules.h"
 #include "listmanager/ImageListTable.h"
 #include "listmanager/ListFileNames.h"
 #include "listmanager/frmAddFlickr.h"
@@ -187,6 +188,18 @@ TEST_F(OpenFolderTest, ASecondFolderOfTheSameNameGetsTheNextNumberAndTheBoxDecid
             (std::vector<std::string>{"IMAGE>" + dir / "home/Pics/a.jpg", "IMAGE>" + dir / "home/Pics/b.JPG"}));
 }
 
+TEST_F(OpenFolderTest, BlanksAroundTheFolderAreNoPartOfIt) {
+  QPointer<frmOpenFolder> w = OpenWindow(" " + dir / "home/Pics" + "\t ");
+  w->cmdScanFolder->click();
+  EXPECT_EQ(w->lblStat->text(), "Found 3 images.");
+  ASSERT_TRUE(WaitUntil([&] { return w->isEnabled(); }, 20000));
+  EXPECT_TRUE(w->cmdOk->isEnabled());
+  w->cmdOk->click();
+  DeleteClosedWindows();
+  ASSERT_EQ(table.RowCount(), 1);
+  EXPECT_EQ(table.Row(1).Images.front(), "IMAGE>" + dir / "home/Pics/a.jpg");
+}
+
 TEST_F(OpenFolderTest, CancelAndACancelledChooserSaveNothing) {
   QPointer<frmOpenFolder> w = OpenWindow(dir / "home/Pics");
   chosenFolder = "";
@@ -211,6 +224,9 @@ TEST_F(OpenFolderTest, AScanOfNoFolderSaysWhyAndLeavesNothingToSave) {
   const Case cases[] = {
       {dir / "home/missing", "The folder " + dir / "home/missing" + " does not exist."},
       {"", "Type or choose a folder first."},
+      {"   \t ", "Type or choose a folder first."},
+      {kNoPicturesFolder, "Type or choose a folder first."},
+      {"  " + dir / "home/missing" + " ", "The folder " + dir / "home/missing" + " does not exist."},
       {dir / "home/Pics/a.jpg", "The folder " + dir / "home/Pics/a.jpg" + " does not exist."},
   };
   for (const Case& c : cases) {
@@ -250,6 +266,11 @@ TEST_F(OpenFolderTest, WithoutAPicturesFolderTheBoxesSaySoInThisPlatformsWords) 
   QPointer<frmOpenFolder> w = OpenWindow(GetMyPicturesFolder());
   EXPECT_EQ(w->txtSelectedFOlder->text().toStdString(), missing);
   EXPECT_EQ(w->txtTitle->text().toStdString(), missing);
+  // Scanned as it stands, that text asks for a folder.
+  w->cmdScanFolder->click();
+  EXPECT_EQ(w->lblStat->text().toStdString(), "Type or choose a folder first.");
+  ASSERT_TRUE(WaitUntil([&] { return w->isEnabled(); }, 20000));
+  EXPECT_FALSE(w->cmdOk->isEnabled());
   w->close();
   EXPECT_EQ(GetMyPicturesFolder(), dir.MakeDir("home/Pictures"));
 }
