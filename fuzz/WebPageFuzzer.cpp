@@ -1,12 +1,14 @@
 // Web pages and feeds as they come from any server: the image scan, the feed
 // title and description search, the text cleaning and the page's title.
-// Nothing they hand on may hold a line break: it would split a line of a list.
+// Nothing they hand on may hold a line break: it would split a line of a list
+// (or of a caption, for an address as the captions show it).
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "listmanager/AddListRules.h"
+#include "scanning/WebAddresses.h"
 #include "scanning/WebImageScanning.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -30,6 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& item : *list) oneLine(item.text);
   oneLine(glim::CleanRSSText(text, options));
   oneLine(glim::PageTitle(text, "http://example.org/"));
+  // An escaped line break stays escaped.
+  if (text.find_first_of("\r\n") == std::string_view::npos) oneLine(glim::AddressAsShown(text));
   std::string stripped(text);
   glim::StripEncodedTags(stripped);
   return 0;
