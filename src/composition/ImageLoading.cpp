@@ -38,6 +38,8 @@ std::string DecodeFailureLine(DecodeFailure why) {
       return "LoadIntoDIB Error - picture too large: it would need more memory than one picture may take";
     case DecodeFailure::TooManyScans:
       return "LoadIntoDIB Error - JPEG with more scans than any encoder writes";
+    case DecodeFailure::NoRows:
+      return "LoadIntoDIB Error - the file's data ends before its first row";
     default:
       return "LoadIntoDIB Error - could not get DIB";
   }

@@ -513,6 +513,39 @@ TEST_F(ImageLoadingTest, PicturesPastTheMemoryBudgetAreRefusedBeforeAnythingIsAl
   }
 }
 
+TEST_F(ImageLoadingTest, AJpegWhoseDataEndsBeforeItsFirstRowIsRefusedAndOneCutInItsRowsIsShown) {
+  // Cut in its rows, a JPEG shows its top part and the rest grey, as an
+  // interrupted download shows; with no row at all it would be nothing but
+  // grey (and a large one would take seconds to fill).
+  test::LogRecorder log;
+  Dib picture = test::MakeQuarters(512, 512, 24);
+  const std::string baseline = test::Encode(picture.get(), FIF_JPEG, JPEG_QUALITYSUPERB);
+  const std::size_t header = test::CutAfterFirstScanHeader(baseline).size();
+  const std::string endsBeforeItsRows = "LoadIntoDIB Error - the file's data ends before its first row";
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool shown;
+  } cases[] = {
+      {"baseline, cut after its scan header", test::CutAfterFirstScanHeader(baseline), false},
+      {"progressive, cut after its first scan header",
+       test::CutAfterFirstScanHeader(test::Encode(picture.get(), FIF_JPEG, JPEG_PROGRESSIVE)), false},
+      {"declaring 60000 x 60000, cut after its scan header",
+       test::CutAfterFirstScanHeader(test::WithJpegSize(baseline, 60000, 60000)), false},
+      {"baseline, cut in its rows", baseline.substr(0, header + (baseline.size() - header) * 2 / 5), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Queue(dir.Write("ended.jpg", c.bytes));
+    log.lines.clear();
+    ASSERT_EQ(LoadAndSize(512, 512), c.shown);
+    EXPECT_EQ(log.Count(endsBeforeItsRows), c.shown ? 0u : 1u);
+    if (!c.shown) continue;
+    EXPECT_TRUE(test::Near(GetPixel(image.get(), 64, 8), {255, 0, 0}, 24));
+    EXPECT_TRUE(test::Near(GetPixel(image.get(), 64, 500), {128, 128, 128}, 8));
+  }
+}
+
 TEST_F(ImageLoadingTest, FreeDIBReleases) {
   Dib dib = test::MakeDib(2, 2, 24);
   EXPECT_EQ(FreeDIB(dib), 0);
