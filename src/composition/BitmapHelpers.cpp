@@ -240,7 +240,9 @@ Dib TileAtCanvasDepth(FIBITMAP* tile, FIBITMAP* canvas) {
 
 }  // namespace
 
-FREE_IMAGE_FORMAT CheckedLoadFormat(const std::string& filePath, std::string& failure, std::int32_t& format) {
+FREE_IMAGE_FORMAT CheckedLoadFormat(const std::string& filePath, std::string& failure, std::int32_t& format,
+                                    bool* ofTheFile) {
+  if (ofTheFile) *ofTheFile = false;
   if (filePath.empty() || Quitting) return FIF_UNKNOWN;
   // The content decides, whatever the name says: the picture check applies
   // the same rule, so a file that passed it can be shown.
@@ -252,12 +254,14 @@ FREE_IMAGE_FORMAT CheckedLoadFormat(const std::string& filePath, std::string& fa
     // as nothing known is of an unknown type.
     std::FILE* file = std::fopen(filePath.c_str(), "rb");
     failure = file ? "LoadIntoDIB Error - don't know the file type ?" : "LoadIntoDIB Error - could not get DIB";
+    if (ofTheFile) *ofTheFile = file != nullptr;
     if (file) std::fclose(file);
     return FIF_UNKNOWN;
   }
   // Outside files are decoded only in the formats the show displays.
   if (!FreeImage_FIFSupportsReading(fif) || !IsDisplayableFormat(fif)) {
     failure = "LoadIntoDIB Error - unsupported filetype";
+    if (ofTheFile) *ofTheFile = true;
     return FIF_UNKNOWN;
   }
   return fif;

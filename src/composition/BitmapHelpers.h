@@ -30,7 +30,10 @@ namespace glim {
 bool LoadIntoDIB(const std::string& filePath, Dib& dib, std::string& failure, std::int32_t& format);
 // LoadIntoDIB's checks without the decoding: the format to decode the file
 // with, or FIF_UNKNOWN (with the failure text set, unless Quitting ended it).
-FREE_IMAGE_FORMAT CheckedLoadFormat(const std::string& filePath, std::string& failure, std::int32_t& format);
+// `ofTheFile`, when given, tells whether FIF_UNKNOWN is the file's own
+// fault: it could be opened, and its content is no format the show reads.
+FREE_IMAGE_FORMAT CheckedLoadFormat(const std::string& filePath, std::string& failure, std::int32_t& format,
+                                    bool* ofTheFile = nullptr);
 
 // The bitmap turned by `angle` degrees counter-clockwise. On success the
 // source is released (the handle becomes empty) and the new bitmap returned;

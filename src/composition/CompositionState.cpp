@@ -18,6 +18,8 @@ void CompositionState::ResetForShow() {
   EXIFReader.reset();
   BootStatus2Text.clear();
   Pending = {};
+  Loaded = {};
+  Refused.Clear();
   CurrentLayout = ShowLayout::Normal;
   StackImageNumber = 0;
   StackInProgress = false;

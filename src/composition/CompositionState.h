@@ -7,11 +7,13 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "composition/DecodedFiles.h"
 #include "composition/ExifReader.h"
+#include "composition/RefusedPictures.h"
 #include "platform/FreeImageSupport.h"
 #include "services/Events.h"
 #include "services/StringList.h"
@@ -59,7 +61,8 @@ struct CompositionState {
   // The start values of a show (the show's defaults): orientation 1, no
   // image, monitors 1, screen 0, slots 0 and 1, no pile or set in progress,
   // no canvas, no mask in use. The EXIF reader is made anew on first use, so
-  // exif.ini is read once per show; masks and backgrounds are decoded anew.
+  // exif.ini is read once per show; masks and backgrounds are decoded anew,
+  // and pictures refused before are read again.
   void ResetForShow();
 
   // ---- The show's, by reference ----------------------------------------
@@ -133,6 +136,16 @@ struct CompositionState {
     std::string path;
     FREE_IMAGE_FORMAT format = FIF_UNKNOWN;
   } Pending;
+  // The file the loaded bitmap came from, stamped before the load read it:
+  // a refusal in ResizeDIBImage is remembered with that stamp, so that a
+  // file changed during its read is read again (composition internal).
+  struct LoadedFile {
+    const FIBITMAP* bitmap = nullptr;
+    std::string path;
+    std::optional<FileStamp> stamp;
+  } Loaded;
+  // The pictures of this show refused for a fault of their files.
+  RefusedPictures Refused;
 };
 
 // lblBootStatus := text, repainted at once.

@@ -38,9 +38,28 @@ std::string DecodeFailureLine(DecodeFailure why) {
       return "LoadIntoDIB Error - picture too large: it would need more memory than one picture may take";
     case DecodeFailure::TooManyScans:
       return "LoadIntoDIB Error - JPEG with more scans than any encoder writes";
+    case DecodeFailure::NoRows:
+      return "LoadIntoDIB Error - the file's data ends before its first row";
     default:
       return "LoadIntoDIB Error - could not get DIB";
   }
+}
+
+// Whether a decode failed for a fault of the file itself, one that reading
+// it again cannot mend. Other failures may pass (a file still being
+// written, a read error, memory short for now, a stop), or cannot be told
+// apart from those.
+bool FaultOfTheFile(DecodeFailure why) {
+  return why == DecodeFailure::TooManyScans || why == DecodeFailure::TooLarge || why == DecodeFailure::NoRows;
+}
+
+// Some refusals cost seconds of processor time on every pass (a JPEG of a
+// thousand scans): a file refused for its own fault is not read again in
+// this show while it stays as it was when its read began.
+void RememberRefusal(CompositionState& cs, const std::string& path, const std::optional<FileStamp>& stamp) {
+  if (path.empty() || !stamp) return;
+  cs.Refused.Remember(path, *stamp);
+  ShowLog("  refused for a fault of the file: not read again while it is unchanged");
 }
 
 // Sets LoadingImage (and the show's copy of it) for the life of a scope.
@@ -98,6 +117,13 @@ bool LoadInternalPicture(CompositionState& cs, const std::string& entry, Dib& th
 
 bool LoadFilePicture(CompositionState& cs, const std::string& entry, Dib& theDIB) {
   std::unique_ptr<RowDecoder> pngRows;
+  // Stamped before anything reads the file: a refusal holds for the file as
+  // it was when its read began.
+  const std::optional<FileStamp> stamp = StampOf(entry);
+  if (stamp && cs.Refused.Holds(entry, *stamp)) {
+    ShowLog("Refused before and unchanged since, not read again : " + entry);
+    return false;
+  }
   SetBootStatus(cs, "Loading image ...");
   if (Quitting) return false;
   ShowLog(kFileBanner);
@@ -110,7 +136,8 @@ bool LoadFilePicture(CompositionState& cs, const std::string& entry, Dib& theDIB
   std::int32_t format = 0;
   Dib loaded;
   DecodeFailure why = DecodeFailure::Unreadable;
-  const FREE_IMAGE_FORMAT fif = CheckedLoadFormat(entry, failure, format);
+  bool ofTheFile = false;
+  const FREE_IMAGE_FORMAT fif = CheckedLoadFormat(entry, failure, format, &ofTheFile);
   if (fif == FIF_JPEG) {
     // The size now, from the frame header; the pixels once the size they
     // are needed at is known.
@@ -136,7 +163,10 @@ bool LoadFilePicture(CompositionState& cs, const std::string& entry, Dib& theDIB
     why = decode->why;
   }
   if (Quitting) return false;
-  if (fif != FIF_UNKNOWN && !loaded) failure = DecodeFailureLine(why);
+  if (fif != FIF_UNKNOWN && !loaded) {
+    failure = DecodeFailureLine(why);
+    ofTheFile = FaultOfTheFile(why);
+  }
 
   bool ok = false;
   if (loaded) {
@@ -145,9 +175,11 @@ bool LoadFilePicture(CompositionState& cs, const std::string& entry, Dib& theDIB
     cs.EXIFOrientation = GetEXIFOrientation(cs, entry);
     cs.ImageW = static_cast<std::int32_t>(FreeImage_GetWidth(theDIB.get()));
     cs.ImageH = static_cast<std::int32_t>(FreeImage_GetHeight(theDIB.get()));
+    cs.Loaded = {theDIB.get(), entry, stamp};
     ok = true;
   } else {
     ShowLog(failure);
+    if (ofTheFile) RememberRefusal(cs, entry, stamp);
   }
   DoEvents();
   return ok && !Quitting;
@@ -403,6 +435,7 @@ SizingResult DecodeAndSize(const CompositionState::PendingDecode& pending, std::
 bool LoadNextImageIntoDIB(CompositionState& cs, Dib& theDIB, bool& fNoMask) {
   const std::string entry = cs.ShowList && !cs.ShowList->empty() ? cs.ShowList->List(0) : std::string();
   cs.Pending = {};
+  cs.Loaded = {};
   ShowLog(" ");
   bool ok = false;
   try {
@@ -437,6 +470,10 @@ bool ApplyEXIFOrientationToDIB(CompositionState& cs, Dib& oDIB, std::int16_t Ori
 bool ResizeDIBImage(CompositionState& cs, Dib& rDIB, std::int32_t WLimit, std::int32_t HLimit, bool noXAR,
                     bool ForceFit, StraightToCanvas* straight) {
   if (!rDIB) return false;
+  // The file the bitmap was loaded from just now, if it was.
+  const CompositionState::LoadedFile from =
+      cs.Loaded.bitmap == rDIB.get() ? std::move(cs.Loaded) : CompositionState::LoadedFile{};
+  cs.Loaded = {};
   const bool pending = cs.Pending.header == rDIB.get() && !FreeImage_HasPixels(rDIB.get());
   const int orient = cs.EXIFOrientation;
   if (pending)
@@ -481,6 +518,7 @@ bool ResizeDIBImage(CompositionState& cs, Dib& rDIB, std::int32_t WLimit, std::i
   if (refused != DecodeFailure::None) {
     cs.Pending = {};
     ShowLog(DecodeFailureLine(refused));
+    if (FaultOfTheFile(refused)) RememberRefusal(cs, from.path, from.stamp);
     return false;
   }
   if (pending) {
@@ -511,6 +549,7 @@ bool ResizeDIBImage(CompositionState& cs, Dib& rDIB, std::int32_t WLimit, std::i
 
   if (result.decodeFailed) {
     ShowLog(DecodeFailureLine(result.failure));
+    if (FaultOfTheFile(result.failure)) RememberRefusal(cs, from.path, from.stamp);
     return false;
   }
   if (result.rescaleFailed) {

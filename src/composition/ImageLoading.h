@@ -23,6 +23,8 @@ namespace glim {
 // Loads item 0 of the queue: a file, or "INTERNAL:n" for built-in picture n
 // (fNoMask is set for the logo, n = 0). Sets EXIFOrientation, ImageW and
 // ImageH. False when the item cannot be loaded (an empty queue included).
+// A file refused earlier in the show for a fault of its own (see
+// RefusedPictures) fails at once, unread, while it stays unchanged.
 bool LoadNextImageIntoDIB(CompositionState& cs, Dib& theDIB, bool& fNoMask);
 
 // The EXIF orientation of the file (1 to 8), 1 whenever none can be read.

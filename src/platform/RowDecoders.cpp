@@ -7,7 +7,8 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-// jpeglib.h needs FILE and size_t declared first.
+// libjpeg's headers need FILE and size_t declared first.
+#include <jerror.h>
 #include <jpeglib.h>
 
 #include "platform/PictureBudget.h"
@@ -43,6 +44,20 @@ JpegContext& ContextOf(j_common_ptr info) { return *static_cast<JpegContext*>(in
 // Warnings (a file cut short, stray bytes) are not failures, as for
 // FreeImage; they are not printed either.
 void QuietJpeg(j_common_ptr) {}
+
+// libjpeg's file source warns each time it finds the file's end, and makes
+// up an end marker: the decode then fills the rest of the picture grey. A
+// file cut in its rows shows its top part, as an interrupted download does;
+// one whose data ends before the first row is complete (of the first scan)
+// would be nothing but grey, and a large one takes seconds to fill: it is
+// refused there. Only during a decode: in the header, the end is an error.
+void WarnJpeg(j_common_ptr info, int level) {
+  JpegContext& context = ContextOf(info);
+  const auto* decode = reinterpret_cast<j_decompress_ptr>(info);
+  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF && context.target && decode->input_scan_number <= 1 &&
+      decode->input_iMCU_row == 0)
+    Leave(context, DecodeFailure::NoRows);
+}
 
 // Called between the pieces of input libjpeg takes in, and for every call
 // for rows: a file that would read scan after scan for ever ends here, and
@@ -97,6 +112,7 @@ class JpegRows final : public RowDecoder {
     info_.err = jpeg_std_error(&context_.errors);
     context_.errors.error_exit = LeaveJpeg;
     context_.errors.output_message = QuietJpeg;
+    context_.errors.emit_message = WarnJpeg;
     jpeg_create_decompress(&info_);
     created_ = true;
     info_.client_data = &context_;

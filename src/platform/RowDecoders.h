@@ -39,6 +39,7 @@ enum class DecodeFailure {
   Stopped,       // the target asked the decoder to stop
   TooManyScans,  // a JPEG with more scans than any encoder writes
   TooLarge,      // its decode would need more than the picture budget
+  NoRows,        // the file's data ends before its first row
 };
 
 // More scans than this and a JPEG is refused. Encoders write about ten

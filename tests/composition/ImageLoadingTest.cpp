@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 
 #include "ExifFixture.h"
 #include "TestImages.h"
@@ -498,9 +500,11 @@ TEST_F(ImageLoadingTest, PicturesPastTheMemoryBudgetAreRefusedBeforeAnythingIsAl
       {"progressive 4:2:0 8000 x 6000", test::WithJpegSize(progressive, 8000, 6000), ""},
   };
   ASSERT_TRUE(test::ResetPeakResident());
+  int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Queue(dir.Write("declared", c.bytes));
+    // A file of its own: the show remembers the refusals of a file.
+    Queue(dir.Write("declared" + std::to_string(++n), c.bytes));
     log.lines.clear();
     test::ResetPeakResident();
     const std::uint64_t before = test::ResidentBytes();
@@ -511,6 +515,112 @@ TEST_F(ImageLoadingTest, PicturesPastTheMemoryBudgetAreRefusedBeforeAnythingIsAl
     EXPECT_LT(test::PeakResidentBytes(), before + (64u << 20));
     EXPECT_FALSE(cs.Pending.header);
   }
+}
+
+TEST_F(ImageLoadingTest, AJpegWhoseDataEndsBeforeItsFirstRowIsRefusedAndOneCutInItsRowsIsShown) {
+  // Cut in its rows, a JPEG shows its top part and the rest grey, as an
+  // interrupted download shows; with no row at all it would be nothing but
+  // grey (and a large one would take seconds to fill).
+  test::LogRecorder log;
+  Dib picture = test::MakeQuarters(512, 512, 24);
+  const std::string baseline = test::Encode(picture.get(), FIF_JPEG, JPEG_QUALITYSUPERB);
+  const std::size_t header = test::CutAfterFirstScanHeader(baseline).size();
+  const std::string endsBeforeItsRows = "LoadIntoDIB Error - the file's data ends before its first row";
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool shown;
+  } cases[] = {
+      {"baseline, cut after its scan header", test::CutAfterFirstScanHeader(baseline), false},
+      {"progressive, cut after its first scan header",
+       test::CutAfterFirstScanHeader(test::Encode(picture.get(), FIF_JPEG, JPEG_PROGRESSIVE)), false},
+      {"declaring 60000 x 60000, cut after its scan header",
+       test::CutAfterFirstScanHeader(test::WithJpegSize(baseline, 60000, 60000)), false},
+      {"baseline, cut in its rows", baseline.substr(0, header + (baseline.size() - header) * 2 / 5), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Queue(dir.Write("ended.jpg", c.bytes));
+    log.lines.clear();
+    ASSERT_EQ(LoadAndSize(512, 512), c.shown);
+    EXPECT_EQ(log.Count(endsBeforeItsRows), c.shown ? 0u : 1u);
+    if (!c.shown) continue;
+    EXPECT_TRUE(test::Near(GetPixel(image.get(), 64, 8), {255, 0, 0}, 24));
+    EXPECT_TRUE(test::Near(GetPixel(image.get(), 64, 500), {128, 128, 128}, 8));
+  }
+}
+
+TEST_F(ImageLoadingTest, APictureRefusedForAFaultOfItsFileIsReadOnce) {
+  // Read again, it would be refused again: some cost seconds of processor
+  // time on every pass. A failure that may pass is tried again.
+  test::LogRecorder log;
+  Dib colour = test::MakeQuarters(64, 48, 24);
+  Dib grey(FreeImage_ConvertToGreyscale(colour.get()));
+  std::string bmp = test::Encode(colour.get(), FIF_BMP);
+  const std::int32_t huge = 30000;
+  std::memcpy(bmp.data() + 18, &huge, 4);  // its width and height, little-endian
+  std::memcpy(bmp.data() + 22, &huge, 4);
+  const std::string png = test::Encode(colour.get(), FIF_PNG);
+  const struct {
+    const char* what;
+    std::string bytes;  // empty: no file
+    bool remembered;
+  } cases[] = {
+      {"more scans than accepted",
+       test::WithScans(test::Encode(grey.get(), FIF_JPEG, JPEG_PROGRESSIVE), kMostJpegScans + 1), true},
+      {"past the budget when opened",
+       test::WithJpegSize(test::Encode(colour.get(), FIF_JPEG, JPEG_PROGRESSIVE), 20000, 20000), true},
+      {"past the budget in FreeImage's decode", bmp, true},
+      {"past the budget at the size it is shown", test::WithPngSize(png, 1000000, 1100), true},
+      {"unknown content", "not a picture", true},
+      {"a format the show does not read", test::Encode(colour.get(), FIF_WEBP), true},
+      {"data that ends before its first row", test::CutAfterFirstScanHeader(test::Encode(colour.get(), FIF_JPEG)),
+       true},
+      {"not there", "", false},
+      {"cut in its rows", png.substr(0, png.size() / 2), false},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir / ("refused" + std::to_string(++n));
+    if (!c.bytes.empty()) dir.Write("refused" + std::to_string(n), c.bytes);
+    Queue(path);
+    log.lines.clear();
+    EXPECT_FALSE(LoadAndSize(1920, 1080));
+    EXPECT_FALSE(LoadAndSize(1920, 1080));
+    EXPECT_EQ(log.Count("  >> " + path), c.remembered ? 1u : 2u);
+    EXPECT_EQ(log.Count("Refused before and unchanged since, not read again : " + path), c.remembered ? 1u : 0u);
+  }
+}
+
+TEST_F(ImageLoadingTest, ARefusedPictureIsReadAgainOnceItsFileChangesOrANewShowBegins) {
+  test::LogRecorder log;
+  const std::string path = dir / "changing.jpg";
+  auto reads = [&] { return log.Count("  >> " + path); };
+  Dib picture = test::MakeQuarters(64, 48, 24);
+  const std::string photo = test::Encode(picture.get(), FIF_JPEG);
+  Queue(path);
+  // Not there yet, then there.
+  EXPECT_FALSE(LoadAndSize(320, 240));
+  dir.Write("changing.jpg", photo);
+  EXPECT_TRUE(LoadAndSize(320, 240));
+  // Refused, then read again once its time changes, and shown once its
+  // content is a photo again.
+  dir.Write("changing.jpg", test::WithScans(test::Encode(picture.get(), FIF_JPEG, JPEG_PROGRESSIVE), 2000));
+  EXPECT_FALSE(LoadAndSize(320, 240));
+  EXPECT_FALSE(LoadAndSize(320, 240));
+  EXPECT_EQ(reads(), 3u);
+  std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(1));
+  EXPECT_FALSE(LoadAndSize(320, 240));
+  EXPECT_FALSE(LoadAndSize(320, 240));
+  EXPECT_EQ(reads(), 4u);
+  // A new show forgets what the last one refused.
+  cs.ResetForShow();
+  EXPECT_FALSE(LoadAndSize(320, 240));
+  EXPECT_EQ(reads(), 5u);
+  dir.Write("changing.jpg", photo);
+  EXPECT_TRUE(LoadAndSize(320, 240));
+  EXPECT_EQ(FreeImage_GetWidth(image.get()), 64u);
 }
 
 TEST_F(ImageLoadingTest, FreeDIBReleases) {

@@ -98,6 +98,16 @@ std::string WithJpegSize(std::string jpeg, std::uint16_t width, std::uint16_t he
   return jpeg;
 }
 
+std::string CutAfterFirstScanHeader(const std::string& jpeg) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(jpeg[i]); };
+  for (std::size_t pos = 2; pos + 4 <= jpeg.size() && byte(pos) == 0xFF;) {
+    const std::size_t end = pos + 2 + (byte(pos + 2) << 8 | byte(pos + 3));
+    if (byte(pos + 1) == 0xDA) return jpeg.substr(0, end);
+    pos = end;
+  }
+  return jpeg;
+}
+
 std::string WithLastScanRepeated(const std::string& jpeg, int times) {
   // No scan's data holds the bytes of a marker: the last of them starts
   // the last scan, which runs up to the end marker.

@@ -37,6 +37,9 @@ std::string Encode(FIBITMAP* dib, FREE_IMAGE_FORMAT format, int flags = 0);
 // The JPEG with its frame header declaring width x height: its scans then
 // cover a corner of it, and the rest decodes grey, as a file cut short.
 std::string WithJpegSize(std::string jpeg, std::uint16_t width, std::uint16_t height);
+// The JPEG up to the end of its first scan header: a file whose data ends
+// before its first row.
+std::string CutAfterFirstScanHeader(const std::string& jpeg);
 // The JPEG with its last scan repeated `times` more times before its end.
 std::string WithLastScanRepeated(const std::string& jpeg, int times);
 // The PNG with its header declaring width x height (its CRC made to hold).

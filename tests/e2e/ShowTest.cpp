@@ -361,6 +361,57 @@ TEST_F(SaverTest, APoolOfOnlyARefusedPictureLeavesTheProcessorIdleBetweenPasses)
   EXPECT_EQ(run->exitCode(), 0);
 }
 
+// Pictures refused for a fault of their own files, each after a read of
+// about a second (one scan more than a decode accepts), are read once in a
+// show: with nothing else in the pool, the show waits between passes without
+// reading anything, and the processor stays idle. One whose file becomes a
+// photo is shown.
+TEST_F(SaverTest, PicturesRefusedForTheirOwnFaultAreReadOnceUntilTheirFilesChange) {
+  WritePrefs([](Preferences& p) {
+    p.DebugLog = true;
+    p.ImageInterval = "1";
+  });
+  dir.MakeDir("photos");
+  std::vector<std::string> photos;
+  for (int i = 0; i < 3; ++i)
+    photos.push_back(dir.Write("photos/refused" + std::to_string(i) + ".jpg",
+                               test::SlowProgressiveJpeg(768, 768, kMostJpegScans + 1)));
+  WriteList(photos);
+  const std::string log = install + "/Glimmerly_debug_log.txt";
+  auto count = [&](const std::string& line) {
+    const std::string text = test::ReadFile(log);
+    int n = 0;
+    for (auto at = text.find(line + "\r\n"); at != std::string::npos; at = text.find(line + "\r\n", at + 1)) ++n;
+    return n;
+  };
+  auto reads = [&](const std::string& path) { return count("  >> " + path); };
+  auto run = RunSaver();
+  ASSERT_TRUE(run->started());
+  // A whole pass has failed.
+  ASSERT_TRUE(Eventually(
+      [&] {
+        return reads(photos[0]) > 0 && reads(photos[1]) > 0 && reads(photos[2]) > 0 &&
+               count("No image of this pass could be shown - waiting before the next pass") > 0;
+      },
+      60000))
+      << "the pictures were never refused";
+  const std::int64_t processorBefore = ProcessorMs(run->pid());
+  const auto before = std::chrono::steady_clock::now();
+  ASSERT_FALSE(run->Wait(15000)) << "the show ended by itself";
+  const std::int64_t used = ProcessorMs(run->pid()) - processorBefore;
+  const auto elapsed =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - before).count();
+  EXPECT_LT(used, elapsed / 10) << used << " ms of processor in " << elapsed << " ms";
+  for (const std::string& path : photos) EXPECT_EQ(reads(path), 1) << path;
+
+  constexpr std::uint32_t kPhoto = 0x20B040;
+  WritePhoto(photos[1], kScreenW, kScreenH, kPhoto, kPhoto);
+  EXPECT_TRUE(Eventually([&] { return Fills(kPhoto); }, 30000)) << "the picture that became a photo was not shown";
+  PressKey("Escape");
+  ASSERT_TRUE(run->Wait(15000)) << "Esc did not end the show";
+  EXPECT_EQ(run->exitCode(), 0);
+}
+
 // A PNG of w x h in columns one pixel wide, black and white by turns: a
 // picture that loses its columns when it is composed small and scaled up.
 std::string WriteColumns(const std::string& path, int w, int h) {

@@ -274,6 +274,48 @@ TEST(RowDecoders, AJpegWithMoreScansThanEncodersWriteIsRefused) {
   }
 }
 
+TEST(RowDecoders, AJpegWhoseDataEndsBeforeItsFirstRowIsRefusedThere) {
+  // libjpeg would fill every row grey, seconds of work for a picture of
+  // 60000 x 60000: the decode ends where the file does, before any row is
+  // handed over, and the backgrounds' and masks' loader refuses it too.
+  test::TempDir dir;
+  Dib photo = Photo(64, 48);
+  const std::string baseline = test::Encode(photo.get(), FIF_JPEG);
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"baseline", test::CutAfterFirstScanHeader(baseline)},
+      {"progressive", test::CutAfterFirstScanHeader(test::Encode(photo.get(), FIF_JPEG, JPEG_PROGRESSIVE))},
+      {"declaring 60000 x 60000", test::CutAfterFirstScanHeader(test::WithJpegSize(baseline, 60000, 60000))},
+  };
+  // Every row into one row of memory: the large one needs no more.
+  struct OneRow : RowTarget {
+    explicit OneRow(int width) : row(4u * static_cast<std::size_t>(width)) {}
+    std::uint8_t* RowAt(int) override { return row.data(); }
+    bool Delivered(int rows) override {
+      delivered = rows;
+      return true;
+    }
+    std::vector<std::uint8_t> row;
+    int delivered = 0;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir.Write("ended.jpg", c.bytes);
+    auto decoder = OpenJpegRows(path, 1);
+    ASSERT_TRUE(decoder);
+    OneRow target(decoder->Width());
+    EXPECT_FALSE(decoder->Decode(target));
+    EXPECT_EQ(decoder->Failure(), DecodeFailure::NoRows);
+    EXPECT_EQ(target.delivered, 0);
+    if (decoder->Width() > 64) continue;  // past the budget of a whole picture
+    DecodeFailure failure = DecodeFailure::None;
+    EXPECT_FALSE(LoadPicture(FIF_JPEG, path, 0, nullptr, &failure));
+    EXPECT_EQ(failure, DecodeFailure::NoRows);
+  }
+}
+
 TEST(RowDecoders, AStopRaisedWhileTheScansAreReadEndsTheDecode) {
   // The decoder asks whether to stop while it reads every scan before the
   // first row: the first time it asks, it waits here while another thread
