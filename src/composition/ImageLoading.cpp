@@ -512,13 +512,17 @@ bool ResizeDIBImage(CompositionState& cs, Dib& rDIB, std::int32_t WLimit, std::i
   const std::uint64_t decodedBytes =
       pending ? PictureBytes(static_cast<std::uint64_t>(storedW), static_cast<std::uint64_t>(storedH), 4)
               : static_cast<std::uint64_t>(FreeImage_GetPitch(rDIB.get())) * FreeImage_GetHeight(rDIB.get());
-  if (refused == DecodeFailure::None &&
+  // The file itself is past the budget when its decoder is; the sizing's
+  // own need depends on the box (a panorama kept wide to scroll may fit a
+  // smaller frame), and finding it again costs only the file's header.
+  const bool fileRefused = refused != DecodeFailure::None;
+  if (!fileRefused &&
       !WithinPictureBudget(SizingBytes(rows.get(), upright, decodedBytes, changed ? newW : W, changed ? newH : H)))
     refused = DecodeFailure::TooLarge;
   if (refused != DecodeFailure::None) {
     cs.Pending = {};
     ShowLog(DecodeFailureLine(refused));
-    if (FaultOfTheFile(refused)) RememberRefusal(cs, from.path, from.stamp);
+    if (fileRefused && FaultOfTheFile(refused)) RememberRefusal(cs, from.path, from.stamp);
     return false;
   }
   if (pending) {

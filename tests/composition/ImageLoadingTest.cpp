@@ -571,12 +571,13 @@ TEST_F(ImageLoadingTest, APictureRefusedForAFaultOfItsFileIsReadOnce) {
       {"past the budget when opened",
        test::WithJpegSize(test::Encode(colour.get(), FIF_JPEG, JPEG_PROGRESSIVE), 20000, 20000), true},
       {"past the budget in FreeImage's decode", bmp, true},
-      {"past the budget at the size it is shown", test::WithPngSize(png, 1000000, 1100), true},
       {"unknown content", "not a picture", true},
       {"a format the show does not read", test::Encode(colour.get(), FIF_WEBP), true},
       {"data that ends before its first row", test::CutAfterFirstScanHeader(test::Encode(colour.get(), FIF_JPEG)),
        true},
       {"not there", "", false},
+      // A smaller frame may take it.
+      {"past the budget at the size it is shown", test::WithPngSize(png, 1000000, 1100), false},
       {"cut in its rows", png.substr(0, png.size() / 2), false},
   };
   int n = 0;
