@@ -18,7 +18,6 @@ void CompositionState::ResetForShow() {
   EXIFReader.reset();
   BootStatus2Text.clear();
   Pending = {};
-  Loaded = {};
   Refused.Clear();
   CurrentLayout = ShowLayout::Normal;
   StackImageNumber = 0;

@@ -131,19 +131,15 @@ struct CompositionState {
 
   // A JPEG's or PNG's bitmap holds only its size from the load until
   // ResizeDIBImage decodes it at the size it needs (composition internal).
+  // The file's stamp is taken before the load read it: a refusal of the
+  // decode is remembered with it, so that a file changed during its read
+  // is read again.
   struct PendingDecode {
     const FIBITMAP* header = nullptr;
     std::string path;
     FREE_IMAGE_FORMAT format = FIF_UNKNOWN;
-  } Pending;
-  // The file the loaded bitmap came from, stamped before the load read it:
-  // a refusal in ResizeDIBImage is remembered with that stamp, so that a
-  // file changed during its read is read again (composition internal).
-  struct LoadedFile {
-    const FIBITMAP* bitmap = nullptr;
-    std::string path;
     std::optional<FileStamp> stamp;
-  } Loaded;
+  } Pending;
   // The pictures of this show refused for a fault of their files.
   RefusedPictures Refused;
 };

@@ -170,12 +170,11 @@ bool LoadFilePicture(CompositionState& cs, const std::string& entry, Dib& theDIB
 
   bool ok = false;
   if (loaded) {
-    if (!FreeImage_HasPixels(loaded.get())) cs.Pending = {loaded.get(), entry, fif};
+    if (!FreeImage_HasPixels(loaded.get())) cs.Pending = {loaded.get(), entry, fif, stamp};
     theDIB = std::move(loaded);
     cs.EXIFOrientation = GetEXIFOrientation(cs, entry);
     cs.ImageW = static_cast<std::int32_t>(FreeImage_GetWidth(theDIB.get()));
     cs.ImageH = static_cast<std::int32_t>(FreeImage_GetHeight(theDIB.get()));
-    cs.Loaded = {theDIB.get(), entry, stamp};
     ok = true;
   } else {
     ShowLog(failure);
@@ -435,7 +434,6 @@ SizingResult DecodeAndSize(const CompositionState::PendingDecode& pending, std::
 bool LoadNextImageIntoDIB(CompositionState& cs, Dib& theDIB, bool& fNoMask) {
   const std::string entry = cs.ShowList && !cs.ShowList->empty() ? cs.ShowList->List(0) : std::string();
   cs.Pending = {};
-  cs.Loaded = {};
   ShowLog(" ");
   bool ok = false;
   try {
@@ -470,10 +468,6 @@ bool ApplyEXIFOrientationToDIB(CompositionState& cs, Dib& oDIB, std::int16_t Ori
 bool ResizeDIBImage(CompositionState& cs, Dib& rDIB, std::int32_t WLimit, std::int32_t HLimit, bool noXAR,
                     bool ForceFit, StraightToCanvas* straight) {
   if (!rDIB) return false;
-  // The file the bitmap was loaded from just now, if it was.
-  const CompositionState::LoadedFile from =
-      cs.Loaded.bitmap == rDIB.get() ? std::move(cs.Loaded) : CompositionState::LoadedFile{};
-  cs.Loaded = {};
   const bool pending = cs.Pending.header == rDIB.get() && !FreeImage_HasPixels(rDIB.get());
   const int orient = cs.EXIFOrientation;
   if (pending)
@@ -522,7 +516,7 @@ bool ResizeDIBImage(CompositionState& cs, Dib& rDIB, std::int32_t WLimit, std::i
   if (refused != DecodeFailure::None) {
     cs.Pending = {};
     ShowLog(DecodeFailureLine(refused));
-    if (fileRefused && FaultOfTheFile(refused)) RememberRefusal(cs, from.path, from.stamp);
+    if (fileRefused && FaultOfTheFile(refused)) RememberRefusal(cs, file.path, file.stamp);
     return false;
   }
   if (pending) {
@@ -553,7 +547,7 @@ bool ResizeDIBImage(CompositionState& cs, Dib& rDIB, std::int32_t WLimit, std::i
 
   if (result.decodeFailed) {
     ShowLog(DecodeFailureLine(result.failure));
-    if (FaultOfTheFile(result.failure)) RememberRefusal(cs, from.path, from.stamp);
+    if (FaultOfTheFile(result.failure)) RememberRefusal(cs, file.path, file.stamp);
     return false;
   }
   if (result.rescaleFailed) {

@@ -1,9 +1,10 @@
 #include "scanning/CharacterReferences.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <string_view>
+
+#include "services/Conventions.h"
 
 namespace glim {
 
@@ -14,13 +15,14 @@ struct NamedText {
   std::string_view text;  // UTF-8
 };
 
-constexpr std::array<NamedText, 5> kXmlNames{
-    {{"amp;", "&"}, {"apos;", "'"}, {"gt;", ">"}, {"lt;", "<"}, {"quot;", "\""}}};
+constexpr NamedText kXmlNames[] = {{"amp;", "&"}, {"apos;", "'"}, {"gt;", ">"}, {"lt;", "<"}, {"quot;", "\""}};
 
 constexpr NamedText kHtmlNames[] = {
 #include "scanning/HtmlNames.inc"
 };
-static_assert(std::ranges::is_sorted(kHtmlNames, {}, &NamedText::name), "HtmlNames.inc is searched by halves");
+// Both tables are searched by halves.
+static_assert(std::ranges::is_sorted(kXmlNames, {}, &NamedText::name));
+static_assert(std::ranges::is_sorted(kHtmlNames, {}, &NamedText::name));
 
 // The longest names: 31 letters and digits before the ";", and 6 for the
 // older names that browsers also take without one.
@@ -41,21 +43,8 @@ const NamedText* Find(const NamedText (&table)[N], std::string_view name) {
   return found != std::end(table) && found->name == name ? found : nullptr;
 }
 
-const NamedText* FindXml(std::string_view name) {
-  for (const NamedText& entry : kXmlNames)
-    if (entry.name == name) return &entry;
-  return nullptr;
-}
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsAlnum(char c) { return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-int HexValue(char c) {
-  if (IsDigit(c)) return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // A numeric reference at `at` (which holds "&#"): its code point and its
 // length up to and including ";". False when it is not a valid one.
@@ -67,7 +56,7 @@ bool ReadNumeric(std::string_view text, std::size_t at, char32_t& codePoint, std
   std::uint32_t value = 0;
   bool tooLarge = false;
   for (; i < text.size(); ++i) {
-    const int digit = hex ? HexValue(text[i]) : (IsDigit(text[i]) ? text[i] - '0' : -1);
+    const int digit = hex ? HexDigitValue(text[i]) : (IsDigit(text[i]) ? text[i] - '0' : -1);
     if (digit < 0) break;
     if (!tooLarge) value = value * (hex ? 16 : 10) + static_cast<std::uint32_t>(digit);
     if (value > 0x10FFFF) tooLarge = true;
@@ -92,7 +81,7 @@ bool ReadNamed(std::string_view text, std::size_t at, Reading reading, std::stri
   if (end == first) return false;
   if (end < text.size() && text[end] == ';') {
     const std::string_view name = text.substr(first, end + 1 - first);
-    const NamedText* found = reading == Reading::Xml ? FindXml(name) : Find(kHtmlNames, name);
+    const NamedText* found = reading == Reading::Xml ? Find(kXmlNames, name) : Find(kHtmlNames, name);
     if (found) {
       replacement = found->text;
       length = end + 1 - at;

@@ -4,6 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "services/Conventions.h"
+
 namespace glim {
 
 namespace {
@@ -136,17 +138,10 @@ std::string ResolveReference(std::string_view baseAddress, std::string_view refe
 
 namespace {
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // The byte of the escape "%XY" at `at`; -1 when none is there.
 int EscapedByte(std::string_view s, std::size_t at) {
   if (at + 2 >= s.size() || s[at] != '%') return -1;
-  const int high = HexDigit(s[at + 1]), low = HexDigit(s[at + 2]);
+  const int high = HexDigitValue(s[at + 1]), low = HexDigitValue(s[at + 2]);
   return high < 0 || low < 0 ? -1 : high * 16 + low;
 }
 

@@ -63,6 +63,9 @@ std::string Trim(std::string_view text);
 std::string_view TrimView(std::string_view text);
 std::string ToLowerAscii(std::string_view text);
 std::string ToUpperAscii(std::string_view text);
+// The value of a hexadecimal digit (either letter case); -1 for any other
+// character.
+int HexDigitValue(char c);
 bool EqualsNoCase(std::string_view a, std::string_view b);
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 bool EndsWithNoCase(std::string_view text, std::string_view suffix);

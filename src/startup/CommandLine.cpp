@@ -9,19 +9,15 @@ namespace glim {
 
 namespace {
 
-bool IsHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
 // A whole "0x" hexadecimal number, blanks around it allowed.
 bool ReadHex(std::string_view text, long double& value) {
   const std::string t = Trim(text);
   if (t.size() < 3 || t[0] != '0' || (t[1] != 'x' && t[1] != 'X')) return false;
   long double v = 0;
   for (std::size_t i = 2; i < t.size(); ++i) {
-    if (!IsHexDigit(t[i])) return false;
-    const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(t[i])));
-    v = v * 16 + (c <= '9' ? c - '0' : c - 'a' + 10);
+    const int digit = HexDigitValue(t[i]);
+    if (digit < 0) return false;
+    v = v * 16 + digit;
   }
   value = v;
   return true;
