@@ -25,16 +25,22 @@ namespace {
 
 QRect R(int x, int y, int w, int h) { return QRect(x, y, w, h); }
 
-// The folder as the list records it: absolute, ending in "/"; blanks around
-// the box's text are no part of it.
-std::string ListFolder(const QString& text) {
-  return FolderPathForList(Trim(text.toStdString()), QDir::homePath().toStdString(), QDir::currentPath().toStdString());
-}
-
 // True when the text names a folder that is there; an empty text names none.
 bool NamesAFolder(const std::string& folder) {
   std::error_code ec;
   return !folder.empty() && std::filesystem::is_directory(folder, ec);
+}
+
+// The folder as the list records it: absolute, ending in "/". A folder's
+// name may begin or end with a blank, as the chooser returns it: the text as
+// typed is the folder whenever it names one, and blanks around it are
+// dropped only where it names none (" ~/Pics " pasted with its blanks).
+std::string ListFolder(const QString& text) {
+  const std::string home = QDir::homePath().toStdString(), current = QDir::currentPath().toStdString();
+  const std::string typed = text.toStdString();
+  std::string folder = FolderPathForList(typed, home, current);
+  if (!NamesAFolder(folder)) folder = FolderPathForList(Trim(typed), home, current);
+  return folder;
 }
 
 }  // namespace
@@ -113,7 +119,7 @@ void frmOpenFolder::txtSelectedFOlder_Change() {
   lstNewImages_.Clear();
   model_->Refresh();
   cmdOk->setEnabled(false);
-  txtTitle->setText(txtSelectedFOlder->text());
+  txtTitle->setText(QString::fromStdString(Trim(txtSelectedFOlder->text().toStdString())));
 }
 
 void frmOpenFolder::chkRecurse_Click() { cmdOk->setEnabled(false); }

@@ -200,6 +200,46 @@ TEST_F(OpenFolderTest, BlanksAroundTheFolderAreNoPartOfIt) {
   EXPECT_EQ(table.Row(1).Images.front(), "IMAGE>" + dir / "home/Pics/a.jpg");
 }
 
+// A folder's name may begin or end with a blank: the box's text as typed (or
+// as the chooser returns it) is the folder whenever it names one.
+TEST_F(OpenFolderTest, AFolderWhoseNameBeginsOrEndsInABlankIsScannedAsNamed) {
+  dir.Write("home/Trip/plain.jpg", "x");
+  dir.Write("home/Trip /blank.jpg", "x");
+  dir.Write("home/ Lead/lead.jpg", "x");
+  dir.Write("home/Alone /alone.jpg", "x");
+  struct Case {
+    std::string chosen, image, path, title;
+  };
+  const Case cases[] = {
+      {dir / "home/Trip ", dir / "home/Trip /blank.jpg", dir / "home/Trip /", dir / "home/Trip"},
+      {dir / "home/Trip", dir / "home/Trip/plain.jpg", dir / "home/Trip/", dir / "home/Trip"},
+      {dir / "home/ Lead", dir / "home/ Lead/lead.jpg", dir / "home/ Lead/", dir / "home/ Lead"},
+      {dir / "home/Alone ", dir / "home/Alone /alone.jpg", dir / "home/Alone /", dir / "home/Alone"},
+      // Blanks that name no folder are dropped.
+      {dir / "home/Trip\t", dir / "home/Trip/plain.jpg", dir / "home/Trip/", dir / "home/Trip"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("[" + c.chosen + "]");
+    QPointer<frmOpenFolder> w = OpenWindow("");
+    chosenFolder = c.chosen;
+    w->cmdChooseFolder->click();
+    EXPECT_EQ(w->txtTitle->text().toStdString(), c.title);
+    w->cmdScanFolder->click();
+    EXPECT_EQ(w->lblStat->text(), "Found 1 images.");
+    ASSERT_TRUE(WaitUntil([&] { return w->isEnabled(); }, 20000));
+    w->cmdOk->click();
+    DeleteClosedWindows();
+    ASSERT_TRUE(w.isNull());
+    // The list reads back as saved.
+    ImageListRecord row;
+    row.FileName = table.Row(table.RowCount()).FileName;
+    ASSERT_EQ(ReadImageListFile(row.FileName, row), ImageListReadResult::Loaded);
+    EXPECT_EQ(row.Title, c.title);
+    EXPECT_EQ(row.Path, c.path);
+    EXPECT_EQ(row.Images, std::vector<std::string>{"IMAGE>" + c.image});
+  }
+}
+
 TEST_F(OpenFolderTest, CancelAndACancelledChooserSaveNothing) {
   QPointer<frmOpenFolder> w = OpenWindow(dir / "home/Pics");
   chosenFolder = "";
