@@ -45,16 +45,23 @@ JpegContext& ContextOf(j_common_ptr info) { return *static_cast<JpegContext*>(in
 // FreeImage; they are not printed either.
 void QuietJpeg(j_common_ptr) {}
 
-// libjpeg's file source warns each time it finds the file's end, and makes
-// up an end marker: the decode then fills the rest of the picture grey. A
-// file cut in its rows shows its top part, as an interrupted download does;
-// one whose data ends before the first row is complete (of the first scan)
-// would be nothing but grey, and a large one takes seconds to fill: it is
-// refused there. Only during a decode: in the header, the end is an error.
+// Where a scan's data runs out (the file ends, and libjpeg's file source
+// makes up an end marker, or a marker follows too soon), libjpeg warns that
+// the segment ended early and decodes the rest as zeros: the picture is
+// filled grey from there. A file cut in its rows shows its top part, as an
+// interrupted download does; one whose data ends before the first row is
+// complete (of the first scan) would be nothing but grey, and a large one
+// takes seconds to fill: it is refused there. The warning comes only when
+// the decode needs bits that are not there. The file's end alone is no
+// sign: the decoder reads a little ahead, so a picture one block row high
+// meets the end while its only row is still the current one, although
+// every bit of it is there. (Arithmetic-coded data may end at a marker by
+// its rules, and gives no warning.) Only during a decode: in the header,
+// the end is an error.
 void WarnJpeg(j_common_ptr info, int level) {
   JpegContext& context = ContextOf(info);
   const auto* decode = reinterpret_cast<j_decompress_ptr>(info);
-  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF && context.target && decode->input_scan_number <= 1 &&
+  if (level < 0 && info->err->msg_code == JWRN_HIT_MARKER && context.target && decode->input_scan_number <= 1 &&
       decode->input_iMCU_row == 0)
     Leave(context, DecodeFailure::NoRows);
 }

@@ -4,11 +4,13 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <random>
 
 #include "ExifFixture.h"
 #include "TestImages.h"
 #include "composition/BuiltinPictures.h"
 #include "composition/ImageLoading.h"
+#include "composition/RefusedPictures.h"
 #include "services/DebugLog.h"
 #include "startup/ProcessState.h"
 #include "support/LogRecorder.h"
@@ -473,6 +475,7 @@ TEST_F(ImageLoadingTest, PicturesPastTheMemoryBudgetAreRefusedBeforeAnythingIsAl
   Dib grey(FreeImage_ConvertToGreyscale(colour.get()));
   const std::string progressiveGrey = test::Encode(grey.get(), FIF_JPEG, JPEG_PROGRESSIVE);
   const std::string progressive = test::Encode(colour.get(), FIF_JPEG, JPEG_PROGRESSIVE);
+  Dib wide = test::MakeQuarters(12000, 16, 24);
   std::string bmp = test::Encode(colour.get(), FIF_BMP);
   const std::int32_t huge = 30000;
   std::memcpy(bmp.data() + 18, &huge, 4);  // its width and height, little-endian
@@ -496,8 +499,12 @@ TEST_F(ImageLoadingTest, PicturesPastTheMemoryBudgetAreRefusedBeforeAnythingIsAl
       {"PNG 200000 x 200000 shrunk to the screen: the rows its bands read at once",
        test::WithPngSize(test::Encode(colour.get(), FIF_PNG), 200000, 200000), tooLarge},
       {"ink with 2000 scans", test::WithLastScanRepeated(test::CmykJpeg(64, 48, false, true, 1), 2000), tooManyScans},
-      {"baseline 12000 x 8000", test::WithJpegSize(test::Encode(colour.get(), FIF_JPEG), 12000, 8000), ""},
-      {"progressive 4:2:0 8000 x 6000", test::WithJpegSize(progressive, 8000, 6000), ""},
+      // Their data covers their first block row: a file cut there is shown.
+      {"baseline 12000 x 8000", test::WithJpegSize(test::Encode(wide.get(), FIF_JPEG), 12000, 8000), ""},
+      {"progressive 4:2:0 8000 x 6000",
+       test::WithJpegSize(
+           test::Encode(Dib(FreeImage_Copy(wide.get(), 0, 0, 8000, 16)).get(), FIF_JPEG, JPEG_PROGRESSIVE), 8000, 6000),
+       ""},
   };
   ASSERT_TRUE(test::ResetPeakResident());
   int n = 0;
@@ -536,18 +543,44 @@ TEST_F(ImageLoadingTest, AJpegWhoseDataEndsBeforeItsFirstRowIsRefusedAndOneCutIn
        test::CutAfterFirstScanHeader(test::Encode(picture.get(), FIF_JPEG, JPEG_PROGRESSIVE)), false},
       {"declaring 60000 x 60000, cut after its scan header",
        test::CutAfterFirstScanHeader(test::WithJpegSize(baseline, 60000, 60000)), false},
+      {"declaring 60000 x 60000, its data ending at its end marker",
+       test::CutAfterFirstScanHeader(test::WithJpegSize(baseline, 60000, 60000)) + "\xFF\xD9", false},
       {"baseline, cut in its rows", baseline.substr(0, header + (baseline.size() - header) * 2 / 5), true},
+      {"baseline, cut in its rows, then its end marker",
+       baseline.substr(0, header + (baseline.size() - header) * 2 / 5) + "\xFF\xD9", true},
   };
+  int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Queue(dir.Write("ended.jpg", c.bytes));
+    Queue(dir.Write("ended" + std::to_string(++n) + ".jpg", c.bytes));
     log.lines.clear();
-    ASSERT_EQ(LoadAndSize(512, 512), c.shown);
+    const bool shown = LoadAndSize(512, 512);
+    EXPECT_EQ(shown, c.shown);
     EXPECT_EQ(log.Count(endsBeforeItsRows), c.shown ? 0u : 1u);
-    if (!c.shown) continue;
+    if (!shown || !c.shown) continue;
     EXPECT_TRUE(test::Near(GetPixel(image.get(), 64, 8), {255, 0, 0}, 24));
     EXPECT_TRUE(test::Near(GetPixel(image.get(), 64, 500), {128, 128, 128}, 8));
   }
+  // One block row high, its rows all there and its end marker missing: the
+  // decode meets the file's end in its only row, and it is shown whole.
+  // (Grain makes its data end where the decoder reads past it.)
+  Dib strip = test::MakeQuarters(1200, 8, 24);
+  std::mt19937 rng(5);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 1200; ++x) {
+      Rgba p = GetPixel(strip.get(), x, y);
+      const auto grain = static_cast<std::uint8_t>(rng() % 24);
+      p.g = p.g ? p.g - grain : grain;
+      p.b = p.b ? p.b - grain : grain;
+      test::SetPixel(strip.get(), x, y, p);
+    }
+  const std::string whole = test::Encode(strip.get(), FIF_JPEG, JPEG_SUBSAMPLING_444 | 90);
+  Queue(dir.Write("strip.jpg", whole.substr(0, whole.size() - 2)));
+  log.lines.clear();
+  ASSERT_TRUE(LoadAndSize(1200, 8));
+  EXPECT_EQ(log.Count(endsBeforeItsRows), 0u);
+  EXPECT_TRUE(test::Near(GetPixel(image.get(), 100, 1), {255, 12, 12}, 24));
+  EXPECT_TRUE(test::Near(GetPixel(image.get(), 1100, 7), {255, 243, 243}, 24));
 }
 
 TEST_F(ImageLoadingTest, APictureRefusedForAFaultOfItsFileIsReadOnce) {
@@ -575,6 +608,8 @@ TEST_F(ImageLoadingTest, APictureRefusedForAFaultOfItsFileIsReadOnce) {
       {"a format the show does not read", test::Encode(colour.get(), FIF_WEBP), true},
       {"data that ends before its first row", test::CutAfterFirstScanHeader(test::Encode(colour.get(), FIF_JPEG)),
        true},
+      {"data that ends at a marker before its first row",
+       test::CutAfterFirstScanHeader(test::Encode(colour.get(), FIF_JPEG)) + "\xFF\xD9", true},
       {"not there", "", false},
       // A smaller frame may take it.
       {"past the budget at the size it is shown", test::WithPngSize(png, 1000000, 1100), false},
@@ -592,6 +627,18 @@ TEST_F(ImageLoadingTest, APictureRefusedForAFaultOfItsFileIsReadOnce) {
     EXPECT_EQ(log.Count("  >> " + path), c.remembered ? 1u : 2u);
     EXPECT_EQ(log.Count("Refused before and unchanged since, not read again : " + path), c.remembered ? 1u : 0u);
   }
+  // A read that fails while the content is checked (an I/O error, as on a
+  // network folder that drops for a moment) says nothing of the file: it
+  // is tried again. This process's memory read from its start is such a
+  // file: there, and every read of it an I/O error.
+  const std::string failing = "/proc/self/mem";
+  ASSERT_TRUE(StampOf(failing));
+  Queue(failing);
+  log.lines.clear();
+  EXPECT_FALSE(LoadAndSize(1920, 1080));
+  EXPECT_FALSE(LoadAndSize(1920, 1080));
+  EXPECT_EQ(log.Count("  >> " + failing), 2u);
+  EXPECT_EQ(log.Count("LoadIntoDIB Error - could not get DIB"), 2u);
 }
 
 TEST_F(ImageLoadingTest, ARefusedPictureIsReadAgainOnceItsFileChangesOrANewShowBegins) {

@@ -281,13 +281,25 @@ TEST(RowDecoders, AJpegWhoseDataEndsBeforeItsFirstRowIsRefusedThere) {
   test::TempDir dir;
   Dib photo = Photo(64, 48);
   const std::string baseline = test::Encode(photo.get(), FIF_JPEG);
+  const std::string progressive = test::Encode(photo.get(), FIF_JPEG, JPEG_PROGRESSIVE);
+  const std::string huge = test::CutAfterFirstScanHeader(test::WithJpegSize(baseline, 60000, 60000));
+  const std::string endMarker = "\xFF\xD9";
   const struct {
     const char* what;
     std::string bytes;
   } cases[] = {
       {"baseline", test::CutAfterFirstScanHeader(baseline)},
-      {"progressive", test::CutAfterFirstScanHeader(test::Encode(photo.get(), FIF_JPEG, JPEG_PROGRESSIVE))},
-      {"declaring 60000 x 60000", test::CutAfterFirstScanHeader(test::WithJpegSize(baseline, 60000, 60000))},
+      {"progressive", test::CutAfterFirstScanHeader(progressive)},
+      {"declaring 60000 x 60000", huge},
+      // The data ends at a marker rather than at the file's end.
+      {"baseline, then its end marker", test::CutAfterFirstScanHeader(baseline) + endMarker},
+      {"progressive, then its end marker", test::CutAfterFirstScanHeader(progressive) + endMarker},
+      {"declaring 60000 x 60000, then its end marker", huge + endMarker},
+      {"declaring 60000 x 60000, then a comment", huge + std::string("\xFF\xFE\x00\x04hi", 6) + endMarker},
+      {"declaring 60000 x 60000, then a restart marker", huge + "\xFF\xD0"},
+      {"baseline, a few bytes of its data, then its end marker",
+       test::CutAfterFirstScanHeader(baseline) + baseline.substr(test::CutAfterFirstScanHeader(baseline).size(), 4) +
+           endMarker},
   };
   // Every row into one row of memory: the large one needs no more.
   struct OneRow : RowTarget {
@@ -313,6 +325,52 @@ TEST(RowDecoders, AJpegWhoseDataEndsBeforeItsFirstRowIsRefusedThere) {
     DecodeFailure failure = DecodeFailure::None;
     EXPECT_FALSE(LoadPicture(FIF_JPEG, path, 0, nullptr, &failure));
     EXPECT_EQ(failure, DecodeFailure::NoRows);
+  }
+}
+
+TEST(RowDecoders, AJpegWhoseRowsAreAllThereIsDecodedWholeWithoutItsEndMarker) {
+  // libjpeg reads a little past the data it decodes: a picture one block row
+  // high meets the file's end while its only row is still being decoded,
+  // and is whole all the same. A file cut in its rows shows its top part,
+  // whether a marker follows the cut or not.
+  test::TempDir dir;
+  Dib tall = Photo(64, 256);
+  const std::string tallJpeg = test::Encode(tall.get(), FIF_JPEG);
+  const std::string tallCut = tallJpeg.substr(0, tallJpeg.size() * 3 / 5);
+  const std::string endMarker = "\xFF\xD9";
+  // Whether the decoder meets the end in the row or after it depends on
+  // where the data's last bits fall: a few sizes and qualities of each.
+  std::vector<std::pair<std::string, std::string>> files;
+  for (int quality : {75, 90, 100}) {
+    const std::string q = " at quality " + std::to_string(quality);
+    Dib wide = Photo(640, 16), strip = Photo(1200, 8), panorama = Photo(20000, 16);
+    Dib grey(FreeImage_ConvertToGreyscale(Photo(640, 8).get()));
+    files.emplace_back("640 x 16, 4:2:0" + q, test::Encode(wide.get(), FIF_JPEG, JPEG_SUBSAMPLING_420 | quality));
+    files.emplace_back("640 x 8, grey" + q, test::Encode(grey.get(), FIF_JPEG, quality));
+    files.emplace_back("1200 x 8, 4:4:4" + q, test::Encode(strip.get(), FIF_JPEG, JPEG_SUBSAMPLING_444 | quality));
+    files.emplace_back("20000 x 16" + q, test::Encode(panorama.get(), FIF_JPEG, quality));
+    files.emplace_back("640 x 16, progressive" + q, test::Encode(wide.get(), FIF_JPEG, JPEG_PROGRESSIVE | quality));
+  }
+  for (const auto& [what, whole] : files) {
+    SCOPED_TRACE(what);
+    ASSERT_EQ(whole.substr(whole.size() - 2), endMarker);
+    const std::string unended = dir.Write("unended.jpg", whole.substr(0, whole.size() - 2));
+    const std::string complete = dir.Write("complete.jpg", whole);
+    auto decoder = OpenJpegRows(unended, 1);
+    ASSERT_TRUE(decoder);
+    Dib ours = Decoded(*decoder);
+    EXPECT_EQ(decoder->Failure(), DecodeFailure::None);
+    auto reference = OpenJpegRows(complete, 1);
+    ASSERT_TRUE(reference);
+    EXPECT_TRUE(SamePixels(ours.get(), Decoded(*reference).get()));
+  }
+  for (const std::string& cut : {tallCut, tallCut + endMarker}) {
+    const std::string path = dir.Write("cut.jpg", cut);
+    auto decoder = OpenJpegRows(path, 1);
+    ASSERT_TRUE(decoder);
+    Dib ours = Decoded(*decoder);
+    ASSERT_TRUE(ours);
+    EXPECT_TRUE(SamePixels(ours.get(), FreeImageLoad(path, FIF_JPEG).get()));
   }
 }
 
