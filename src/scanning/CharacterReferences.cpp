@@ -46,9 +46,20 @@ const NamedText* Find(const NamedText (&table)[N], std::string_view name) {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsAlnum(char c) { return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+// What a numeric reference to 128-159 stands for in HTML.
+constexpr char32_t kHtmlC1References[] = {
+#include "scanning/HtmlC1References.inc"
+};
+static_assert(std::size(kHtmlC1References) == 0xA0 - 0x80);
+
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+
 // A numeric reference at `at` (which holds "&#"): its code point and its
-// length up to and including ";". False when it is not a valid one.
-bool ReadNumeric(std::string_view text, std::size_t at, char32_t& codePoint, std::size_t& length) {
+// length up to and including ";". False when it is not a valid one. XML
+// has no reference to zero, a surrogate or a number above U+10FFFF, and
+// such a reference stays as written; HTML reads it as U+FFFD, and reads
+// 128-159 as Windows pages mean them, as browsers do.
+bool ReadNumeric(std::string_view text, std::size_t at, Reading reading, char32_t& codePoint, std::size_t& length) {
   std::size_t i = at + 2;
   const bool hex = i < text.size() && (text[i] == 'x' || text[i] == 'X');
   if (hex) ++i;
@@ -62,8 +73,17 @@ bool ReadNumeric(std::string_view text, std::size_t at, char32_t& codePoint, std
     if (value > 0x10FFFF) tooLarge = true;
   }
   if (i == digitsStart || i >= text.size() || text[i] != ';') return false;
-  if (tooLarge || value == 0 || (value >= 0xD800 && value <= 0xDFFF)) return false;
-  codePoint = value;
+  const bool noCharacter = tooLarge || value == 0 || (value >= 0xD800 && value <= 0xDFFF);
+  if (reading == Reading::Xml) {
+    if (noCharacter) return false;
+    codePoint = value;
+  } else if (noCharacter) {
+    codePoint = kReplacementCharacter;
+  } else if (value >= 0x80 && value < 0xA0) {
+    codePoint = kHtmlC1References[value - 0x80];
+  } else {
+    codePoint = value;
+  }
   length = i + 1 - at;
   return true;
 }
@@ -129,7 +149,7 @@ std::string Decode(std::string_view text, Reading reading) {
     std::size_t length = 0;
     if (at + 1 < text.size() && text[at + 1] == '#') {
       char32_t codePoint = 0;
-      if (!ReadNumeric(text, at, codePoint, length)) continue;
+      if (!ReadNumeric(text, at, reading, codePoint, length)) continue;
       out.append(text, copied, at - copied);
       AppendUtf8(out, codePoint);
     } else {

@@ -149,9 +149,22 @@ TEST(CharacterReferences, AreDecodedOnceAndInvalidOnesStay) {
       {"&copy2020 &notit; &notin; &ampx &frac34s &Frac12;", "&copy2020 &notit; &notin; &ampx &frac34s &Frac12;",
        "\xC2\xA9"
        "2020 \xC2\xACit; \xE2\x88\x89 &x \xC2\xBEs &Frac12;"},
+      // References to no character: XML has none, browsers read U+FFFD.
       {"&#0; &#x0; &#xD800; &#57343; &#x110000; &#99999999999999999999;",
        "&#0; &#x0; &#xD800; &#57343; &#x110000; &#99999999999999999999;",
-       "&#0; &#x0; &#xD800; &#57343; &#x110000; &#99999999999999999999;"},
+       "\xEF\xBF\xBD \xEF\xBF\xBD \xEF\xBF\xBD \xEF\xBF\xBD \xEF\xBF\xBD \xEF\xBF\xBD"},
+      // 128-159 in HTML as pages written on Windows mean them; XML's are the
+      // code points. The five that code page leaves out stay those.
+      {"Bob&#146;s &#147;cat&#148; &#150; &#151; &#128;5 &#x92;&#X85;&#159;",
+       "Bob\xC2\x92s \xC2\x93"
+       "cat\xC2\x94 \xC2\x96 \xC2\x97 \xC2\x80"
+       "5 \xC2\x92\xC2\x85\xC2\x9F",
+       "Bob\xE2\x80\x99s \xE2\x80\x9C"
+       "cat\xE2\x80\x9D \xE2\x80\x93 \xE2\x80\x94 \xE2\x82\xAC"
+       "5 "
+       "\xE2\x80\x99\xE2\x80\xA6\xC5\xB8"},
+      {"&#129;&#141;&#143;&#144;&#157; &#127;&#160;", "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D \x7F\xC2\xA0",
+       "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D \x7F\xC2\xA0"},
       {"&#; &#x; &#-1; &# 38; &#x2G;", "&#; &#x; &#-1; &# 38; &#x2G;", "&#; &#x; &#-1; &# 38; &#x2G;"},
       {"&#x10FFFF;&&amp;;", "\xF4\x8F\xBF\xBF&&;", "\xF4\x8F\xBF\xBF&&;"},
       {"", "", ""},
@@ -162,8 +175,8 @@ TEST(CharacterReferences, AreDecodedOnceAndInvalidOnesStay) {
   }
   // In an attribute value an older name without ";" stays before "=", a
   // letter or a digit, as in a link's query; elsewhere it is read.
-  EXPECT_EQ(DecodeHtmlAttributeReferences("a.jpg?x=1&copy=2&not3&amp;y=&rsquo;&reg&lt"),
-            "a.jpg?x=1&copy=2&not3&y=\xE2\x80\x99\xC2\xAE<");
+  EXPECT_EQ(DecodeHtmlAttributeReferences("a.jpg?x=1&copy=2&not3&amp;y=&rsquo;&reg&lt&#146;&#0;"),
+            "a.jpg?x=1&copy=2&not3&y=\xE2\x80\x99\xC2\xAE<\xE2\x80\x99\xEF\xBF\xBD");
   EXPECT_EQ(DecodeHtmlReferences("&copy=2&not3"),
             "\xC2\xA9=2\xC2\xAC"
             "3");
