@@ -6,7 +6,6 @@
 #include <array>
 #include <atomic>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -246,22 +245,23 @@ FREE_IMAGE_FORMAT CheckedLoadFormat(const std::string& filePath, std::string& fa
   if (filePath.empty() || Quitting) return FIF_UNKNOWN;
   // The content decides, whatever the name says: the picture check applies
   // the same rule, so a file that passed it can be shown.
-  const FREE_IMAGE_FORMAT fif = FormatFromContent(filePath);
+  bool readFailed = false;
+  const FREE_IMAGE_FORMAT fif = FormatFromContent(filePath, &readFailed);
   format = fif;
   if (Quitting) return FIF_UNKNOWN;
   if (fif == FIF_UNKNOWN) {
-    // A file there is no reading at all could not be got; one that reads
-    // as nothing known is of an unknown type.
-    std::FILE* file = std::fopen(filePath.c_str(), "rb");
-    failure = file ? "LoadIntoDIB Error - don't know the file type ?" : "LoadIntoDIB Error - could not get DIB";
-    if (ofTheFile) *ofTheFile = file != nullptr;
-    if (file) std::fclose(file);
+    // A file that could not be opened or read (a network folder that
+    // dropped for a moment) could not be got, and says nothing of its
+    // content; one whose content reads as nothing known, up to its
+    // signatures or to its end, is of an unknown type.
+    failure = readFailed ? "LoadIntoDIB Error - could not get DIB" : "LoadIntoDIB Error - don't know the file type ?";
+    if (ofTheFile) *ofTheFile = !readFailed;
     return FIF_UNKNOWN;
   }
   // Outside files are decoded only in the formats the show displays.
   if (!FreeImage_FIFSupportsReading(fif) || !IsDisplayableFormat(fif)) {
     failure = "LoadIntoDIB Error - unsupported filetype";
-    if (ofTheFile) *ofTheFile = true;
+    if (ofTheFile) *ofTheFile = !readFailed;
     return FIF_UNKNOWN;
   }
   return fif;

@@ -55,9 +55,44 @@ bool IsDisplayableFormat(FREE_IMAGE_FORMAT format) {
   return format == FIF_JPEG || format == FIF_PNG || format == FIF_GIF || format == FIF_TIFF || format == FIF_BMP;
 }
 
-FREE_IMAGE_FORMAT FormatFromContent(const std::string& path) {
+namespace {
+
+// The file FreeImage's signature checks read, and whether a read of it
+// failed (an I/O error, not its end).
+struct CheckedFile {
+  std::FILE* file = nullptr;
+  bool failed = false;
+};
+
+unsigned DLL_CALLCONV ReadChecked(void* buffer, unsigned size, unsigned count, fi_handle handle) {
+  auto* checked = static_cast<CheckedFile*>(handle);
+  const std::size_t read = std::fread(buffer, size, count, checked->file);
+  if (read < count && std::ferror(checked->file)) checked->failed = true;
+  return static_cast<unsigned>(read);
+}
+unsigned DLL_CALLCONV NoWrite(void*, unsigned, unsigned, fi_handle) { return 0; }
+int DLL_CALLCONV SeekChecked(fi_handle handle, long offset, int origin) {
+  return std::fseek(static_cast<CheckedFile*>(handle)->file, offset, origin);
+}
+long DLL_CALLCONV TellChecked(fi_handle handle) { return std::ftell(static_cast<CheckedFile*>(handle)->file); }
+
+}  // namespace
+
+FREE_IMAGE_FORMAT FormatFromContent(const std::string& path, bool* readFailed) {
   EnsureFreeImage();
-  return FreeImage_GetFileType(path.c_str(), 0);
+  if (readFailed) *readFailed = false;
+  // FreeImage's own check of a file, over reads that tell an error from
+  // the file's end.
+  CheckedFile checked{std::fopen(path.c_str(), "rb")};
+  if (!checked.file) {
+    if (readFailed) *readFailed = true;
+    return FIF_UNKNOWN;
+  }
+  FreeImageIO io{ReadChecked, NoWrite, SeekChecked, TellChecked};
+  const FREE_IMAGE_FORMAT fif = FreeImage_GetFileTypeFromHandle(&io, &checked, 0);
+  std::fclose(checked.file);
+  if (readFailed) *readFailed = checked.failed;
+  return fif;
 }
 
 namespace {

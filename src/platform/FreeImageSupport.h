@@ -49,7 +49,10 @@ class FreeImageMessageCapture {
 // The formats the show displays: JPEG, PNG, GIF, TIFF, BMP.
 bool IsDisplayableFormat(FREE_IMAGE_FORMAT format);
 // The format the file's content shows (FIF_UNKNOWN when unreadable).
-FREE_IMAGE_FORMAT FormatFromContent(const std::string& path);
+// `readFailed`, when given, tells whether the file could not be opened or a
+// read of it failed while its content was checked (an I/O error, not its
+// end): the answer then says nothing of the file.
+FREE_IMAGE_FORMAT FormatFromContent(const std::string& path, bool* readFailed = nullptr);
 
 // One rule for the picture check and the decoder: a file is a picture of
 // the format its content shows, when that is one the show displays; its
