@@ -49,7 +49,10 @@ std::string TextOfHtml(std::string_view html) {
   std::size_t copied = 0;
   for (std::size_t at = html.find('<'); at != std::string_view::npos; at = html.find('<', at + 1)) {
     if (at + 1 >= html.size() || !OpensTag(html[at + 1])) continue;
-    const std::size_t end = html.find('>', at);
+    // A comment ends at its "-->", whatever ">" it holds.
+    const std::size_t commentEnd =
+        html.compare(at + 1, 3, "!--") == 0 ? html.find("-->", at + 2) : std::string_view::npos;
+    const std::size_t end = commentEnd != std::string_view::npos ? commentEnd + 2 : html.find('>', at);
     if (end == std::string_view::npos) break;  // never closed: the rest is text
     text.append(html, copied, at - copied);
     copied = end + 1;

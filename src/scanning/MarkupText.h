@@ -30,8 +30,9 @@ inline bool OpensTag(char next) {
 std::string FoldWhiteSpace(std::string_view text);
 
 // The text of an HTML fragment: its tags left out (a "<" that OpensTag, up
-// to the next ">"; a tag that is never closed is text), its
-// character references decoded once, its white space folded.
+// to the next ">", a comment up to its "-->" when it has one; a tag that is
+// never closed is text), its character references decoded once, its white
+// space folded.
 std::string TextOfHtml(std::string_view html);
 
 }  // namespace glim

@@ -47,8 +47,11 @@ class ListWithIndex {
     seen_.insert(line);
     list_.AddItem(std::move(line));
   }
+  // A line that goes with the image before it (a feed item's title or
+  // description).
   void AddExtra(std::string line) { list_.AddItem(std::move(line)); }
-  std::size_t Count() const { return list_.ListCount(); }
+  // The images listed, the lines that go with them aside.
+  std::size_t ImageCount() const { return seen_.size(); }
 
  private:
   StringList& list_;
@@ -145,11 +148,14 @@ void StripEncodedTags(std::string& text) {
   for (std::size_t lt = FindNoCase(text, "&LT;", pos); lt != std::string::npos; lt = FindNoCase(text, "&LT;", lt + 4)) {
     // Only an encoded tag goes: "1 &lt; 2 and 3 &gt; 2" is text.
     if (lt + 4 >= text.size() || !OpensTag(text[lt + 4])) continue;
-    const std::size_t gt = FindNoCase(text, "&GT;", lt + 4);
-    if (gt == std::string::npos) break;  // unterminated: keep the rest
+    // A comment ends at its "--&gt;", whatever "&gt;" it holds.
+    const std::size_t commentEnd =
+        text.compare(lt + 4, 3, "!--") == 0 ? FindNoCase(text, "--&GT;", lt + 5) : std::string::npos;
+    const std::size_t end = commentEnd != std::string::npos ? commentEnd + 2 : FindNoCase(text, "&GT;", lt + 4);
+    if (end == std::string::npos) break;  // unterminated: keep the rest
     out.append(text, pos, lt - pos);
-    pos = gt + 4;
-    lt = gt;
+    pos = end + 4;
+    lt = end;
   }
   out.append(text, pos, std::string::npos);
   text = std::move(out);
@@ -247,8 +253,8 @@ void ScanHTML(std::string_view Text, const std::string& BaseURL, bool ExcludeGIF
   }
 
   if (lblStatus)
-    lblStatus("Images found on page: " + std::to_string(page.Count()) + "\r" +
-              "Direct Links to images: " + std::to_string(links.Count()));
+    lblStatus("Images found on page: " + std::to_string(page.ImageCount()) + "\r" +
+              "Direct Links to images: " + std::to_string(links.ImageCount()));
 }
 
 }  // namespace glim

@@ -22,7 +22,9 @@ using StatusText = std::function<void(const std::string&)>;
 // lstLinks with the images the page links to; both are cleared first.
 // BaseURL is the address the text came from, after any redirection: links
 // are read against it as a browser reads them (a "<base href>" of the page
-// honoured), their character references decoded first.
+// honoured), their character references decoded first. The status it ends
+// with counts the images of each list (a feed item's title and description
+// lines aside).
 void ScanHTML(std::string_view Text, const std::string& BaseURL, bool ExcludeGIF, const StatusText& lblStatus,
               StringList& lstPage, StringList& lstLinks);
 
@@ -52,9 +54,10 @@ std::string TextOfEscapedHtml(std::string_view content);
 std::string ShortenText(const std::string& text, std::size_t limit);
 
 // Removes every encoded tag: a stretch from an "&lt;" that opens a tag (see
-// OpensTag) to the next "&gt;" (any letter case), both included. Any other
-// "&lt;" is text and stays. An encoded tag without a "&gt;" after it ends the
-// stripping and is kept with the rest of the text.
+// OpensTag) to the next "&gt;" (any letter case), both included; a comment
+// ("&lt;!--") runs to its "--&gt;" when it has one. Any other "&lt;" is text
+// and stays. An encoded tag without a "&gt;" after it ends the stripping and
+// is kept with the rest of the text.
 void StripEncodedTags(std::string& text);
 
 // The extension test: the last three characters, in capitals, are JPG, BMP

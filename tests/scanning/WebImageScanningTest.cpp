@@ -153,12 +153,13 @@ TEST(CharacterReferences, AreDecodedOnceAndInvalidOnesStay) {
       {"&#0; &#x0; &#xD800; &#57343; &#x110000; &#99999999999999999999;",
        "&#0; &#x0; &#xD800; &#57343; &#x110000; &#99999999999999999999;",
        "\xEF\xBF\xBD \xEF\xBF\xBD \xEF\xBF\xBD \xEF\xBF\xBD \xEF\xBF\xBD \xEF\xBF\xBD"},
-      // 128-159 in HTML as pages written on Windows mean them; XML's are the
-      // code points. The five that code page leaves out stay those.
+      // 128-159 as pages and feeds written on Windows mean them. The five
+      // that code page leaves out stay those code points.
       {"Bob&#146;s &#147;cat&#148; &#150; &#151; &#128;5 &#x92;&#X85;&#159;",
-       "Bob\xC2\x92s \xC2\x93"
-       "cat\xC2\x94 \xC2\x96 \xC2\x97 \xC2\x80"
-       "5 \xC2\x92\xC2\x85\xC2\x9F",
+       "Bob\xE2\x80\x99s \xE2\x80\x9C"
+       "cat\xE2\x80\x9D \xE2\x80\x93 \xE2\x80\x94 \xE2\x82\xAC"
+       "5 "
+       "\xE2\x80\x99\xE2\x80\xA6\xC5\xB8",
        "Bob\xE2\x80\x99s \xE2\x80\x9C"
        "cat\xE2\x80\x9D \xE2\x80\x93 \xE2\x80\x94 \xE2\x82\xAC"
        "5 "
@@ -278,7 +279,8 @@ TEST(ScanHTML, FeedItemsCarryTheirTitleAndDescription) {
   EXPECT_EQ(Lines(s.page),
             (V{"IMAGE>http://img.org/one.jpg", "TITLE>First && best", "DESCR>Line one line two",
                "IMAGE>http://img.org/two.JPG", "TITLE>Second", "IMAGE>http://img.org/three.jpg", "TITLE>Padded"}));
-  EXPECT_EQ(s.status.back(), "Images found on page: 7\rDirect Links to images: 0");
+  // The images are counted, not their titles and descriptions.
+  EXPECT_EQ(s.status.back(), "Images found on page: 3\rDirect Links to images: 0");
 }
 
 TEST(ScanHTML, FeedAddressesAreReadAgainstTheFeedAddress) {
