@@ -32,8 +32,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& item : *list) oneLine(item.text);
   oneLine(glim::CleanRSSText(text, options));
   oneLine(glim::PageTitle(text, "http://example.org/"));
-  // An escaped line break stays escaped.
-  if (text.find_first_of("\r\n") == std::string_view::npos) oneLine(glim::AddressAsShown(text));
+  // An escaped line break stays escaped, and so do the line and paragraph
+  // separators and the direction controls (here the one that turns a name
+  // around).
+  if (text.find_first_of("\r\n") == std::string_view::npos) {
+    const std::string shown = glim::AddressAsShown(text);
+    oneLine(shown);
+    for (std::string_view c : {"\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAE"})
+      if (text.find(c) == std::string_view::npos && shown.find(c) != std::string::npos) __builtin_trap();
+  }
   std::string stripped(text);
   glim::StripEncodedTags(stripped);
   return 0;

@@ -2,6 +2,7 @@
 
 #include "scanning/CharacterReferences.h"
 #include "scanning/MarkupText.h"
+#include "scanning/WebImageScanning.h"
 #include "services/Common.h"
 #include "services/Conventions.h"
 
@@ -47,6 +48,16 @@ std::string_view AddressPath(std::string_view address) {
 constexpr std::array<std::string_view, 12> kPageExtensions{"htm", "html", "php",   "asp", "aspx", "jsp",
                                                            "cgi", "pl",   "shtml", "xml", "rss",  "atom"};
 
+// Whether the text at `at` follows the opening of an RSS feed's channel
+// ("<channel>", or "<channel" and its attributes).
+bool InFeedChannel(std::string_view page, std::size_t at) {
+  for (std::size_t open = FindNoCase(page, "<channel"); open < at; open = FindNoCase(page, "<channel", open + 1)) {
+    const char next = open + 8 < page.size() ? page[open + 8] : '\0';
+    if (next == '>' || next == '/' || IsSpaceOrControl(next)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool URLmightBeADirectLink(std::string_view address) {
@@ -76,7 +87,11 @@ std::string PageTitle(std::string_view page, const std::string& address) {
   std::size_t start = std::string_view::npos;
   for (std::size_t at = FindNoCase(page, "<title>"); at < end; at = FindNoCase(page, "<title>", at + 1)) start = at + 7;
   if (start == std::string_view::npos) return address;
-  std::string title = FoldWhiteSpace(UnwrapCdata(page.substr(start, end - start), DecodeHtmlReferences));
+  const std::string_view raw = page.substr(start, end - start);
+  // A feed's title, as its items' titles, is HTML escaped as XML (or held in
+  // CDATA), and is read as they are; a page's is HTML, read once.
+  std::string title =
+      InFeedChannel(page, start) ? TextOfEscapedHtml(raw) : FoldWhiteSpace(UnwrapCdata(raw, DecodeHtmlReferences));
   return title.empty() ? address : title;
 }
 

@@ -53,8 +53,10 @@ std::string DirectLinkQuestion(const std::string& address);
 // The page's or feed's title: the text between the last "<title>" before
 // the first "</title>" (any letter case) and that tag, as a reader sees it:
 // CDATA unwrapped, character references decoded once, white space folded to
-// single blanks. The address when the page has no such pair, or the title
-// is empty or nothing but white space.
+// single blanks. A feed's (a title after a "<channel>") is HTML escaped as
+// XML, and is read as its items' titles are (TextOfEscapedHtml). The address
+// when the page has no such pair, or the title is empty or nothing but
+// white space.
 std::string PageTitle(std::string_view page, const std::string& address);
 
 // What stands in the way of saving the page's list, as the message Ok shows;

@@ -46,7 +46,8 @@ const NamedText* Find(const NamedText (&table)[N], std::string_view name) {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsAlnum(char c) { return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-// What a numeric reference to 128-159 stands for in HTML.
+// What a numeric reference to 128-159 stands for: HTML's table, which feed
+// readers apply to feeds as well.
 constexpr char32_t kHtmlC1References[] = {
 #include "scanning/HtmlC1References.inc"
 };
@@ -57,8 +58,10 @@ constexpr char32_t kReplacementCharacter = 0xFFFD;
 // A numeric reference at `at` (which holds "&#"): its code point and its
 // length up to and including ";". False when it is not a valid one. XML
 // has no reference to zero, a surrogate or a number above U+10FFFF, and
-// such a reference stays as written; HTML reads it as U+FFFD, and reads
-// 128-159 as Windows pages mean them, as browsers do.
+// such a reference stays as written; HTML reads it as U+FFFD, as browsers
+// do. Both read 128-159 as pages and feeds written on Windows mean them,
+// as browsers read HTML and feed readers read feeds: no text from the web
+// means a control character there.
 bool ReadNumeric(std::string_view text, std::size_t at, Reading reading, char32_t& codePoint, std::size_t& length) {
   std::size_t i = at + 2;
   const bool hex = i < text.size() && (text[i] == 'x' || text[i] == 'X');
@@ -73,11 +76,8 @@ bool ReadNumeric(std::string_view text, std::size_t at, Reading reading, char32_
     if (value > 0x10FFFF) tooLarge = true;
   }
   if (i == digitsStart || i >= text.size() || text[i] != ';') return false;
-  const bool noCharacter = tooLarge || value == 0 || (value >= 0xD800 && value <= 0xDFFF);
-  if (reading == Reading::Xml) {
-    if (noCharacter) return false;
-    codePoint = value;
-  } else if (noCharacter) {
+  if (tooLarge || value == 0 || (value >= 0xD800 && value <= 0xDFFF)) {
+    if (reading == Reading::Xml) return false;
     codePoint = kReplacementCharacter;
   } else if (value >= 0x80 && value < 0xA0) {
     codePoint = kHtmlC1References[value - 0x80];

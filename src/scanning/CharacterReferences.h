@@ -9,6 +9,10 @@
 // again, so "&amp;lt;" becomes "&lt;". A reference that is not valid stays as
 // it is written: an unknown name, a numeric one without its ";", and in XML a
 // code point that is zero, a surrogate or above U+10FFFF.
+//
+// Numbers 128-159 are read as pages and feeds written on Windows mean them,
+// as browsers and feed readers read them: "&#146;" is "’", "&#150;" "–"; the
+// five numbers that code page leaves out stand for themselves.
 #include <string>
 #include <string_view>
 
@@ -21,10 +25,8 @@ std::string DecodeXmlReferences(std::string_view text);
 // of HTML that browsers know ("&rsquo;", "&hellip;", "&NotEqualTilde;",
 // which stands for two characters), letter case counting; the older names
 // (those of XML and Latin-1) also without their ";", as a browser takes
-// them: "&copy 2020" is "© 2020". Numbers are read as browsers read them:
-// 128-159 as pages written on Windows mean them ("&#146;" is "’"; the five
-// numbers that code page leaves out stand for themselves), and zero, a
-// surrogate or a number above U+10FFFF as U+FFFD.
+// them: "&copy 2020" is "© 2020". A number that is zero, a surrogate or
+// above U+10FFFF is U+FFFD, as in browsers.
 std::string DecodeHtmlReferences(std::string_view text);
 
 // An HTML attribute value (a link's address): the same, except that an older

@@ -1,6 +1,8 @@
 #include "scanning/WebAddresses.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -180,9 +182,28 @@ std::size_t Utf8Sequence(const std::vector<std::uint8_t>& bytes, std::size_t k, 
   return length;
 }
 
-// Characters a shown address keeps escaped: "/" and the controls of C0 and
-// C1 (and DEL).
-bool StaysEscaped(char32_t c) { return c == '/' || c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+// The characters that cannot be seen or that change the lines or the
+// direction of the text around them (format characters, line and paragraph
+// separators), as ranges.
+struct CodePointRange {
+  char32_t first, last;
+};
+constexpr CodePointRange kInvisibleCharacters[] = {
+#include "scanning/InvisibleCharacters.inc"
+};
+static_assert(std::ranges::is_sorted(kInvisibleCharacters, {}, &CodePointRange::first));
+
+bool IsInvisible(char32_t c) {
+  const auto* after = std::upper_bound(std::begin(kInvisibleCharacters), std::end(kInvisibleCharacters), c,
+                                       [](char32_t code, const CodePointRange& r) { return code < r.first; });
+  return after != std::begin(kInvisibleCharacters) && c <= (after - 1)->last;
+}
+
+// Characters a shown address keeps escaped, as browsers' address bars keep
+// them: "/", the controls of C0 and C1 (and DEL), and the invisible ones, so
+// that a name neither breaks its line nor reads as another
+// ("abc%E2%80%AEgpj.exe.jpg", turned around by a direction control).
+bool StaysEscaped(char32_t c) { return c == '/' || c < 0x20 || (c >= 0x7F && c <= 0x9F) || IsInvisible(c); }
 
 }  // namespace
 

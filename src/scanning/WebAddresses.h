@@ -18,8 +18,11 @@ std::string ResolveReference(std::string_view base, std::string_view reference);
 // "big%20five.jpg" reads "big five.jpg" and "caf%C3%A9.jpg" "café.jpg".
 // An escape stays as it is written where its bytes are no valid UTF-8
 // ("bad%FF.jpg"), and where it stands for "/" ("a%2Fb.jpg", which would read
-// as a folder) or a control character (a line break). Only for showing: the
-// address is fetched and stored as written.
+// as a folder), a control character (a line break), or a character that
+// cannot be seen or changes the lines or the direction of the text (Unicode's
+// format characters and its line and paragraph separators: "%E2%80%AE"
+// would turn the rest of the name around). Only for showing: the address is
+// fetched and stored as written.
 std::string AddressAsShown(std::string_view address);
 
 }  // namespace glim

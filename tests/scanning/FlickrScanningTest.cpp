@@ -103,7 +103,11 @@ TEST(FlickrText, EveryValueOfAReplyIsDecodedOnce) {
       {"Tom &amp;amp; Jerry, caf&amp;#233;, 1 &amp;lt; 2", "Tom &amp; Jerry, caf&#233;, 1 &lt; 2",
        "Tom & Jerry, caf\xC3\xA9, 1 < 2"},
       {"&eacute; &nbsp; &bogus; &amp &#0; &#xD800; &#x110000;", "&eacute; &nbsp; &bogus; &amp &#0; &#xD800; &#x110000;",
-       "\xC3\xA9 \xC2\xA0 &bogus; & &#0; &#xD800; &#x110000;"},  // "&amp" read as a browser reads it
+       // "&amp" read as a browser reads it; XML's references to no character
+       // stay, and HTML reads them as U+FFFD.
+       "\xC3\xA9 \xC2\xA0 &bogus; & \xEF\xBF\xBD \xEF\xBF\xBD \xEF\xBF\xBD"},
+      // 128-159 as text written on Windows means them, in XML or in HTML.
+      {"Bob&#146;s &amp;#150;", "Bob\xE2\x80\x99s &#150;", "Bob\xE2\x80\x99s \xE2\x80\x93"},
       {"two&#13;&#10;lines\tand\x01more", "two  lines and more", "two lines and more"},
   };
   for (const Case& c : cases) {

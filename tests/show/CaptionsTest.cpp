@@ -234,6 +234,16 @@ TEST(CaptionFields, TextFromTheWebIsShownAsAReaderOfItsSourceSeesIt) {
        "Kids < 5 and adults > 18"},
       {"Price &lt; 10 &amp;amp; tax &gt; 0", "Price < 10 & tax > 0", "Price < 10 &amp; tax > 0", "Price < 10 & tax > 0"},
       {"&lt;p&gt;Hello &lt;b&gt;world&lt;/b&gt;&lt;/p&gt;", "Hello world", "<p>Hello <b>world</b></p>", "Hello world"},
+      // A comment ends at its own end, whatever ">" it holds.
+      {"&lt;!-- note &gt; x --&gt;Visible text", "Visible text", "<!-- note > x -->Visible text", "Visible text"},
+      {"<![CDATA[<!-- a > b -->Seen <!---->too]]>", "Seen too", nullptr, "Seen too"},
+      // Numbers 128-159 as pages and feeds written on Windows mean them.
+      {"Bob&amp;#146;s cat", "Bob\xE2\x80\x99s cat", "Bob&#146;s cat", "Bob\xE2\x80\x99s cat"},
+      {"Bob&#146;s &#147;cat&#148; &#150; &#128;5",
+       "Bob\xE2\x80\x99s \xE2\x80\x9C" "cat\xE2\x80\x9D \xE2\x80\x93 \xE2\x82\xAC" "5",
+       "Bob\xE2\x80\x99s \xE2\x80\x9C" "cat\xE2\x80\x9D \xE2\x80\x93 \xE2\x82\xAC" "5",
+       "Bob\xE2\x80\x99s \xE2\x80\x9C" "cat\xE2\x80\x9D \xE2\x80\x93 \xE2\x82\xAC" "5"},
+      {"<![CDATA[Anna&rsquo;s walks]]>", "Anna\xE2\x80\x99s walks", nullptr, "Anna\xE2\x80\x99s walks"},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -261,8 +271,9 @@ TEST(CaptionFields, TextFromTheWebIsShownAsAReaderOfItsSourceSeesIt) {
     EXPECT_EQ(f.description, c.feedItem);
     if (c.title) {
       EXPECT_EQ(f.folder, c.title);
-      EXPECT_EQ(PageTitle(feed, "http://f.org/feed.xml"), c.title);
     }
+    // A feed's own title, which names its list, reads as its items' titles.
+    EXPECT_EQ(PageTitle(feed, "http://f.org/feed.xml"), c.feedItem);
 
     lookups.description = [&](std::int32_t, std::string& info) { return (info = *flickr, true); };
     EXPECT_EQ(WorkOutCaptionFields(photo, ShowSettings{}, lookups).description, c.flickr);
@@ -294,6 +305,16 @@ TEST(CaptionFields, AWebPhotosNameIsShownWithItsEscapesDecoded) {
       {"a%2Fb%2f.jpg", "a%2Fb%2f.jpg"},
       {"line%0Abreak%7F%C2%85.jpg", "line%0Abreak%7F%C2%85.jpg"},
       {"half%2.jpg%", "half%2.jpg%"},
+      // What cannot be seen, or changes the lines or the direction of the
+      // text, stays escaped; its neighbours in Unicode do not.
+      {"line%E2%80%A8break%E2%80%A9.jpg", "line%E2%80%A8break%E2%80%A9.jpg"},
+      {"abc%E2%80%AEgpj.exe.jpg", "abc%E2%80%AEgpj.exe.jpg"},
+      {"%E2%80%8E%E2%80%8F%D8%9C%E2%80%AA%E2%80%AD%E2%81%A6%E2%81%A9.jpg",
+       "%E2%80%8E%E2%80%8F%D8%9C%E2%80%AA%E2%80%AD%E2%81%A6%E2%81%A9.jpg"},
+      {"zero%E2%80%8Bwidth%E2%80%8C%E2%80%8D%E2%81%A0%EF%BB%BF.jpg",
+       "zero%E2%80%8Bwidth%E2%80%8C%E2%80%8D%E2%81%A0%EF%BB%BF.jpg"},
+      {"caf%C3%A9%E2%80%8B%E2%80%A6%E2%80%90%E2%80%AF%E2%80%A7.jpg",
+       "caf\xC3\xA9%E2%80%8B\xE2\x80\xA6\xE2\x80\x90\xE2\x80\xAF\xE2\x80\xA7.jpg"},
   };
   ShowSettings settings;
   settings.ShowFileExtension = true;
