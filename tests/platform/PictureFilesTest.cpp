@@ -276,8 +276,9 @@ TEST(RowDecoders, AJpegWithMoreScansThanEncodersWriteIsRefused) {
 
 TEST(RowDecoders, AJpegWhoseDataEndsBeforeItsFirstRowIsRefusedThere) {
   // libjpeg would fill every row grey, seconds of work for a picture of
-  // 60000 x 60000: the decode ends where the file does, before any row is
-  // handed over, and the backgrounds' and masks' loader refuses it too.
+  // 60000 x 60000: the decode ends where its data does (at the file's end
+  // or at a marker), before any row is handed over, and the backgrounds'
+  // and masks' loader refuses it too.
   test::TempDir dir;
   Dib photo = Photo(64, 48);
   const std::string baseline = test::Encode(photo.get(), FIF_JPEG);
