@@ -283,24 +283,25 @@ TEST(RowDecoders, AJpegWhoseDataEndsBeforeItsFirstRowIsRefusedThere) {
   Dib photo = Photo(64, 48);
   const std::string baseline = test::Encode(photo.get(), FIF_JPEG);
   const std::string progressive = test::Encode(photo.get(), FIF_JPEG, JPEG_PROGRESSIVE);
+  const std::string baselineHead = test::CutAfterFirstScanHeader(baseline);
+  const std::string progressiveHead = test::CutAfterFirstScanHeader(progressive);
   const std::string huge = test::CutAfterFirstScanHeader(test::WithJpegSize(baseline, 60000, 60000));
   const std::string endMarker = "\xFF\xD9";
   const struct {
     const char* what;
     std::string bytes;
   } cases[] = {
-      {"baseline", test::CutAfterFirstScanHeader(baseline)},
-      {"progressive", test::CutAfterFirstScanHeader(progressive)},
+      {"baseline", baselineHead},
+      {"progressive", progressiveHead},
       {"declaring 60000 x 60000", huge},
       // The data ends at a marker rather than at the file's end.
-      {"baseline, then its end marker", test::CutAfterFirstScanHeader(baseline) + endMarker},
-      {"progressive, then its end marker", test::CutAfterFirstScanHeader(progressive) + endMarker},
+      {"baseline, then its end marker", baselineHead + endMarker},
+      {"progressive, then its end marker", progressiveHead + endMarker},
       {"declaring 60000 x 60000, then its end marker", huge + endMarker},
       {"declaring 60000 x 60000, then a comment", huge + std::string("\xFF\xFE\x00\x04hi", 6) + endMarker},
       {"declaring 60000 x 60000, then a restart marker", huge + "\xFF\xD0"},
       {"baseline, a few bytes of its data, then its end marker",
-       test::CutAfterFirstScanHeader(baseline) + baseline.substr(test::CutAfterFirstScanHeader(baseline).size(), 4) +
-           endMarker},
+       baselineHead + baseline.substr(baselineHead.size(), 4) + endMarker},
   };
   // Every row into one row of memory: the large one needs no more.
   struct OneRow : RowTarget {
@@ -341,11 +342,11 @@ TEST(RowDecoders, AJpegWhoseRowsAreAllThereIsDecodedWholeWithoutItsEndMarker) {
   const std::string endMarker = "\xFF\xD9";
   // Whether the decoder meets the end in the row or after it depends on
   // where the data's last bits fall: a few sizes and qualities of each.
+  Dib wide = Photo(640, 16), strip = Photo(1200, 8), panorama = Photo(20000, 16);
+  Dib grey(FreeImage_ConvertToGreyscale(Photo(640, 8).get()));
   std::vector<std::pair<std::string, std::string>> files;
   for (int quality : {75, 90, 100}) {
     const std::string q = " at quality " + std::to_string(quality);
-    Dib wide = Photo(640, 16), strip = Photo(1200, 8), panorama = Photo(20000, 16);
-    Dib grey(FreeImage_ConvertToGreyscale(Photo(640, 8).get()));
     files.emplace_back("640 x 16, 4:2:0" + q, test::Encode(wide.get(), FIF_JPEG, JPEG_SUBSAMPLING_420 | quality));
     files.emplace_back("640 x 8, grey" + q, test::Encode(grey.get(), FIF_JPEG, quality));
     files.emplace_back("1200 x 8, 4:4:4" + q, test::Encode(strip.get(), FIF_JPEG, JPEG_SUBSAMPLING_444 | quality));
