@@ -146,6 +146,11 @@ void PictureSeeds() {
   Dib palette(FreeImage_ColorQuantize(quarters.get(), FIQ_WUQUANT));
   Seed("picture-fuzz", "jpeg", std::string(1, '\0') + test::Encode(quarters.get(), FIF_JPEG));
   Seed("picture-fuzz", "progressive", std::string(1, '\0') + test::Encode(quarters.get(), FIF_JPEG, JPEG_PROGRESSIVE));
+  Dib tall = test::MakeQuarters(24, 40, 24);
+  Seed("picture-fuzz", "arithmetic", std::string(1, '\0') + test::LibjpegEncode(tall.get(), {.arithmetic = true}));
+  Seed("picture-fuzz", "restarts", std::string(1, '\0') + test::LibjpegEncode(tall.get(), {.restartRows = 1}));
+  Seed("picture-fuzz", "arithmetic-restarts",
+       std::string(1, '\0') + test::LibjpegEncode(tall.get(), {.arithmetic = true, .restartRows = 1}));
   Seed("picture-fuzz", "png", std::string(1, '\1') + test::Encode(quarters.get(), FIF_PNG));
   Seed("picture-fuzz", "grey-png", std::string(1, '\1') + test::Encode(grey.get(), FIF_PNG));
   Seed("picture-fuzz", "gif", std::string(1, '\2') + test::Encode(palette.get(), FIF_GIF));

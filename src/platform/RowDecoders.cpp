@@ -7,6 +7,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 // libjpeg's headers need FILE and size_t declared first.
 #include <jerror.h>
 #include <jpeglib.h>
@@ -45,26 +46,165 @@ JpegContext& ContextOf(j_common_ptr info) { return *static_cast<JpegContext*>(in
 // FreeImage; they are not printed either.
 void QuietJpeg(j_common_ptr) {}
 
-// Where a scan's data runs out (the file ends, and libjpeg's file source
-// makes up an end marker, or a marker follows too soon), libjpeg warns that
-// the segment ended early and decodes the rest as zeros: the picture is
-// filled grey from there. A file cut in its rows shows its top part, as an
-// interrupted download does; one whose data ends before the first row is
-// complete (of the first scan) would be nothing but grey, and a large one
-// takes seconds to fill: it is refused there. The warning comes only when
-// the decode needs bits that are not there. The file's end alone is no
-// sign: the decoder reads a little ahead, so a picture one block row high
-// meets the end while its only row is still the current one, although
-// every bit of it is there. (Arithmetic-coded data may end at a marker by
-// its rules, and gives no warning.) Only during a decode: in the header,
-// the end is an error.
+// A marker that ends a scan's data. A restart marker ends only its
+// interval where the file has restart intervals: libjpeg resyncs there, a
+// marker met too early being damage inside the picture, and decodes on.
+// Without them, libjpeg reads nothing of the scan past one.
+bool EndsTheData(const jpeg_decompress_struct& info, int marker) {
+  return info.restart_interval == 0 || marker < JPEG_RST0 || marker > JPEG_RST0 + 7;
+}
+
+// Whether the decode is in the first block row of the first scan: data
+// that ends there leaves no row of the picture.
+bool InFirstRow(const jpeg_decompress_struct& info) { return info.input_scan_number <= 1 && info.input_iMCU_row == 0; }
+
+// Where a scan's data runs out (the file ends, and the file source makes
+// up an end marker, or a marker follows too soon), libjpeg decodes the rest
+// as zeros: the picture is filled grey from there. A file cut in its rows
+// shows its top part, as an interrupted download does; one whose data ends
+// before the first row is complete (of the first scan) would be nothing but
+// grey, and a large one takes seconds to fill: it is refused there.
+//
+// Huffman-coded data never ends at a marker by its rules, and libjpeg warns
+// that the segment ended early only when the decode needs bits that are not
+// there. The file's end alone is no sign: the decoder reads a little ahead,
+// so a picture one block row high meets the end while its only row is
+// still the current one, although every bit of it is there. Only during a
+// decode: in the header, the end is an error.
 void WarnJpeg(j_common_ptr info, int level) {
   JpegContext& context = ContextOf(info);
-  const auto* decode = reinterpret_cast<j_decompress_ptr>(info);
-  if (level < 0 && info->err->msg_code == JWRN_HIT_MARKER && context.target && decode->input_scan_number <= 1 &&
-      decode->input_iMCU_row == 0)
+  const auto& decode = *reinterpret_cast<j_decompress_ptr>(info);
+  if (level < 0 && info->err->msg_code == JWRN_HIT_MARKER && context.target && InFirstRow(decode) &&
+      EndsTheData(decode, decode.unread_marker))
     Leave(context, DecodeFailure::NoRows);
 }
+
+// Arithmetic-coded data may end at a marker by its rules: the coder drops
+// the zero bytes it would end with, the decoder supplies them, and no
+// warning comes. A picture whose rows below the first code to nothing (one
+// flat colour, a mark on white) ends its data in its first row and is
+// whole; a file cut there cannot be told from it by where its data ends.
+// What does tell: a marker with no byte of data before it (every scan of
+// more than one MCU codes some), and the file's end in the first row of a
+// first scan that has more rows, since a whole file closes its data with a
+// marker. (Its end alone is no sign in a picture one block row high: the
+// decoder reads up to two bytes past what it decodes.)
+void ReachedJpegMarker(j_decompress_ptr info, int marker, bool atDataStart, bool atFileEnd) {
+  JpegContext& context = ContextOf(reinterpret_cast<j_common_ptr>(info));
+  if (!context.target || !info->arith_code || !InFirstRow(*info) || !EndsTheData(*info, marker)) return;
+  const bool oneMcu = info->MCUs_per_row == 1 && info->MCU_rows_in_scan == 1;
+  if ((atDataStart && !oneMcu) || (atFileEnd && info->total_iMCU_rows > 1)) Leave(context, DecodeFailure::NoRows);
+}
+
+// The file, read for libjpeg as its own file source reads it, but handed
+// over in pieces that end where a marker begins: the decoder asks for more
+// just as it reaches a marker, which tells where its data ran out.
+struct JpegInput {
+  jpeg_source_mgr manager{};  // first: libjpeg's pointer to it is one to this
+  std::FILE* file = nullptr;
+  // Two bytes to spare: libjpeg-turbo's Huffman decoder may look at the
+  // byte past one it takes.
+  std::array<JOCTET, 4096 + 2> buffer{};
+  static constexpr std::size_t kSize = 4096;
+  std::size_t held = 0;         // bytes read into the buffer
+  std::size_t handed = 0;       // of them, handed to libjpeg
+  std::uint64_t offset = 0;     // of the buffer's first byte (in the file, or past its end)
+  std::uint64_t dataStart = 0;  // of the first scan's data, once the decode begins
+  bool ended = false;           // the file's end was read
+  bool started = false;         // a byte was handed over
+
+  static JpegInput& Of(j_decompress_ptr info) { return *reinterpret_cast<JpegInput*>(info->src); }
+
+  // Where the file stands for libjpeg: the next byte it will take.
+  std::uint64_t Position() const { return offset + handed - manager.bytes_in_buffer; }
+
+  void Attach(j_decompress_ptr info, std::FILE* from) {
+    file = from;
+    manager.init_source = [](j_decompress_ptr) {};
+    manager.fill_input_buffer = Fill;
+    manager.skip_input_data = Skip;
+    manager.resync_to_restart = jpeg_resync_to_restart;
+    manager.term_source = [](j_decompress_ptr) {};
+    info->src = &manager;
+  }
+
+  // The end of the piece that starts at `from`: before the next marker (the
+  // run of FF bytes that begins it), or before a run of FF bytes at the end
+  // of what is read, which a marker may follow.
+  std::size_t PieceEnd(std::size_t from) const {
+    for (std::size_t i = from; i < held; ++i) {
+      if (buffer[i] != 0xFF) continue;
+      std::size_t j = i + 1;
+      while (j < held && buffer[j] == 0xFF) ++j;
+      if (j == held) return ended ? held : i;
+      if (buffer[j] != 0) return i;
+      i = j;  // FF 00: a data byte of FF
+    }
+    return held;
+  }
+
+  // The code of the marker that begins the buffer, or 0; where it ends.
+  int MarkerAtStart(std::size_t* end) const {
+    std::size_t j = 0;
+    while (j < held && buffer[j] == 0xFF) ++j;
+    if (j == 0 || j == held || buffer[j] == 0) return 0;
+    *end = j + 1;
+    return buffer[j];
+  }
+
+  static boolean Fill(j_decompress_ptr info) {
+    // libjpeg asks once it has taken every byte handed over (its decoders
+    // keep their own count meanwhile: the manager's may be out of date).
+    JpegInput& in = Of(info);
+    std::memmove(in.buffer.data(), in.buffer.data() + in.handed, in.held - in.handed);
+    in.offset += in.handed;
+    in.held -= in.handed;
+    in.handed = 0;
+    if (!in.ended && in.held < kSize) {
+      const std::size_t want = kSize - in.held;
+      const std::size_t got = std::fread(in.buffer.data() + in.held, 1, want, in.file);
+      in.held += got;
+      in.ended = got < want;
+    }
+    std::size_t from = 0;
+    int marker = 0;
+    const bool atFileEnd = in.held == 0;
+    if (atFileEnd) {
+      if (!in.started) ERREXIT(info, JERR_INPUT_EMPTY);
+      WARNMS(info, JWRN_JPEG_EOF);
+      // An end marker made up, as libjpeg's file source makes it.
+      in.buffer[0] = 0xFF;
+      in.buffer[1] = JPEG_EOI;
+      in.held = from = 2;
+      marker = JPEG_EOI;
+    } else {
+      marker = in.MarkerAtStart(&from);
+    }
+    if (marker) ReachedJpegMarker(info, marker, in.offset == in.dataStart, atFileEnd);
+    std::size_t end = in.PieceEnd(from);
+    // A buffer of nothing but FF bytes, the file going on.
+    if (end == 0) end = in.held;
+    in.handed = end;
+    in.manager.next_input_byte = in.buffer.data();
+    in.manager.bytes_in_buffer = end;
+    in.started = true;
+    return TRUE;
+  }
+
+  static void Skip(j_decompress_ptr info, long count) {
+    jpeg_source_mgr& manager = Of(info).manager;
+    if (count <= 0) return;
+    while (static_cast<unsigned long>(count) > manager.bytes_in_buffer) {
+      count -= static_cast<long>(manager.bytes_in_buffer);
+      manager.next_input_byte += manager.bytes_in_buffer;
+      manager.bytes_in_buffer = 0;
+      Fill(info);
+    }
+    manager.next_input_byte += count;
+    manager.bytes_in_buffer -= static_cast<std::size_t>(count);
+  }
+};
+static_assert(std::is_standard_layout_v<JpegInput>);
 
 // Called between the pieces of input libjpeg takes in, and for every call
 // for rows: a file that would read scan after scan for ever ends here, and
@@ -131,6 +271,7 @@ class JpegRows final : public RowDecoder {
   bool Decode(RowTarget& target) override {
     context_.target = &target;
     context_.failure = DecodeFailure::Unreadable;
+    input_.dataStart = input_.Position();
     if (setjmp(context_.jump)) return Failed(context_.failure);
     return ReadRows(target);
   }
@@ -164,7 +305,7 @@ class JpegRows final : public RowDecoder {
 
   bool Start(int reduction) {
     if (setjmp(context_.jump)) return false;
-    jpeg_stdio_src(&info_, file_);
+    input_.Attach(&info_, file_);
     jpeg_read_header(&info_, TRUE);
     // Refused before libjpeg allocates what the file asks for; libjpeg is
     // held to the budget as well, for anything this count leaves out.
@@ -205,6 +346,7 @@ class JpegRows final : public RowDecoder {
 
   jpeg_decompress_struct info_{};
   JpegContext context_{};
+  JpegInput input_;
   std::FILE* file_ = nullptr;
   bool created_ = false;
   bool cmyk_ = false;

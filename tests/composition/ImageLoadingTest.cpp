@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <random>
 
 #include "ExifFixture.h"
@@ -533,10 +534,24 @@ TEST_F(ImageLoadingTest, AJpegWhoseDataEndsBeforeItsFirstRowIsRefusedAndOneCutIn
   const std::string baseline = test::Encode(picture.get(), FIF_JPEG, JPEG_QUALITYSUPERB);
   const std::size_t header = test::CutAfterFirstScanHeader(baseline).size();
   const std::string endsBeforeItsRows = "LoadIntoDIB Error - the file's data ends before its first row";
+  const std::string arithmetic = test::LibjpegEncode(picture.get(), {.quality = 95, .arithmetic = true});
+  // A restart marker after every block row, and a third of the first
+  // row's data lost from its middle: the decode meets the marker early.
+  const std::string restarts = test::LibjpegEncode(picture.get(), {.quality = 95, .restartRows = 1});
+  const std::size_t restartsData = test::CutAfterFirstScanHeader(restarts).size();
+  const std::size_t firstRestart = restarts.find("\xFF\xD0", restartsData);
+  const std::size_t lost = (firstRestart - restartsData) / 3;
+  std::size_t from = restartsData + lost;
+  while (restarts[from - 1] == '\xFF') ++from;  // no marker where the two sides meet
+  const std::string damaged = restarts.substr(0, from) + restarts.substr(from + lost);
+  const Rgba blue{0, 0, 255};
   const struct {
     const char* what;
     std::string bytes;
     bool shown;
+    // Low in the picture, where shown (arithmetic-coded data decodes to no
+    // set colour past its end).
+    std::optional<Rgba> below = Rgba{128, 128, 128};
   } cases[] = {
       {"baseline, cut after its scan header", test::CutAfterFirstScanHeader(baseline), false},
       {"progressive, cut after its first scan header",
@@ -548,6 +563,11 @@ TEST_F(ImageLoadingTest, AJpegWhoseDataEndsBeforeItsFirstRowIsRefusedAndOneCutIn
       {"baseline, cut in its rows", baseline.substr(0, header + (baseline.size() - header) * 2 / 5), true},
       {"baseline, cut in its rows, then its end marker",
        baseline.substr(0, header + (baseline.size() - header) * 2 / 5) + "\xFF\xD9", true},
+      {"arithmetic-coded, cut after its scan header", test::CutAfterFirstScanHeader(arithmetic), false},
+      {"arithmetic-coded, declaring 12000 x 9000, its data ending at its end marker",
+       test::CutAfterFirstScanHeader(test::WithJpegSize(arithmetic, 12000, 9000)) + "\xFF\xD9", false},
+      {"arithmetic-coded, cut in its rows", arithmetic.substr(0, arithmetic.size() / 2), true, std::nullopt},
+      {"restart-marked, data lost in its first row", damaged, true, blue},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -559,7 +579,9 @@ TEST_F(ImageLoadingTest, AJpegWhoseDataEndsBeforeItsFirstRowIsRefusedAndOneCutIn
     EXPECT_EQ(log.Count(endsBeforeItsRows), c.shown ? 0u : 1u);
     if (!shown || !c.shown) continue;
     EXPECT_TRUE(test::Near(GetPixel(image.get(), 64, 8), {255, 0, 0}, 24));
-    EXPECT_TRUE(test::Near(GetPixel(image.get(), 64, 500), {128, 128, 128}, 8));
+    if (c.below) {
+      EXPECT_TRUE(test::Near(GetPixel(image.get(), 64, 500), *c.below, 8));
+    }
   }
   // One block row high, its rows all there and its end marker missing: the
   // decode meets the file's end in its only row, and it is shown whole.
@@ -610,6 +632,8 @@ TEST_F(ImageLoadingTest, APictureRefusedForAFaultOfItsFileIsReadOnce) {
        true},
       {"data that ends at a marker before its first row",
        test::CutAfterFirstScanHeader(test::Encode(colour.get(), FIF_JPEG)) + "\xFF\xD9", true},
+      {"arithmetic-coded data that ends before its first row",
+       test::CutAfterFirstScanHeader(test::LibjpegEncode(colour.get(), {.arithmetic = true})), true},
       {"not there", "", false},
       // A smaller frame may take it.
       {"past the budget at the size it is shown", test::WithPngSize(png, 1000000, 1100), false},

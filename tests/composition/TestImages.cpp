@@ -180,6 +180,29 @@ std::string CmykJpeg(int width, int height, bool ycck, bool progressive, unsigne
   });
 }
 
+std::string LibjpegEncode(FIBITMAP* dib, const LibjpegCoding& coding) {
+  const int w = static_cast<int>(FreeImage_GetWidth(dib)), h = static_cast<int>(FreeImage_GetHeight(dib));
+  const bool grey = FreeImage_GetBPP(dib) == 8;
+  const int components = grey ? 1 : 3;
+  std::vector<JSAMPLE> samples;
+  samples.reserve(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * static_cast<std::size_t>(components));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      if (grey) {
+        samples.push_back(GetIndex(dib, x, y));
+        continue;
+      }
+      const Rgba p = GetPixel(dib, x, y);
+      samples.insert(samples.end(), {p.r, p.g, p.b});
+    }
+  return LibjpegFile(w, h, components, grey ? JCS_GRAYSCALE : JCS_RGB, samples, [&](jpeg_compress_struct& info) {
+    jpeg_set_quality(&info, coding.quality, TRUE);
+    if (coding.progressive) jpeg_simple_progression(&info);
+    info.arith_code = coding.arithmetic ? TRUE : FALSE;
+    info.restart_in_rows = coding.restartRows;
+  });
+}
+
 std::string SlowProgressiveJpeg(std::uint16_t width, std::uint16_t height, int scans) {
   const std::vector<JSAMPLE> grey(16 * 16, 128);
   const std::string corner = LibjpegFile(16, 16, 1, JCS_GRAYSCALE, grey, [](jpeg_compress_struct& info) {

@@ -49,6 +49,16 @@ std::string WithScans(const std::string& jpeg, int scans);
 // A JPEG of ink (CMYK, stored as YCCK when `ycck`) written by libjpeg with
 // an Adobe marker, as print work comes; its inks are noise from `seed`.
 std::string CmykJpeg(int width, int height, bool ycck, bool progressive, unsigned seed);
+// How libjpeg is to write a picture: what FreeImage's encoder does not ask
+// for.
+struct LibjpegCoding {
+  int quality = 75;
+  bool arithmetic = false;
+  bool progressive = false;
+  int restartRows = 0;  // a restart marker after every so many block rows
+};
+// The picture (24-bit colour, or 8-bit grey) written by libjpeg.
+std::string LibjpegEncode(FIBITMAP* dib, const LibjpegCoding& coding);
 // A progressive grey JPEG of a few kilobytes that takes minutes to read
 // within the limits of a decode: width x height declared, its scans
 // covering a 16 x 16 corner, its last scan repeated until it has `scans`.

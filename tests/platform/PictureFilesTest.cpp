@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "TestImages.h"
@@ -286,6 +287,11 @@ TEST(RowDecoders, AJpegWhoseDataEndsBeforeItsFirstRowIsRefusedThere) {
   const std::string baselineHead = test::CutAfterFirstScanHeader(baseline);
   const std::string progressiveHead = test::CutAfterFirstScanHeader(progressive);
   const std::string huge = test::CutAfterFirstScanHeader(test::WithJpegSize(baseline, 60000, 60000));
+  const std::string arithmetic = test::LibjpegEncode(photo.get(), {.arithmetic = true});
+  const std::string arithmeticHead = test::CutAfterFirstScanHeader(arithmetic);
+  const std::string arithmeticHuge = test::CutAfterFirstScanHeader(test::WithJpegSize(arithmetic, 12000, 9000));
+  const std::string arithmeticStrip =
+      test::CutAfterFirstScanHeader(test::LibjpegEncode(Photo(640, 8).get(), {.arithmetic = true}));
   const std::string endMarker = "\xFF\xD9";
   const struct {
     const char* what;
@@ -302,6 +308,18 @@ TEST(RowDecoders, AJpegWhoseDataEndsBeforeItsFirstRowIsRefusedThere) {
       {"declaring 60000 x 60000, then a restart marker", huge + "\xFF\xD0"},
       {"baseline, a few bytes of its data, then its end marker",
        baselineHead + baseline.substr(baselineHead.size(), 4) + endMarker},
+      // Arithmetic-coded data may end at a marker by its rules: it was cut
+      // where no byte of it came first, or where the file ends with rows to
+      // come.
+      {"arithmetic-coded", arithmeticHead},
+      {"arithmetic-coded, then its end marker", arithmeticHead + endMarker},
+      {"arithmetic-coded, declaring 12000 x 9000", arithmeticHuge},
+      {"arithmetic-coded, declaring 12000 x 9000, then its end marker", arithmeticHuge + endMarker},
+      {"arithmetic-coded progressive, then its end marker",
+       test::CutAfterFirstScanHeader(test::LibjpegEncode(photo.get(), {.arithmetic = true, .progressive = true})) +
+           endMarker},
+      {"arithmetic-coded, one block row high, then its end marker", arithmeticStrip + endMarker},
+      {"arithmetic-coded, cut in its first row", arithmetic.substr(0, arithmeticHead.size() + 40)},
   };
   // Every row into one row of memory: the large one needs no more.
   struct OneRow : RowTarget {
@@ -352,6 +370,13 @@ TEST(RowDecoders, AJpegWhoseRowsAreAllThereIsDecodedWholeWithoutItsEndMarker) {
     files.emplace_back("1200 x 8, 4:4:4" + q, test::Encode(strip.get(), FIF_JPEG, JPEG_SUBSAMPLING_444 | quality));
     files.emplace_back("20000 x 16" + q, test::Encode(panorama.get(), FIF_JPEG, quality));
     files.emplace_back("640 x 16, progressive" + q, test::Encode(wide.get(), FIF_JPEG, JPEG_PROGRESSIVE | quality));
+    // Arithmetic-coded data meets the file's end wherever its last bytes
+    // fall, even in a taller picture: its coder drops the zero bytes it
+    // would end with.
+    files.emplace_back("640 x 16, arithmetic-coded" + q, test::LibjpegEncode(wide.get(), {quality, true}));
+    files.emplace_back("640 x 8, grey, arithmetic-coded progressive" + q,
+                       test::LibjpegEncode(grey.get(), {quality, true, true}));
+    files.emplace_back("64 x 256, arithmetic-coded" + q, test::LibjpegEncode(tall.get(), {quality, true}));
   }
   for (const auto& [what, whole] : files) {
     SCOPED_TRACE(what);
@@ -366,6 +391,28 @@ TEST(RowDecoders, AJpegWhoseRowsAreAllThereIsDecodedWholeWithoutItsEndMarker) {
     ASSERT_TRUE(reference);
     EXPECT_TRUE(SamePixels(ours.get(), Decoded(*reference).get()));
   }
+  // Whole, with data that ends in the first row by the arithmetic coder's
+  // rules: rows below it that code to nothing.
+  Dib flat = test::MakeDib(640, 480, 24), mark = test::MakeDib(640, 480, 24);
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      test::SetPixel(flat.get(), x, y, {40, 90, 200});
+      test::SetPixel(mark.get(), x, y, x < 40 && y < 12 ? test::Rgba{0, 0, 0} : test::Rgba{255, 255, 255});
+    }
+  for (const auto& [what, dib, far] : {std::tuple{"one colour", flat.get(), test::Rgba{40, 90, 200}},
+                                       std::tuple{"a mark on white", mark.get(), test::Rgba{255, 255, 255}}}) {
+    for (const bool progressive : {false, true}) {
+      SCOPED_TRACE(testing::Message() << what << (progressive ? ", progressive" : ""));
+      const std::string path =
+          dir.Write("early.jpg", test::LibjpegEncode(dib, {.arithmetic = true, .progressive = progressive}));
+      auto decoder = OpenJpegRows(path, 1);
+      ASSERT_TRUE(decoder);
+      Dib ours = Decoded(*decoder);
+      ASSERT_TRUE(ours);
+      EXPECT_TRUE(test::Near(test::GetPixel(ours.get(), 600, 400), far, 2));
+      EXPECT_TRUE(test::Near(test::GetPixel(ours.get(), 8, 4), test::GetPixel(dib, 8, 4), 8));
+    }
+  }
   for (const std::string& cut : {tallCut, tallCut + endMarker}) {
     const std::string path = dir.Write("cut.jpg", cut);
     auto decoder = OpenJpegRows(path, 1);
@@ -373,6 +420,59 @@ TEST(RowDecoders, AJpegWhoseRowsAreAllThereIsDecodedWholeWithoutItsEndMarker) {
     Dib ours = Decoded(*decoder);
     ASSERT_TRUE(ours);
     EXPECT_TRUE(SamePixels(ours.get(), FreeImageLoad(path, FIF_JPEG).get()));
+  }
+}
+
+// The file with `count` bytes lost from the middle of its restart interval
+// `interval` (counted from 0) of its first scan; no marker made where the
+// two sides meet.
+std::string WithBytesLostInInterval(const std::string& jpeg, int interval, std::size_t count) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(jpeg[i]); };
+  // The next marker from `at` on: FF, then neither 00 nor FF.
+  const auto nextMarker = [&](std::size_t at) {
+    while (!(byte(at) == 0xFF && byte(at + 1) != 0x00 && byte(at + 1) != 0xFF)) ++at;
+    return at;
+  };
+  std::size_t start = test::CutAfterFirstScanHeader(jpeg).size();
+  for (int i = 0; i < interval; ++i) start = nextMarker(start) + 2;
+  const std::size_t end = nextMarker(start);
+  std::size_t from = start + (end - start - count) / 2;
+  while (byte(from - 1) == 0xFF) ++from;
+  return jpeg.substr(0, from) + jpeg.substr(from + count);
+}
+
+TEST(RowDecoders, ARestartIntervalThatLostBytesIsDamageInsideThePicture) {
+  // Its data meets the restart marker before its blocks are all decoded:
+  // libjpeg fills the rest of the interval, resyncs at the marker and
+  // decodes on, and the rows below come out as in the whole file. So in
+  // the first block row too: there, too, the data goes on.
+  test::TempDir dir;
+  Dib photo = Photo(1400, 1000);
+  for (const bool arithmetic : {false, true}) {
+    const std::string whole = test::LibjpegEncode(photo.get(), {.arithmetic = arithmetic, .restartRows = 1});
+    auto reference = OpenJpegRows(dir.Write("whole.jpg", whole), 1);
+    ASSERT_TRUE(reference);
+    Dib expected = Decoded(*reference);
+    ASSERT_TRUE(expected);
+    for (const int interval : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << (arithmetic ? "arithmetic-coded" : "Huffman-coded") << ", interval "
+                                      << interval);
+      const std::string damaged = WithBytesLostInInterval(whole, interval, 272);
+      ASSERT_EQ(damaged.size(), whole.size() - 272);
+      auto decoder = OpenJpegRows(dir.Write("damaged.jpg", damaged), 1);
+      ASSERT_TRUE(decoder);
+      Dib ours = Decoded(*decoder);
+      ASSERT_TRUE(ours);
+      EXPECT_EQ(decoder->Failure(), DecodeFailure::None);
+      // An interval is a block row of 16 rows: those below the damaged one
+      // are the whole file's.
+      int differing = 0;
+      for (int y = 16 * (interval + 1); y < 1000; ++y)
+        if (std::memcmp(FreeImage_GetScanLine(ours.get(), 999 - y), FreeImage_GetScanLine(expected.get(), 999 - y),
+                        1400 * 4) != 0)
+          ++differing;
+      EXPECT_EQ(differing, 0);
+    }
   }
 }
 
