@@ -132,13 +132,16 @@ struct JpegInput {
   // run of FF bytes that begins it), or before a run of FF bytes at the end
   // of what is read, which a marker may follow.
   std::size_t PieceEnd(std::size_t from) const {
-    for (std::size_t i = from; i < held; ++i) {
-      if (buffer[i] != 0xFF) continue;
+    const JOCTET* const bytes = buffer.data();
+    for (std::size_t i = from; i < held;) {
+      const void* ff = std::memchr(bytes + i, 0xFF, held - i);
+      if (!ff) return held;
+      i = static_cast<std::size_t>(static_cast<const JOCTET*>(ff) - bytes);
       std::size_t j = i + 1;
-      while (j < held && buffer[j] == 0xFF) ++j;
+      while (j < held && bytes[j] == 0xFF) ++j;
       if (j == held) return ended ? held : i;
-      if (buffer[j] != 0) return i;
-      i = j;  // FF 00: a data byte of FF
+      if (bytes[j] != 0) return i;
+      i = j + 1;  // FF 00: a data byte of FF
     }
     return held;
   }
