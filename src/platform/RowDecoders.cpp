@@ -102,10 +102,8 @@ void ReachedJpegMarker(j_decompress_ptr info, int marker, bool atDataStart, bool
 struct JpegInput {
   jpeg_source_mgr manager{};  // first: libjpeg's pointer to it is one to this
   std::FILE* file = nullptr;
-  // Two bytes to spare: libjpeg-turbo's Huffman decoder may look at the
-  // byte past one it takes.
-  std::array<JOCTET, 4096 + 2> buffer{};
   static constexpr std::size_t kSize = 4096;
+  std::array<JOCTET, kSize> buffer{};
   std::size_t held = 0;         // bytes read into the buffer
   std::size_t handed = 0;       // of them, handed to libjpeg
   std::uint64_t offset = 0;     // of the buffer's first byte (in the file, or past its end)
@@ -113,13 +111,24 @@ struct JpegInput {
   bool ended = false;           // the file's end was read
   bool started = false;         // a byte was handed over
 
+  JpegInput() = default;
+  JpegInput(const JpegInput&) = delete;
+  JpegInput& operator=(const JpegInput&) = delete;
+  ~JpegInput() {
+    if (file) std::fclose(file);
+  }
+
   static JpegInput& Of(j_decompress_ptr info) { return *reinterpret_cast<JpegInput*>(info->src); }
 
   // Where the file stands for libjpeg: the next byte it will take.
   std::uint64_t Position() const { return offset + handed - manager.bytes_in_buffer; }
 
-  void Attach(j_decompress_ptr info, std::FILE* from) {
-    file = from;
+  bool Open(const std::string& path) {
+    file = std::fopen(path.c_str(), "rb");
+    return file != nullptr;
+  }
+
+  void Attach(j_decompress_ptr info) {
     manager.init_source = [](j_decompress_ptr) {};
     manager.fill_input_buffer = Fill;
     manager.skip_input_data = Skip;
@@ -253,12 +262,10 @@ class JpegRows final : public RowDecoder {
  public:
   ~JpegRows() override {
     if (created_) jpeg_destroy_decompress(&info_);
-    if (file_) std::fclose(file_);
   }
 
   bool Open(const std::string& path, int reduction) {
-    file_ = std::fopen(path.c_str(), "rb");
-    if (!file_) return false;
+    if (!input_.Open(path)) return false;
     info_.err = jpeg_std_error(&context_.errors);
     context_.errors.error_exit = LeaveJpeg;
     context_.errors.output_message = QuietJpeg;
@@ -308,7 +315,7 @@ class JpegRows final : public RowDecoder {
 
   bool Start(int reduction) {
     if (setjmp(context_.jump)) return false;
-    input_.Attach(&info_, file_);
+    input_.Attach(&info_);
     jpeg_read_header(&info_, TRUE);
     // Refused before libjpeg allocates what the file asks for; libjpeg is
     // held to the budget as well, for anything this count leaves out.
@@ -350,7 +357,6 @@ class JpegRows final : public RowDecoder {
   jpeg_decompress_struct info_{};
   JpegContext context_{};
   JpegInput input_;
-  std::FILE* file_ = nullptr;
   bool created_ = false;
   bool cmyk_ = false;
 };

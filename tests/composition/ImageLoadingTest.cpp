@@ -535,15 +535,11 @@ TEST_F(ImageLoadingTest, AJpegWhoseDataEndsBeforeItsFirstRowIsRefusedAndOneCutIn
   const std::size_t header = test::CutAfterFirstScanHeader(baseline).size();
   const std::string endsBeforeItsRows = "LoadIntoDIB Error - the file's data ends before its first row";
   const std::string arithmetic = test::LibjpegEncode(picture.get(), {.quality = 95, .arithmetic = true});
-  // A restart marker after every block row, and a third of the first
-  // row's data lost from its middle: the decode meets the marker early.
-  const std::string restarts = test::LibjpegEncode(picture.get(), {.quality = 95, .restartRows = 1});
-  const std::size_t restartsData = test::CutAfterFirstScanHeader(restarts).size();
-  const std::size_t firstRestart = restarts.find("\xFF\xD0", restartsData);
-  const std::size_t lost = (firstRestart - restartsData) / 3;
-  std::size_t from = restartsData + lost;
-  while (restarts[from - 1] == '\xFF') ++from;  // no marker where the two sides meet
-  const std::string damaged = restarts.substr(0, from) + restarts.substr(from + lost);
+  // A restart marker after every block row, and 40 bytes (about a third)
+  // lost from the middle of the first row's data: the decode meets the
+  // marker early.
+  const std::string damaged =
+      test::WithBytesLostInInterval(test::LibjpegEncode(picture.get(), {.quality = 95, .restartRows = 1}), 0, 40);
   const Rgba blue{0, 0, 255};
   const struct {
     const char* what;

@@ -108,6 +108,21 @@ std::string CutAfterFirstScanHeader(const std::string& jpeg) {
   return jpeg;
 }
 
+std::string WithBytesLostInInterval(const std::string& jpeg, int interval, std::size_t count) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(jpeg[i]); };
+  // The next marker from `at` on: FF, then neither 00 nor FF.
+  const auto nextMarker = [&](std::size_t at) {
+    while (!(byte(at) == 0xFF && byte(at + 1) != 0x00 && byte(at + 1) != 0xFF)) ++at;
+    return at;
+  };
+  std::size_t start = CutAfterFirstScanHeader(jpeg).size();
+  for (int i = 0; i < interval; ++i) start = nextMarker(start) + 2;
+  const std::size_t end = nextMarker(start);
+  std::size_t from = start + (end - start - count) / 2;
+  while (byte(from - 1) == 0xFF) ++from;
+  return jpeg.substr(0, from) + jpeg.substr(from + count);
+}
+
 std::string WithLastScanRepeated(const std::string& jpeg, int times) {
   // No scan's data holds the bytes of a marker: the last of them starts
   // the last scan, which runs up to the end marker.

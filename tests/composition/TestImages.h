@@ -40,6 +40,10 @@ std::string WithJpegSize(std::string jpeg, std::uint16_t width, std::uint16_t he
 // The JPEG up to the end of its first scan header: a file whose data ends
 // before its first row.
 std::string CutAfterFirstScanHeader(const std::string& jpeg);
+// The JPEG with `count` bytes lost from the middle of restart interval
+// `interval` (counted from 0) of its first scan, no marker made where the
+// two sides meet: a restart interval cut short.
+std::string WithBytesLostInInterval(const std::string& jpeg, int interval, std::size_t count);
 // The JPEG with its last scan repeated `times` more times before its end.
 std::string WithLastScanRepeated(const std::string& jpeg, int times);
 // The PNG with its header declaring width x height (its CRC made to hold).

@@ -423,24 +423,6 @@ TEST(RowDecoders, AJpegWhoseRowsAreAllThereIsDecodedWholeWithoutItsEndMarker) {
   }
 }
 
-// The file with `count` bytes lost from the middle of its restart interval
-// `interval` (counted from 0) of its first scan; no marker made where the
-// two sides meet.
-std::string WithBytesLostInInterval(const std::string& jpeg, int interval, std::size_t count) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(jpeg[i]); };
-  // The next marker from `at` on: FF, then neither 00 nor FF.
-  const auto nextMarker = [&](std::size_t at) {
-    while (!(byte(at) == 0xFF && byte(at + 1) != 0x00 && byte(at + 1) != 0xFF)) ++at;
-    return at;
-  };
-  std::size_t start = test::CutAfterFirstScanHeader(jpeg).size();
-  for (int i = 0; i < interval; ++i) start = nextMarker(start) + 2;
-  const std::size_t end = nextMarker(start);
-  std::size_t from = start + (end - start - count) / 2;
-  while (byte(from - 1) == 0xFF) ++from;
-  return jpeg.substr(0, from) + jpeg.substr(from + count);
-}
-
 TEST(RowDecoders, ARestartIntervalThatLostBytesIsDamageInsideThePicture) {
   // Its data meets the restart marker before its blocks are all decoded:
   // libjpeg fills the rest of the interval, resyncs at the marker and
@@ -457,7 +439,7 @@ TEST(RowDecoders, ARestartIntervalThatLostBytesIsDamageInsideThePicture) {
     for (const int interval : {0, 1}) {
       SCOPED_TRACE(testing::Message() << (arithmetic ? "arithmetic-coded" : "Huffman-coded") << ", interval "
                                       << interval);
-      const std::string damaged = WithBytesLostInInterval(whole, interval, 272);
+      const std::string damaged = test::WithBytesLostInInterval(whole, interval, 272);
       ASSERT_EQ(damaged.size(), whole.size() - 272);
       auto decoder = OpenJpegRows(dir.Write("damaged.jpg", damaged), 1);
       ASSERT_TRUE(decoder);
