@@ -149,6 +149,9 @@ void PictureSeeds() {
   Dib tall = test::MakeQuarters(24, 40, 24);
   Seed("picture-fuzz", "arithmetic", std::string(1, '\0') + test::LibjpegEncode(tall.get(), {.arithmetic = true}));
   Seed("picture-fuzz", "restarts", std::string(1, '\0') + test::LibjpegEncode(tall.get(), {.restartRows = 1}));
+  Seed("picture-fuzz", "restarts-alone",
+       std::string(1, '\0') + test::CutAfterFirstScanHeader(test::LibjpegEncode(tall.get(), {.restartRows = 1})) +
+           "\xFF\xD0\xFF\xD9");
   Seed("picture-fuzz", "arithmetic-restarts",
        std::string(1, '\0') + test::LibjpegEncode(tall.get(), {.arithmetic = true, .restartRows = 1}));
   Seed("picture-fuzz", "png", std::string(1, '\1') + test::Encode(quarters.get(), FIF_PNG));

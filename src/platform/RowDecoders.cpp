@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +22,8 @@ namespace {
 
 // Rows are reported in batches: often enough to keep whoever waits busy.
 constexpr int kBatch = 16;
+
+std::atomic<JpegFileOpener> jpegFileOpener{nullptr};
 
 // libjpeg's and libpng's errors leave through longjmp: the functions that
 // call them keep nothing on their stack that needs destroying, and state
@@ -79,19 +82,32 @@ void WarnJpeg(j_common_ptr info, int level) {
     Leave(context, DecodeFailure::NoRows);
 }
 
+// Where the decoder reaches a marker, or the file's end, during a decode.
+//
+// Huffman coding writes a byte at least in every restart interval: a first
+// scan whose data ends with nothing in it but restart markers and fill
+// bytes has none, whatever row the decoder has reached through the markers
+// (each a damaged interval to libjpeg, filled grey).
+//
 // Arithmetic-coded data may end at a marker by its rules: the coder drops
 // the zero bytes it would end with, the decoder supplies them, and no
 // warning comes. A picture whose rows below the first code to nothing (one
 // flat colour, a mark on white) ends its data in its first row and is
-// whole; a file cut there cannot be told from it by where its data ends.
-// What does tell: a marker with no byte of data before it (every scan of
-// more than one MCU codes some), and the file's end in the first row of a
-// first scan that has more rows, since a whole file closes its data with a
-// marker. (Its end alone is no sign in a picture one block row high: the
-// decoder reads up to two bytes past what it decodes.)
-void ReachedJpegMarker(j_decompress_ptr info, int marker, bool atDataStart, bool atFileEnd) {
+// whole, and so may its restart intervals be empty; a file cut there cannot
+// be told from it by where its data ends. What does tell: a marker with no
+// byte of data before it (every scan of more than one MCU codes some), and
+// the file's end in the first row of a first scan that has more rows, since
+// a whole file closes its data with a marker. (Its end alone is no sign in
+// a picture one block row high: the decoder reads up to two bytes past what
+// it decodes.)
+void ReachedJpegMarker(j_decompress_ptr info, int marker, bool atDataStart, bool atFileEnd, bool dataSeen) {
   JpegContext& context = ContextOf(reinterpret_cast<j_common_ptr>(info));
-  if (!context.target || !info->arith_code || !InFirstRow(*info) || !EndsTheData(*info, marker)) return;
+  if (!context.target || info->input_scan_number > 1 || !EndsTheData(*info, marker)) return;
+  if (!info->arith_code) {
+    if (!dataSeen) Leave(context, DecodeFailure::NoRows);
+    return;
+  }
+  if (!InFirstRow(*info)) return;
   const bool oneMcu = info->MCUs_per_row == 1 && info->MCU_rows_in_scan == 1;
   if ((atDataStart && !oneMcu) || (atFileEnd && info->total_iMCU_rows > 1)) Leave(context, DecodeFailure::NoRows);
 }
@@ -108,6 +124,7 @@ struct JpegInput {
   std::size_t handed = 0;       // of them, handed to libjpeg
   std::uint64_t offset = 0;     // of the buffer's first byte (in the file, or past its end)
   std::uint64_t dataStart = 0;  // of the first scan's data, once the decode begins
+  bool dataSeen = false;        // a byte of it (not a marker's, nor a fill byte) was handed over
   bool ended = false;           // the file's end was read
   bool started = false;         // a byte was handed over
 
@@ -123,8 +140,24 @@ struct JpegInput {
   // Where the file stands for libjpeg: the next byte it will take.
   std::uint64_t Position() const { return offset + handed - manager.bytes_in_buffer; }
 
+  // Called as the decode begins, libjpeg having read up to the first scan's
+  // data: what it holds of that data and has yet to take starts it.
+  void DataBegins() {
+    dataStart = Position();
+    dataSeen = HoldsData(handed - manager.bytes_in_buffer, handed);
+  }
+
+  // Whether buffer[from, to), which holds no marker, holds a byte other
+  // than a fill byte (FF): one of data (FF 00 is a data byte of FF).
+  bool HoldsData(std::size_t from, std::size_t to) const {
+    for (std::size_t i = from; i < to; ++i)
+      if (buffer[i] != 0xFF) return true;
+    return false;
+  }
+
   bool Open(const std::string& path) {
-    file = std::fopen(path.c_str(), "rb");
+    const JpegFileOpener open = jpegFileOpener.load();
+    file = open ? open(path.c_str()) : std::fopen(path.c_str(), "rb");
     return file != nullptr;
   }
 
@@ -176,6 +209,9 @@ struct JpegInput {
       const std::size_t want = kSize - in.held;
       const std::size_t got = std::fread(in.buffer.data() + in.held, 1, want, in.file);
       in.held += got;
+      // A read that failed is no end of the file: the decode fails, and a
+      // later read may well succeed.
+      if (got < want && std::ferror(in.file)) ERREXIT(info, JERR_FILE_READ);
       in.ended = got < want;
     }
     std::size_t from = 0;
@@ -192,10 +228,11 @@ struct JpegInput {
     } else {
       marker = in.MarkerAtStart(&from);
     }
-    if (marker) ReachedJpegMarker(info, marker, in.offset == in.dataStart, atFileEnd);
+    if (marker) ReachedJpegMarker(info, marker, in.offset == in.dataStart, atFileEnd, in.dataSeen);
     std::size_t end = in.PieceEnd(from);
     // A buffer of nothing but FF bytes, the file going on.
     if (end == 0) end = in.held;
+    if (!in.dataSeen) in.dataSeen = in.HoldsData(from, end);
     in.handed = end;
     in.manager.next_input_byte = in.buffer.data();
     in.manager.bytes_in_buffer = end;
@@ -281,7 +318,7 @@ class JpegRows final : public RowDecoder {
   bool Decode(RowTarget& target) override {
     context_.target = &target;
     context_.failure = DecodeFailure::Unreadable;
-    input_.dataStart = input_.Position();
+    input_.DataBegins();
     if (setjmp(context_.jump)) return Failed(context_.failure);
     return ReadRows(target);
   }
@@ -550,6 +587,8 @@ std::unique_ptr<RowDecoder> OpenJpegRows(const std::string& path, int reduction,
   if (failure) *failure = DecodeFailure::None;
   return decoder;
 }
+
+void SetJpegFileOpener(JpegFileOpener open) { jpegFileOpener = open; }
 
 std::unique_ptr<RowDecoder> OpenPngRows(const std::string& path) {
   if (auto plain = OpenPlainPngRows(path)) return plain;

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -108,6 +109,12 @@ class PlainRowTarget : public RowTarget {
 // could decode either, or would need more memory than the picture budget;
 // `failure`, when given, tells which.
 std::unique_ptr<RowDecoder> OpenJpegRows(const std::string& path, int reduction, DecodeFailure* failure = nullptr);
+
+// How the JPEG decoder opens the files it reads (for reading, in binary);
+// null puts back std::fopen. Tests put in files whose reads fail part way,
+// as a failing disk's or a dropped network folder's do.
+using JpegFileOpener = std::FILE* (*)(const char* path);
+void SetJpegFileOpener(JpegFileOpener open);
 
 // A PNG of any kind, 16-bit samples reduced to their high byte, palettes
 // and transparency as FreeImage gives them (but for a transparent grey,

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -12,6 +14,7 @@
 #include "composition/BuiltinPictures.h"
 #include "composition/ImageLoading.h"
 #include "composition/RefusedPictures.h"
+#include "platform/RowDecoders.h"
 #include "services/DebugLog.h"
 #include "startup/ProcessState.h"
 #include "support/LogRecorder.h"
@@ -601,6 +604,52 @@ TEST_F(ImageLoadingTest, AJpegWhoseDataEndsBeforeItsFirstRowIsRefusedAndOneCutIn
   EXPECT_TRUE(test::Near(GetPixel(image.get(), 1100, 7), {255, 243, 243}, 24));
 }
 
+// The JPEG decoder's reads of one file give its first `bytes` bytes, then
+// an I/O error, as a bad sector or a network folder that drops gives;
+// every other file reads as it is.
+class FailingJpegReads {
+ public:
+  FailingJpegReads(const std::string& path, std::size_t bytes) {
+    path_ = path;
+    bytes_ = bytes;
+    SetJpegFileOpener(Open);
+  }
+  ~FailingJpegReads() { SetJpegFileOpener(nullptr); }
+  FailingJpegReads(const FailingJpegReads&) = delete;
+  FailingJpegReads& operator=(const FailingJpegReads&) = delete;
+
+ private:
+  struct Reads {
+    std::FILE* file;
+    std::size_t left;
+  };
+  static std::FILE* Open(const char* path) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file || path != path_) return file;
+    static const cookie_io_functions_t io{
+        [](void* cookie, char* buffer, std::size_t size) -> ssize_t {
+          auto* reads = static_cast<Reads*>(cookie);
+          if (reads->left == 0) {
+            errno = EIO;
+            return -1;
+          }
+          const std::size_t got = std::fread(buffer, 1, std::min(size, reads->left), reads->file);
+          reads->left -= got;
+          return static_cast<ssize_t>(got);
+        },
+        nullptr, nullptr,
+        [](void* cookie) {
+          auto* reads = static_cast<Reads*>(cookie);
+          std::fclose(reads->file);
+          delete reads;
+          return 0;
+        }};
+    return fopencookie(new Reads{file, bytes_}, "rb", io);
+  }
+  static inline std::string path_;
+  static inline std::size_t bytes_ = 0;
+};
+
 TEST_F(ImageLoadingTest, APictureRefusedForAFaultOfItsFileIsReadOnce) {
   // Read again, it would be refused again: some cost seconds of processor
   // time on every pass. A failure that may pass is tried again.
@@ -612,10 +661,14 @@ TEST_F(ImageLoadingTest, APictureRefusedForAFaultOfItsFileIsReadOnce) {
   std::memcpy(bmp.data() + 18, &huge, 4);  // its width and height, little-endian
   std::memcpy(bmp.data() + 22, &huge, 4);
   const std::string png = test::Encode(colour.get(), FIF_PNG);
+  Dib photo = test::MakeQuarters(512, 512, 24);
+  const std::string jpeg = test::Encode(photo.get(), FIF_JPEG, JPEG_QUALITYSUPERB);
+  const std::size_t header = test::CutAfterFirstScanHeader(jpeg).size();
   const struct {
     const char* what;
     std::string bytes;  // empty: no file
     bool remembered;
+    std::optional<std::size_t> readsFailAfter = {};  // bytes, where the decoder's reads fail
   } cases[] = {
       {"more scans than accepted",
        test::WithScans(test::Encode(grey.get(), FIF_JPEG, JPEG_PROGRESSIVE), kMostJpegScans + 1), true},
@@ -630,7 +683,13 @@ TEST_F(ImageLoadingTest, APictureRefusedForAFaultOfItsFileIsReadOnce) {
        test::CutAfterFirstScanHeader(test::Encode(colour.get(), FIF_JPEG)) + "\xFF\xD9", true},
       {"arithmetic-coded data that ends before its first row",
        test::CutAfterFirstScanHeader(test::LibjpegEncode(colour.get(), {.arithmetic = true})), true},
+      {"Huffman-coded data of restart markers alone",
+       test::CutAfterFirstScanHeader(test::LibjpegEncode(colour.get(), {.restartRows = 1})) + "\xFF\xD0", true},
       {"not there", "", false},
+      // Another read may well succeed.
+      {"a read that fails in its header", jpeg, false, 100},
+      {"a read that fails in its first block row", jpeg, false, header + 40},
+      {"a read that fails in a later row", jpeg, false, header + (jpeg.size() - header) / 2},
       // A smaller frame may take it.
       {"past the budget at the size it is shown", test::WithPngSize(png, 1000000, 1100), false},
       {"cut in its rows", png.substr(0, png.size() / 2), false},
@@ -640,12 +699,17 @@ TEST_F(ImageLoadingTest, APictureRefusedForAFaultOfItsFileIsReadOnce) {
     SCOPED_TRACE(c.what);
     const std::string path = dir / ("refused" + std::to_string(++n));
     if (!c.bytes.empty()) dir.Write("refused" + std::to_string(n), c.bytes);
+    std::optional<FailingJpegReads> failing;
+    if (c.readsFailAfter) failing.emplace(path, *c.readsFailAfter);
     Queue(path);
     log.lines.clear();
     EXPECT_FALSE(LoadAndSize(1920, 1080));
     EXPECT_FALSE(LoadAndSize(1920, 1080));
     EXPECT_EQ(log.Count("  >> " + path), c.remembered ? 1u : 2u);
     EXPECT_EQ(log.Count("Refused before and unchanged since, not read again : " + path), c.remembered ? 1u : 0u);
+    if (c.readsFailAfter) {
+      EXPECT_EQ(log.Count("LoadIntoDIB Error - could not get DIB"), 2u);
+    }
   }
   // A read that fails while the content is checked (an I/O error, as on a
   // network folder that drops for a moment) says nothing of the file: it

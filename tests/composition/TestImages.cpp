@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <random>
+#include <utility>
 #include <vector>
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
@@ -108,7 +109,11 @@ std::string CutAfterFirstScanHeader(const std::string& jpeg) {
   return jpeg;
 }
 
-std::string WithBytesLostInInterval(const std::string& jpeg, int interval, std::size_t count) {
+namespace {
+
+// Where the data of restart interval `interval` of the first scan begins,
+// and where the marker that ends it does.
+std::pair<std::size_t, std::size_t> RestartInterval(const std::string& jpeg, int interval) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(jpeg[i]); };
   // The next marker from `at` on: FF, then neither 00 nor FF.
   const auto nextMarker = [&](std::size_t at) {
@@ -117,10 +122,20 @@ std::string WithBytesLostInInterval(const std::string& jpeg, int interval, std::
   };
   std::size_t start = CutAfterFirstScanHeader(jpeg).size();
   for (int i = 0; i < interval; ++i) start = nextMarker(start) + 2;
-  const std::size_t end = nextMarker(start);
+  return {start, nextMarker(start)};
+}
+
+}  // namespace
+
+std::string WithBytesLostInInterval(const std::string& jpeg, int interval, std::size_t count) {
+  const auto [start, end] = RestartInterval(jpeg, interval);
   std::size_t from = start + (end - start - count) / 2;
-  while (byte(from - 1) == 0xFF) ++from;
+  while (static_cast<unsigned char>(jpeg[from - 1]) == 0xFF) ++from;
   return jpeg.substr(0, from) + jpeg.substr(from + count);
+}
+
+std::string WithIntervalsLost(const std::string& jpeg, int count) {
+  return CutAfterFirstScanHeader(jpeg) + jpeg.substr(RestartInterval(jpeg, count - 1).second);
 }
 
 std::string WithLastScanRepeated(const std::string& jpeg, int times) {

@@ -44,6 +44,10 @@ std::string CutAfterFirstScanHeader(const std::string& jpeg);
 // `interval` (counted from 0) of its first scan, no marker made where the
 // two sides meet: a restart interval cut short.
 std::string WithBytesLostInInterval(const std::string& jpeg, int interval, std::size_t count);
+// The JPEG with the first `count` restart intervals of its first scan lost
+// whole, with the markers between them: its first scan header, then the
+// marker that ends interval `count - 1`, and the rest.
+std::string WithIntervalsLost(const std::string& jpeg, int count);
 // The JPEG with its last scan repeated `times` more times before its end.
 std::string WithLastScanRepeated(const std::string& jpeg, int times);
 // The PNG with its header declaring width x height (its CRC made to hold).

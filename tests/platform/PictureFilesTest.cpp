@@ -278,8 +278,9 @@ TEST(RowDecoders, AJpegWithMoreScansThanEncodersWriteIsRefused) {
 TEST(RowDecoders, AJpegWhoseDataEndsBeforeItsFirstRowIsRefusedThere) {
   // libjpeg would fill every row grey, seconds of work for a picture of
   // 60000 x 60000: the decode ends where its data does (at the file's end
-  // or at a marker), before any row is handed over, and the backgrounds'
-  // and masks' loader refuses it too.
+  // or at a marker), before any row is handed over but those of the empty
+  // restart intervals it passes on its way, and the backgrounds' and masks'
+  // loader refuses it too.
   test::TempDir dir;
   Dib photo = Photo(64, 48);
   const std::string baseline = test::Encode(photo.get(), FIF_JPEG);
@@ -293,9 +294,18 @@ TEST(RowDecoders, AJpegWhoseDataEndsBeforeItsFirstRowIsRefusedThere) {
   const std::string arithmeticStrip =
       test::CutAfterFirstScanHeader(test::LibjpegEncode(Photo(640, 8).get(), {.arithmetic = true}));
   const std::string endMarker = "\xFF\xD9";
+  // Huffman-coded with a restart marker after every block row: each
+  // interval codes a byte at least, so data of restart markers alone is
+  // none, whatever row the decoder reaches through them.
+  const std::string restarts = test::CutAfterFirstScanHeader(test::LibjpegEncode(photo.get(), {.restartRows = 1}));
+  const std::string restartsHuge = test::CutAfterFirstScanHeader(
+      test::WithJpegSize(test::LibjpegEncode(Photo(12000, 16).get(), {.restartRows = 1}), 12000, 9000));
   const struct {
     const char* what;
     std::string bytes;
+    // The rows of the empty restart intervals before its end: the decoder
+    // may hand those over first, as it passes through them.
+    int emptyRows = 0;
   } cases[] = {
       {"baseline", baselineHead},
       {"progressive", progressiveHead},
@@ -320,6 +330,15 @@ TEST(RowDecoders, AJpegWhoseDataEndsBeforeItsFirstRowIsRefusedThere) {
            endMarker},
       {"arithmetic-coded, one block row high, then its end marker", arithmeticStrip + endMarker},
       {"arithmetic-coded, cut in its first row", arithmetic.substr(0, arithmeticHead.size() + 40)},
+      {"restart-marked, then a restart marker", restarts + "\xFF\xD0", 16},
+      {"restart-marked, then a restart marker and its end marker", restarts + "\xFF\xD0" + endMarker, 16},
+      {"restart-marked, then two restart markers and its end marker", restarts + "\xFF\xD0\xFF\xD1" + endMarker,
+       32},
+      {"restart-marked progressive, then a restart marker and its end marker",
+       test::CutAfterFirstScanHeader(test::LibjpegEncode(photo.get(), {.progressive = true, .restartRows = 1})) +
+           "\xFF\xD0" + endMarker,
+       16},
+      {"restart-marked, declaring 12000 x 9000, then a restart marker", restartsHuge + "\xFF\xD0", 16},
   };
   // Every row into one row of memory: the large one needs no more.
   struct OneRow : RowTarget {
@@ -340,7 +359,7 @@ TEST(RowDecoders, AJpegWhoseDataEndsBeforeItsFirstRowIsRefusedThere) {
     OneRow target(decoder->Width());
     EXPECT_FALSE(decoder->Decode(target));
     EXPECT_EQ(decoder->Failure(), DecodeFailure::NoRows);
-    EXPECT_EQ(target.delivered, 0);
+    EXPECT_LE(target.delivered, c.emptyRows);
     if (decoder->Width() > 64) continue;  // past the budget of a whole picture
     DecodeFailure failure = DecodeFailure::None;
     EXPECT_FALSE(LoadPicture(FIF_JPEG, path, 0, nullptr, &failure));
@@ -427,7 +446,8 @@ TEST(RowDecoders, ARestartIntervalThatLostBytesIsDamageInsideThePicture) {
   // Its data meets the restart marker before its blocks are all decoded:
   // libjpeg fills the rest of the interval, resyncs at the marker and
   // decodes on, and the rows below come out as in the whole file. So in
-  // the first block row too: there, too, the data goes on.
+  // the first block row too, and where whole intervals are lost: there,
+  // too, the data goes on.
   test::TempDir dir;
   Dib photo = Photo(1400, 1000);
   for (const bool arithmetic : {false, true}) {
@@ -436,20 +456,31 @@ TEST(RowDecoders, ARestartIntervalThatLostBytesIsDamageInsideThePicture) {
     ASSERT_TRUE(reference);
     Dib expected = Decoded(*reference);
     ASSERT_TRUE(expected);
-    for (const int interval : {0, 1}) {
-      SCOPED_TRACE(testing::Message() << (arithmetic ? "arithmetic-coded" : "Huffman-coded") << ", interval "
-                                      << interval);
-      const std::string damaged = test::WithBytesLostInInterval(whole, interval, 272);
-      ASSERT_EQ(damaged.size(), whole.size() - 272);
-      auto decoder = OpenJpegRows(dir.Write("damaged.jpg", damaged), 1);
+    const struct {
+      const char* what;
+      std::string bytes;
+      int intervals;     // damaged, from the first
+      std::size_t lost;  // bytes lost from the middle of the last of them
+    } damages[] = {
+        {"bytes lost in interval 0", test::WithBytesLostInInterval(whole, 0, 272), 1, 272},
+        {"bytes lost in interval 1", test::WithBytesLostInInterval(whole, 1, 272), 2, 272},
+        {"interval 0 lost whole", test::WithIntervalsLost(whole, 1), 1, 0},
+        {"intervals 0 and 1 lost whole", test::WithIntervalsLost(whole, 2), 2, 0},
+    };
+    for (const auto& damage : damages) {
+      SCOPED_TRACE(testing::Message() << (arithmetic ? "arithmetic-coded, " : "Huffman-coded, ") << damage.what);
+      if (damage.lost) {
+        ASSERT_EQ(damage.bytes.size(), whole.size() - damage.lost);
+      }
+      auto decoder = OpenJpegRows(dir.Write("damaged.jpg", damage.bytes), 1);
       ASSERT_TRUE(decoder);
       Dib ours = Decoded(*decoder);
       ASSERT_TRUE(ours);
       EXPECT_EQ(decoder->Failure(), DecodeFailure::None);
-      // An interval is a block row of 16 rows: those below the damaged one
+      // An interval is a block row of 16 rows: those below the damaged ones
       // are the whole file's.
       int differing = 0;
-      for (int y = 16 * (interval + 1); y < 1000; ++y)
+      for (int y = 16 * damage.intervals; y < 1000; ++y)
         if (std::memcmp(FreeImage_GetScanLine(ours.get(), 999 - y), FreeImage_GetScanLine(expected.get(), 999 - y),
                         1400 * 4) != 0)
           ++differing;
