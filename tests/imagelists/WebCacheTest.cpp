@@ -4,6 +4,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
+#include <string>
 
 #include "imagelists/WebCache.h"
 #include "platform/FreeImageSupport.h"
@@ -312,7 +314,13 @@ TEST_F(WebCacheTest, AListIsReportedOnceAtItsFirstImageThatFailsWithTheReason) {
                            ": its last segment cannot name a file in the cache";
   std::string expected;
   for (const std::string& line : {dead, fine, junk, kept, stale, odd, dots}) expected += "glimmerly: " + line + "\n";
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), expected);
+  // Only the program's own lines: Qt may add a warning of its own, as when
+  // the stop cancels a reply whose error is arriving.
+  std::string reported;
+  std::istringstream lines(testing::internal::GetCapturedStderr());
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("glimmerly: ", 0) == 0) reported += line + "\n";
+  EXPECT_EQ(reported, expected);
   for (const std::string& line : {dead, fine, junk, kept, stale, odd, dots}) EXPECT_TRUE(log.Has(line)) << line;
 }
 
